@@ -1,0 +1,49 @@
+# Shared build rules for every subsystem library, test and benchmark.
+
+# The same seed must give the same world on every machine and thread: no
+# contraction of multiply-add, no fast-math, no host-specific instructions.
+set(VANTREL_WARNINGS -Wall -Wextra -Werror)
+set(VANTREL_FP_FLAGS -ffp-contract=off)
+
+function(vantrel_target_options target)
+  target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS} ${VANTREL_FP_FLAGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vantrel_add_library(<name> [DEPS <targets>...])
+# One static library per subsystem folder, from every .cpp in the folder and
+# its subfolders.
+function(vantrel_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  vantrel_target_options(${name})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...])
+# One test executable per tests/<subsystem> folder, from every .cpp in it.
+function(vantrel_add_tests subsystem)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(exe test_${subsystem})
+  add_executable(${exe} ${sources})
+  vantrel_target_options(${exe})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${subsystem};${ARG_LABELS}")
+endfunction()
+
+# vantrel_add_bench(<name> DEPS <targets>...)
+function(vantrel_add_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  vantrel_target_options(bench_${name})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
