@@ -6,12 +6,12 @@ namespace vantrel {
 namespace {
 
 constexpr std::array<AttributeDefinition, kAttributeCount> kAttributes = {{
-    {kStrength, "Strength", "Melee damage, health regeneration, active guard and carrying capacity."},
-    {kEndurance, "Endurance", "Maximum health and bare-hand guard."},
-    {kAgility, "Agility", "Maximum fatigue and precision."},
-    {kSpeed, "Speed", "Movement speed and fatigue regeneration."},
-    {kIntelligence, "Intelligence", "Governs maximum mana."},
-    {kWillpower, "Willpower", "Governs mana regeneration."},
+    {kAttributeStrength, "Strength", "Melee damage, health regeneration, active guard and carrying capacity."},
+    {kAttributeEndurance, "Endurance", "Maximum health and bare-hand guard."},
+    {kAttributeAgility, "Agility", "Maximum fatigue and precision."},
+    {kAttributeSpeed, "Speed", "Movement speed and fatigue regeneration."},
+    {kAttributeIntelligence, "Intelligence", "Governs maximum mana."},
+    {kAttributeWillpower, "Willpower", "Governs mana regeneration."},
 }};
 
 }  // namespace

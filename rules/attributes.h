@@ -8,12 +8,12 @@ namespace vantrel {
 
 // Attribute indices of a character profile.
 enum Attribute : size_t {
-    kStrength = 0,
-    kEndurance = 1,
-    kAgility = 2,
-    kSpeed = 3,
-    kIntelligence = 4,
-    kWillpower = 5,
+    kAttributeStrength = 0,
+    kAttributeEndurance = 1,
+    kAttributeAgility = 2,
+    kAttributeSpeed = 3,
+    kAttributeIntelligence = 4,
+    kAttributeWillpower = 5,
 };
 
 inline constexpr size_t kAttributeCount = 6;

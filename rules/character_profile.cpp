@@ -95,9 +95,9 @@ bool CharacterProfile::RaiseSkillLevel(SkillId id) {
 DerivedStats ComputeDerivedStats(const CharacterProfile& profile) {
     const auto effective = [&](size_t i) { return static_cast<float>(profile.EffectiveAttribute(i, 0)); };
     DerivedStats stats;
-    stats.maxHealth = static_cast<int32_t>(effective(kEndurance) * 5.0f + 50.0f);
-    stats.carryingCapacity = effective(kStrength) * 2.0f + 40.0f;
-    stats.speedFactor = std::clamp((effective(kSpeed) - 10.0f) * 0.004f + 1.0f, 0.9f, 1.3f);
+    stats.maxHealth = static_cast<int32_t>(effective(kAttributeEndurance) * 5.0f + 50.0f);
+    stats.carryingCapacity = effective(kAttributeStrength) * 2.0f + 40.0f;
+    stats.speedFactor = std::clamp((effective(kAttributeSpeed) - 10.0f) * 0.004f + 1.0f, 0.9f, 1.3f);
     return stats;
 }
 

@@ -26,9 +26,9 @@ TEST(CharacterProfile, DefaultIsAValidNewCharacter) {
 TEST(CharacterProfile, CataloguesHaveTheirRowsInDisplayOrder) {
     EXPECT_EQ(SkillCatalogue().front().name, "Unarmoured");
     EXPECT_EQ(SkillCatalogue().back().name, "Lockpick");
-    EXPECT_EQ(FindSkillDefinition(kSkillSwimming)->governingAttribute, kSpeed);
+    EXPECT_EQ(FindSkillDefinition(kSkillSwimming)->governingAttribute, kAttributeSpeed);
     EXPECT_EQ(FindSkillDefinition(6), nullptr);
-    EXPECT_EQ(AttributeCatalogue()[kWillpower].name, "Willpower");
+    EXPECT_EQ(AttributeCatalogue()[kAttributeWillpower].name, "Willpower");
     EXPECT_EQ(IdentitySignCatalogue().front().name, "Lion");
     EXPECT_EQ(FindIdentityChoice(PowerCatalogue(), kPowerSecondLife)->name, "Second Life");
     EXPECT_EQ(FindIdentityChoice(TimeAffinityCatalogue(), 4), nullptr);
@@ -53,19 +53,19 @@ TEST(CharacterProfile, SkillClassNames) {
 TEST(CharacterProfile, EffectiveAttributeAddsSignAndBonusThenClamps) {
     CharacterProfile p;
     p.identitySign = 2;  // Lion: Strength +9
-    EXPECT_EQ(p.InnateBonus(kStrength), 9);
-    EXPECT_EQ(p.EffectiveAttribute(kStrength, 0), 19);
-    EXPECT_EQ(p.EffectiveAttribute(kStrength, -30), 1);
-    EXPECT_EQ(p.EffectiveAttribute(kStrength, 200000), 100000);
-    p.attributes[kStrength] = std::numeric_limits<int32_t>::max();
-    EXPECT_EQ(p.EffectiveAttribute(kStrength, std::numeric_limits<int32_t>::max()), 100000);
+    EXPECT_EQ(p.InnateBonus(kAttributeStrength), 9);
+    EXPECT_EQ(p.EffectiveAttribute(kAttributeStrength, 0), 19);
+    EXPECT_EQ(p.EffectiveAttribute(kAttributeStrength, -30), 1);
+    EXPECT_EQ(p.EffectiveAttribute(kAttributeStrength, 200000), 100000);
+    p.attributes[kAttributeStrength] = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(p.EffectiveAttribute(kAttributeStrength, std::numeric_limits<int32_t>::max()), 100000);
     EXPECT_EQ(p.EffectiveAttribute(6, 5), 0);
     EXPECT_EQ(p.BaseAttribute(6), 0);
     EXPECT_EQ(p.InnateBonus(6), 0);
     p.identitySign = 8;
-    EXPECT_EQ(p.InnateBonus(kStrength), 0);
-    EXPECT_EQ(IdentitySignBonus(7, kAgility), 6);
-    EXPECT_EQ(IdentitySignBonus(0, kStrength), 0);
+    EXPECT_EQ(p.InnateBonus(kAttributeStrength), 0);
+    EXPECT_EQ(IdentitySignBonus(7, kAttributeAgility), 6);
+    EXPECT_EQ(IdentitySignBonus(0, kAttributeStrength), 0);
 }
 
 TEST(CharacterProfile, DerivedStats) {
@@ -75,12 +75,12 @@ TEST(CharacterProfile, DerivedStats) {
     EXPECT_EQ(stats.carryingCapacity, 78.0f);
     EXPECT_EQ(stats.speedFactor, 1.0f);
 
-    p.attributes[kSpeed] = 100;
+    p.attributes[kAttributeSpeed] = 100;
     EXPECT_EQ(ComputeDerivedStats(p).speedFactor, 1.3f);
-    p.attributes[kSpeed] = 1;
+    p.attributes[kAttributeSpeed] = 1;
     EXPECT_FLOAT_EQ(ComputeDerivedStats(p).speedFactor, 0.964f);
     p.identitySign = 2;  // Lion: Endurance +9
-    p.attributes[kEndurance] = 11;
+    p.attributes[kAttributeEndurance] = 11;
     EXPECT_EQ(ComputeDerivedStats(p).maxHealth, 150);
 }
 
@@ -88,7 +88,7 @@ TEST(CharacterProfile, PracticeRaisesLevelsAndKeepsTheRemainder) {
     CharacterProfile p;
     EXPECT_TRUE(p.AddSkillPractice(kSkillLockpick, 7.0f, false));  // 3 per level
     EXPECT_EQ(p.skills[kSkillLockpick], (SkillState{7, 1.0f}));
-    EXPECT_EQ(p.attributes[kAgility], 10);
+    EXPECT_EQ(p.attributes[kAttributeAgility], 10);
 
     // Enough for many levels at once stops at 100 with no practice left.
     p.skills[kSkillSmallArms] = {99, 39.0f};
@@ -122,29 +122,29 @@ TEST(CharacterProfile, PracticeWithGrowthCreditsTheGoverningAttribute) {
     CharacterProfile p;
     EXPECT_TRUE(p.AddSkillPractice(kSkillRunning, 600.0f, true));  // 0.001 Speed per metre
     EXPECT_EQ(p.skills[kSkillRunning], (SkillState{5, 600.0f}));
-    EXPECT_FLOAT_EQ(p.attributeCredits[kSpeed], 0.6f);
-    EXPECT_EQ(p.attributes[kSpeed], 10);
+    EXPECT_FLOAT_EQ(p.attributeCredits[kAttributeSpeed], 0.6f);
+    EXPECT_EQ(p.attributes[kAttributeSpeed], 10);
 }
 
 TEST(CharacterProfile, GrowAttributeTurnsWholeCreditIntoPoints) {
     CharacterProfile p;
     p.GrowAttribute(kSkillSmallArms, 40.0);  // 40 x 0.025: exactly one point
-    EXPECT_EQ(p.attributes[kStrength], 11);
+    EXPECT_EQ(p.attributes[kAttributeStrength], 11);
     EXPECT_EQ(p.earnedGrowth, 1);
-    EXPECT_EQ(p.attributeCredits[kStrength], 0.0f);
+    EXPECT_EQ(p.attributeCredits[kAttributeStrength], 0.0f);
 
     // Gains stop at 100 and clear the credit; only the point gained counts.
-    p.attributes[kAgility] = 99;
-    p.attributeCredits[kAgility] = 0.9f;
+    p.attributes[kAttributeAgility] = 99;
+    p.attributeCredits[kAttributeAgility] = 0.9f;
     p.GrowAttribute(kSkillLockpick, 5.0);  // 0.5 per unit: 2.5 points
-    EXPECT_EQ(p.attributes[kAgility], 100);
+    EXPECT_EQ(p.attributes[kAttributeAgility], 100);
     EXPECT_EQ(p.earnedGrowth, 2);
-    EXPECT_EQ(p.attributeCredits[kAgility], 0.0f);
+    EXPECT_EQ(p.attributeCredits[kAttributeAgility], 0.0f);
 
-    p.attributeCredits[kAgility] = 0.5f;
+    p.attributeCredits[kAttributeAgility] = 0.5f;
     p.GrowAttribute(kSkillLockpick, 5.0);
-    EXPECT_EQ(p.attributes[kAgility], 100);
-    EXPECT_EQ(p.attributeCredits[kAgility], 0.0f);
+    EXPECT_EQ(p.attributes[kAttributeAgility], 100);
+    EXPECT_EQ(p.attributeCredits[kAttributeAgility], 0.0f);
     EXPECT_EQ(p.earnedGrowth, 2);
 
     const CharacterProfile before = p;

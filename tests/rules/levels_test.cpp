@@ -75,13 +75,13 @@ TEST(Training, GrowsTheGoverningAttributeByOneLevelOfPractice) {
     uint64_t gold = 100;
     std::string error;
     ASSERT_TRUE(p.Train(kSkillSmallArms, kTownTrainerMaximum, gold, error));  // 40 hits x 0.025
-    EXPECT_EQ(p.attributes[kStrength], 11);
+    EXPECT_EQ(p.attributes[kAttributeStrength], 11);
     EXPECT_EQ(p.earnedGrowth, 1);
-    EXPECT_EQ(p.attributeCredits[kStrength], 0.0f);
+    EXPECT_EQ(p.attributeCredits[kAttributeStrength], 0.0f);
 
     ASSERT_TRUE(p.Train(kSkillRunning, kTownTrainerMaximum, gold, error));  // 1200 metres x 0.001
-    EXPECT_EQ(p.attributes[kSpeed], 11);
-    EXPECT_FLOAT_EQ(p.attributeCredits[kSpeed], 0.2f);
+    EXPECT_EQ(p.attributes[kAttributeSpeed], 11);
+    EXPECT_FLOAT_EQ(p.attributeCredits[kAttributeSpeed], 0.2f);
 }
 
 TEST(Training, RefusalsLeaveGoldAndProfileUnchanged) {
