@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/atomic_file_writer.h"
+
+namespace vantrel {
+
+// Replaces the whole content of `target` with `bytes` so that the target is at
+// every moment either the old or the new version, even across a crash:
+//  1. create target + ".tmp-<pid>-<ms since boot>" exclusively;
+//  2. write every byte, fsync, close;
+//  3. when the target exists: keep it as target + ".previous" (a hard link, so
+//     the target never goes missing) and rename the temporary over it;
+//     otherwise rename the temporary to the target;
+//  4. fsync the folder.
+// On failure the temporary file is removed and the target is untouched.
+// Matches AtomicFileWriter.
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace vantrel
