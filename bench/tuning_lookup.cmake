@@ -1,0 +1,1 @@
+vantrel_add_bench(tuning_lookup DEPS core)
