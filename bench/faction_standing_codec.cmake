@@ -1,0 +1,1 @@
+vantrel_add_bench(faction_standing_codec DEPS rules)
