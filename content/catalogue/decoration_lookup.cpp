@@ -1,0 +1,136 @@
+#include "content/catalogue/decoration_lookup.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/hash.h"
+
+namespace vantrel {
+namespace {
+
+// Each roll mixes its own tag into the seed, so the rolls are independent of
+// each other and of the order they are taken in.
+constexpr uint64_t kTagYoung = 0x594F554E47;           // "YOUNG"
+constexpr uint64_t kTagDry = 0x445259;                 // "DRY"
+constexpr uint64_t kTagFlower = 0x464C4F574552;        // "FLOWER"
+constexpr uint64_t kTagVariant = 0x56415249414E5455;   // "VARIANTU"
+constexpr uint64_t kTagScale = 0x5343414C45;           // "SCALE"
+constexpr uint64_t kTagGiant = 0x4749414E54;           // "GIANT"
+constexpr uint64_t kTagGiantSize = 0x4749414E5432;     // "GIANT2"
+
+using IdIndex = std::map<std::string, const DecorationAsset*, std::less<>>;
+using PickLists = std::array<std::vector<const DecorationAsset*>, kFloraLayerCount>;
+
+IdIndex BuildDecorationIdIndex() {
+    IdIndex index;
+    for (const DecorationAsset& row : DecorationCatalogue()) index.try_emplace(row.id, &row);
+    return index;
+}
+
+const IdIndex& DecorationIdIndex() {
+    static const IdIndex index = BuildDecorationIdIndex();
+    return index;
+}
+
+PickLists BuildFloraPickLists() {
+    PickLists lists;
+    for (const DecorationAsset& row : DecorationCatalogue()) {
+        const std::string_view category = row.category;
+        if (category == "wilderness_grass" || category == "wilderness_flowers") {
+            lists[kFloraLayerGrassAndFlowers].push_back(&row);
+        } else if (category == "wilderness_rocks" && row.size_class > 1) {
+            lists[kFloraLayerRocks].push_back(&row);
+        } else if (category == "wilderness_bushes") {
+            lists[kFloraLayerBushes].push_back(&row);
+        } else if (category == "wilderness_trees" && row.size_class > 1) {
+            lists[kFloraLayerTrees].push_back(&row);
+        }
+    }
+    return lists;
+}
+
+const PickLists& FloraPickLists() {
+    static const PickLists lists = BuildFloraPickLists();
+    return lists;
+}
+
+}  // namespace
+
+float HashUnitFloat(uint64_t x) {
+    return static_cast<float>(static_cast<double>(HashMix64(x) >> 11) * 0x1.0p-53);
+}
+
+const DecorationAsset* FindDecorationAsset(std::string_view id) {
+    const IdIndex& index = DecorationIdIndex();
+    const auto it = index.find(id);
+    return it == index.end() ? nullptr : it->second;
+}
+
+const DecorationAsset* FloraPickListEntry(uint64_t layer, uint32_t index) {
+    const auto& list = FloraPickLists().at(layer);
+    return index < list.size() ? list[index] : nullptr;
+}
+
+uint32_t FloraPickListSize(uint64_t layer) {
+    return static_cast<uint32_t>(FloraPickLists().at(layer).size());
+}
+
+uint32_t ChooseFloraVariant(uint64_t layer, uint64_t seed, float density, bool settlement) {
+    const auto& list = FloraPickLists().at(layer);
+
+    const bool young = settlement || HashUnitFloat(seed ^ kTagYoung) < 0.2f;
+    const bool dry = !settlement && density < 0.12f && HashUnitFloat(seed ^ kTagDry) < 0.18f;
+    const int32_t mask = settlement ? 6 : density > 0.5f ? 1 : density > 0.16f ? 2 : 4;
+    bool flower = false;
+    if (layer == kFloraLayerGrassAndFlowers) {
+        if (settlement) {
+            flower = HashUnitFloat(seed ^ kTagFlower) < 0.12f;
+        } else if (density <= 0.5f) {
+            flower = HashUnitFloat(seed ^ kTagFlower) < 0.08f;
+        }
+    }
+
+    // Weights are evaluated twice (sum, then walk) rather than stored: this
+    // runs for thousands of candidates per tile on the worker threads.
+    const auto weight = [&](const DecorationAsset& row) -> uint32_t {
+        if (layer != kFloraLayerRocks && (row.density_classes & mask) == 0) return 0;
+        if (layer == kFloraLayerTrees && row.size_class != (young ? 2 : 3)) return 0;
+        if (layer == kFloraLayerGrassAndFlowers &&
+            (std::string_view(row.category) == "wilderness_flowers") != flower) {
+            return 0;
+        }
+        if (row.dry_only && !dry) return 0;
+        return static_cast<uint32_t>(row.pick_weight);
+    };
+
+    uint32_t total = 0;
+    for (const DecorationAsset* row : list) total += weight(*row);
+    if (total == 0) return 0;
+
+    uint64_t r = HashMix64(seed ^ kTagVariant) % total;
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const uint32_t w = weight(*list[i]);
+        if (r < w) return i;
+        r -= w;
+    }
+    return 0;
+}
+
+float DecorationAsset::RollScale(uint64_t seed, bool allow_giant) const {
+    if (size_class == 0) return 1.0f;
+    const float r = HashUnitFloat(seed ^ kTagScale);
+    const float unclamped = base_size * (1.0f + size_variation * (2.0f * r - 1.0f));
+    float size = unclamped;
+    if (size < min_size) size = min_size;
+    if (unclamped > max_size) size = max_size;
+    if (allow_giant && can_be_giant && HashUnitFloat(seed ^ kTagGiant) < 0.02f) {
+        const float t = HashUnitFloat(seed ^ kTagGiantSize);
+        size = (giant_max_size - giant_min_size) * t * t + giant_min_size;
+    }
+    return size / base_size;
+}
+
+}  // namespace vantrel
