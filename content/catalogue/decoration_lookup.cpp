@@ -22,7 +22,19 @@ constexpr uint64_t kTagGiant = 0x4749414E54;           // "GIANT"
 constexpr uint64_t kTagGiantSize = 0x4749414E5432;     // "GIANT2"
 
 using IdIndex = std::map<std::string, const DecorationAsset*, std::less<>>;
-using PickLists = std::array<std::vector<const DecorationAsset*>, kFloraLayerCount>;
+// One layer's rows in table order, with each row's category test done once:
+// the variant choice asks it of every row twice per candidate.
+struct PickList {
+    std::vector<const DecorationAsset*> rows;
+    std::vector<uint8_t> is_flower;
+
+    void Add(const DecorationAsset& row) {
+        rows.push_back(&row);
+        is_flower.push_back(std::string_view(row.category) == "wilderness_flowers");
+    }
+};
+
+using PickLists = std::array<PickList, kFloraLayerCount>;
 
 IdIndex BuildDecorationIdIndex() {
     IdIndex index;
@@ -40,13 +52,13 @@ PickLists BuildFloraPickLists() {
     for (const DecorationAsset& row : DecorationCatalogue()) {
         const std::string_view category = row.category;
         if (category == "wilderness_grass" || category == "wilderness_flowers") {
-            lists[kFloraLayerGrassAndFlowers].push_back(&row);
+            lists[kFloraLayerGrassAndFlowers].Add(row);
         } else if (category == "wilderness_rocks" && row.size_class > 1) {
-            lists[kFloraLayerRocks].push_back(&row);
+            lists[kFloraLayerRocks].Add(row);
         } else if (category == "wilderness_bushes") {
-            lists[kFloraLayerBushes].push_back(&row);
+            lists[kFloraLayerBushes].Add(row);
         } else if (category == "wilderness_trees" && row.size_class > 1) {
-            lists[kFloraLayerTrees].push_back(&row);
+            lists[kFloraLayerTrees].Add(row);
         }
     }
     return lists;
@@ -70,12 +82,12 @@ const DecorationAsset* FindDecorationAsset(std::string_view id) {
 }
 
 const DecorationAsset* FloraPickListEntry(uint64_t layer, uint32_t index) {
-    const auto& list = FloraPickLists().at(layer);
-    return index < list.size() ? list[index] : nullptr;
+    const auto& rows = FloraPickLists().at(layer).rows;
+    return index < rows.size() ? rows[index] : nullptr;
 }
 
 uint32_t FloraPickListSize(uint64_t layer) {
-    return static_cast<uint32_t>(FloraPickLists().at(layer).size());
+    return static_cast<uint32_t>(FloraPickLists().at(layer).rows.size());
 }
 
 uint32_t ChooseFloraVariant(uint64_t layer, uint64_t seed, float density, bool settlement) {
@@ -95,24 +107,23 @@ uint32_t ChooseFloraVariant(uint64_t layer, uint64_t seed, float density, bool s
 
     // Weights are evaluated twice (sum, then walk) rather than stored: this
     // runs for thousands of candidates per tile on the worker threads.
-    const auto weight = [&](const DecorationAsset& row) -> uint32_t {
+    const auto weight = [&](size_t i) -> uint32_t {
+        const DecorationAsset& row = *list.rows[i];
         if (layer != kFloraLayerRocks && (row.density_classes & mask) == 0) return 0;
         if (layer == kFloraLayerTrees && row.size_class != (young ? 2 : 3)) return 0;
-        if (layer == kFloraLayerGrassAndFlowers &&
-            (std::string_view(row.category) == "wilderness_flowers") != flower) {
-            return 0;
-        }
+        if (layer == kFloraLayerGrassAndFlowers && (list.is_flower[i] != 0) != flower) return 0;
         if (row.dry_only && !dry) return 0;
         return static_cast<uint32_t>(row.pick_weight);
     };
 
+    const size_t count = list.rows.size();
     uint32_t total = 0;
-    for (const DecorationAsset* row : list) total += weight(*row);
+    for (size_t i = 0; i < count; ++i) total += weight(i);
     if (total == 0) return 0;
 
     uint64_t r = HashMix64(seed ^ kTagVariant) % total;
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        const uint32_t w = weight(*list[i]);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t w = weight(i);
         if (r < w) return i;
         r -= w;
     }

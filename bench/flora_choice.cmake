@@ -1,0 +1,1 @@
+vantrel_add_bench(flora_choice DEPS content)
