@@ -36,8 +36,16 @@ function(vantrel_add_tests subsystem)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${subsystem};${ARG_LABELS}")
+    DISCOVERY_TIMEOUT 60)
+  # Labels are set after discovery, from the list of discovered tests: handed
+  # to gtest_discover_tests as PROPERTIES, a list of labels is split apart on
+  # its way into set_tests_properties and every label after the first is lost.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+  file(WRITE ${labels_file}
+    "if(${exe}_TESTS)\n"
+    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${subsystem};${ARG_LABELS}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # vantrel_add_bench(<name> DEPS <targets>...)
