@@ -1,6 +1,7 @@
 #include "content/catalogue/decoration_lookup.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ constexpr uint64_t kTagGiant = 0x4749414E54;           // "GIANT"
 constexpr uint64_t kTagGiantSize = 0x4749414E5432;     // "GIANT2"
 
 using IdIndex = std::map<std::string, const DecorationAsset*, std::less<>>;
+
 // One layer's rows in table order, with each row's category test done once:
 // the variant choice asks it of every row twice per candidate.
 struct PickList {
