@@ -1,0 +1,1 @@
+vantrel_add_bench(macro_world DEPS worldgen)
