@@ -16,7 +16,9 @@ double U(uint64_t h) { return UnitFromHash(h); }
 uint64_t H(uint64_t v) { return HashMix64(v); }
 double N(uint64_t key, double x, double z) { return LandformValueNoise(key, x, z); }
 
-uint8_t ClimateClass(float land, float temperature, float rainfall) {
+}  // namespace
+
+uint8_t ClimateClassOf(float land, float temperature, float rainfall) {
     if (land < kLandThreshold) return 0;
     if (temperature < -8.0f) return 1;
     if (temperature < 0.0f) return 2;
@@ -28,6 +30,8 @@ uint8_t ClimateClass(float land, float temperature, float rainfall) {
     if (temperature > 21.0f) return 8;
     return 4;
 }
+
+namespace {
 
 // Map coordinates used whether or not they lie on the map: (0, 0) for a
 // position that cannot be normalised or lies beyond 65 tiles.
@@ -127,7 +131,7 @@ void MacroLandform::BuildCells() {
             cell.temperature = static_cast<float>(30.0 - 51.0 * std::fabs(z) - 5.0 * std::max(K, 0.0));
             cell.rainfall = static_cast<float>(std::clamp(
                 N(seed ^ kTagRain, 3.0 * x + 4.0, 3.0 * z + 3.0) * 0.4 + 0.55 - 0.18 * std::max(K, 0.0), 0.0, 1.0));
-            cell.climateClass = ClimateClass(cell.land, cell.temperature, cell.rainfall);
+            cell.climateClass = ClimateClassOf(cell.land, cell.temperature, cell.rainfall);
         }
     }
 }

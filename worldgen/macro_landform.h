@@ -47,6 +47,10 @@ inline constexpr int kLandformSize = 129;  // cells per row and per column
 inline constexpr int kLandformCellCount = kLandformSize * kLandformSize;
 inline constexpr float kLandThreshold = 0.2f;
 
+// Climate class of a cell from its stored values: 0 water, then by
+// temperature (1 to 3) and by rainfall and warmth (4 to 9).
+uint8_t ClimateClassOf(float land, float temperature, float rainfall);
+
 // The coarse plan of a continent (macro versions 2 and up): where land is, its
 // climate and landmasses, and the rivers and lakes built on the height map.
 // Built once by its MacroWorld, read-only afterwards; any thread may query it.
@@ -88,6 +92,8 @@ public:
     void GenerateLakes(const MacroWorld& world, std::vector<float>& heights);
 
 private:
+    friend struct MacroLandformTestAccess;  // lets tests lay out rivers and lakes by hand
+
     void BuildCells();
     void NumberLandmasses();
     void IndexSegments();

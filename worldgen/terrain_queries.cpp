@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "core/hash.h"
 #include "core/terrain_revision.h"
@@ -13,22 +13,78 @@ namespace {
 constexpr size_t kNodeCacheLimit = 65536;
 constexpr uint64_t kTagSurface = 0x53555246414345ull;  // "SURFACE"
 
-// One thread's node heights for one (world, context, revision).
-struct NodeCache {
-    const MacroWorld* world = nullptr;
-    const RoadGrading* context = nullptr;
-    uint64_t revision = 0;
-    bool filled = false;
-    std::unordered_map<TileCoord, float, TileCoordHasher> nodes;
-
+// One thread's node heights for one (world, context, revision): an
+// open-addressing table keyed by the packed lattice node. Emptying it is a
+// stamp bump, so a terrain change costs nothing until the next query. Node
+// numbers on the map fit 32 bits each (tiles -65..65, 16 nodes a tile).
+class NodeCache {
+public:
     void Bind(const MacroWorld* w, const RoadGrading* c, uint64_t rev) {
-        if (filled && world == w && context == c && revision == rev) return;
-        nodes.clear();
-        world = w;
-        context = c;
-        revision = rev;
-        filled = true;
+        if (bound_ && world_ == w && context_ == c && revision_ == rev) return;
+        Clear();
+        world_ = w;
+        context_ = c;
+        revision_ = rev;
+        bound_ = true;
     }
+
+    const float* Find(uint64_t key) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & kMask) {
+            const Slot& s = slots_[i];
+            if (s.stamp != stamp_) return nullptr;
+            if (s.key == key) return &s.height;
+        }
+    }
+
+    void Insert(uint64_t key, float height) {
+        if (slots_.empty()) slots_.resize(kCapacity);
+        if (count_ > kNodeCacheLimit) Clear();
+        for (size_t i = Home(key);; i = (i + 1) & kMask) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_) {
+                s = {key, height, stamp_};
+                ++count_;
+                return;
+            }
+            if (s.key == key) {
+                s.height = height;
+                return;
+            }
+        }
+    }
+
+    static uint64_t Key(int64_t gx, int64_t gz) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(gx)) << 32) | static_cast<uint32_t>(gz);
+    }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        float height = 0.0f;
+        uint32_t stamp = 0;
+    };
+    // At most kNodeCacheLimit + 1 live entries: the table stays at most half full.
+    static constexpr size_t kCapacity = 1u << 17;
+    static constexpr size_t kMask = kCapacity - 1;
+
+    static size_t Home(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 47); }
+
+    void Clear() {
+        count_ = 0;
+        if (++stamp_ == 0) {  // wrapped: old stamps could match again
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            stamp_ = 1;
+        }
+    }
+
+    const MacroWorld* world_ = nullptr;
+    const RoadGrading* context_ = nullptr;
+    uint64_t revision_ = 0;
+    bool bound_ = false;
+    uint32_t stamp_ = 1;
+    size_t count_ = 0;
+    std::vector<Slot> slots_;
 };
 
 thread_local NodeCache tPlainNodes;
@@ -71,12 +127,12 @@ static float ComputeNodeHeight(const MacroWorld& world, const WorldPosition& p, 
     return g;
 }
 
-static float CachedNode(NodeCache& cache, const MacroWorld& world, TileCoord node, const WorldPosition& p,
+static float CachedNode(NodeCache& cache, const MacroWorld& world, int64_t gx, int64_t gz, const WorldPosition& p,
                         const RoadGrading* context) {
-    if (const auto it = cache.nodes.find(node); it != cache.nodes.end()) return it->second;
+    const uint64_t key = NodeCache::Key(gx, gz);
+    if (const float* h = cache.Find(key)) return *h;
     const float g = ComputeNodeHeight(world, p, context);
-    if (cache.nodes.size() > kNodeCacheLimit) cache.nodes.clear();
-    cache.nodes.emplace(node, g);
+    cache.Insert(key, g);
     return g;
 }
 
@@ -84,14 +140,16 @@ float MacroWorld::GroundNodeHeight(const WorldPosition& node, const RoadGrading*
     NodeCache& cache = CacheFor(this, context);
     WorldPosition p = node;
     if (!p.Normalize() || !OnLatticeRange(p)) return kOffMapHeight;
-    const TileCoord key{p.tileX * 16 + static_cast<int64_t>(std::round((static_cast<double>(p.localX) + 64.0) * 0.125)),
-                        p.tileZ * 16 + static_cast<int64_t>(std::round((static_cast<double>(p.localZ) + 64.0) * 0.125))};
-    return CachedNode(cache, *this, key, p, context);
+    const int64_t gx = p.tileX * 16 + static_cast<int64_t>(std::round((static_cast<double>(p.localX) + 64.0) * 0.125));
+    const int64_t gz = p.tileZ * 16 + static_cast<int64_t>(std::round((static_cast<double>(p.localZ) + 64.0) * 0.125));
+    return CachedNode(cache, *this, gx, gz, p, context);
 }
 
 float MacroWorld::GroundHeight(const WorldPosition& position, const RoadGrading* context) const {
     WorldPosition p = position;
     if (!p.Normalize()) return kOffMapHeight;
+    // Every node of a tile beyond these lies off the lattice range.
+    if (p.tileX < -66 || p.tileX > 65 || p.tileZ < -66 || p.tileZ > 65) return kOffMapHeight;
     const int c = std::clamp(static_cast<int>(std::floor((p.localX + 64.0f) * 0.125f)), 0, 15);
     const int r = std::clamp(static_cast<int>(std::floor((p.localZ + 64.0f) * 0.125f)), 0, 15);
     const float x0 = static_cast<float>(c * 8 - 64);
@@ -103,15 +161,22 @@ float MacroWorld::GroundHeight(const WorldPosition& position, const RoadGrading*
     NodeCache& cache = CacheFor(this, context);
     for (int dz = 0; dz < 2; ++dz) {
         for (int dx = 0; dx < 2; ++dx) {
-            WorldPosition n{p.tileX, p.tileZ, x0 + 8.0f * dx, 0.0f, z0 + 8.0f * dz};
-            // A node at local 64 is node 0 of the next tile: same key, and the
-            // normalised position is what the samplers see.
-            if (!n.Normalize() || !OnLatticeRange(n)) {
+            // A node at local 64 is node 0 of the next tile.
+            const int64_t tileX = p.tileX + (c + dx) / 16;
+            const int64_t tileZ = p.tileZ + (r + dz) / 16;
+            if (tileX < -65 || tileX > 65 || tileZ < -65 || tileZ > 65) {
                 h[dz][dx] = kOffMapHeight;
                 continue;
             }
-            const TileCoord key{p.tileX * 16 + c + dx, p.tileZ * 16 + r + dz};
-            h[dz][dx] = CachedNode(cache, *this, key, n, context);
+            const uint64_t key = NodeCache::Key(p.tileX * 16 + c + dx, p.tileZ * 16 + r + dz);
+            if (const float* cached = cache.Find(key)) {
+                h[dz][dx] = *cached;
+                continue;
+            }
+            const WorldPosition n{tileX, tileZ, static_cast<float>(((c + dx) % 16) * 8 - 64), 0.0f,
+                                  static_cast<float>(((r + dz) % 16) * 8 - 64)};
+            h[dz][dx] = ComputeNodeHeight(*this, n, context);
+            cache.Insert(key, h[dz][dx]);
         }
     }
     const float h00 = h[0][0], h10 = h[0][1], h01 = h[1][0], h11 = h[1][1];
