@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/catalogue/flower_catalogue.h"
 #include "rules/item_registry.h"
 
 namespace vantrel {
@@ -20,8 +21,8 @@ const ItemDefinition& Item(const char* id) {
 
 TEST(CompiledItems, EveryDefinitionIsKeyedByItsIdAndValid) {
     EXPECT_FALSE(Defaults().IsFrozen());
-    // 59 named items and 7 scrolls; flower items join with the flower catalogue.
-    EXPECT_GE(Defaults().size(), 66u);
+    // 59 named items, 7 scrolls and the flowers.
+    EXPECT_EQ(Defaults().size(), 66u + FlowerCatalogue().size());
     for (const auto& [id, d] : Defaults()) {
         EXPECT_EQ(id, d.id);
         EXPECT_TRUE(d.IsValid()) << id;
@@ -145,6 +146,21 @@ TEST(CompiledItems, OtherItemsAndLooks) {
     EXPECT_TRUE(Item("lock_key").isKey);
     EXPECT_EQ(Item("quest_papers").value, 0);
     EXPECT_EQ(Item("quest_parcel").name, "Parcel [Quest Item]");
+}
+
+TEST(CompiledItems, EveryFlowerIsAnItem) {
+    ASSERT_EQ(FlowerCatalogue().size(), 96u);
+    for (const FlowerVariant& flower : FlowerCatalogue()) {
+        const ItemDefinition& d = Item(flower.item_id);
+        EXPECT_EQ(d.name, flower.display_name);
+        EXPECT_EQ(d.description, std::string("Harvested ") + flower.display_name +
+                                     ". An ordinary flower; species and blossom colour identify offerings precisely.");
+        EXPECT_EQ(d.category, kItemCategoryMiscellaneous);
+        EXPECT_TRUE(d.stackable);
+        EXPECT_EQ(d.maxStack, 99u);
+        EXPECT_EQ(d.value, 2);
+        EXPECT_FLOAT_EQ(d.weight, 0.03f);
+    }
 }
 
 }  // namespace
