@@ -1,0 +1,1 @@
+vantrel_add_bench(item_layer DEPS rules)
