@@ -56,6 +56,9 @@ void World::AddEntity(std::unique_ptr<Entity> entity) {
     ++nextId_;
     slotOf_[entity->id] = entities_.size();
     entities_.push_back(std::move(entity));
+    snapshots_.emplace_back();
+    snapshots_.back().retired = true;  // differs from any live entity: forces the first sync
+    SyncSlot(entities_.size() - 1);
 }
 
 Entity* World::FindEntity(EntityID id) const {
@@ -112,12 +115,15 @@ void World::Purge() {
     for (size_t i = firstMoved; i < entities_.size(); ++i) {
         if (entities_[i]->retired) {
             slotOf_.erase(entities_[i]->id);
+            entityGrid_.Remove(entities_[i]->id);
             entities_[i].reset();
         } else {
+            snapshots_[out] = snapshots_[i];
             entities_[out++] = std::move(entities_[i]);
         }
     }
     entities_.resize(out);
+    snapshots_.resize(out);
     ReindexFrom(firstMoved);
 }
 
@@ -189,6 +195,7 @@ void World::Update(double dt) {
         if (!e->retired && e->type == EntityType::PlayerBody) bodies.push_back(e.get());
     }
     UpdateScope scope(updating_, this, &bodies);
+    SyncAll();  // catch moves made by hand since the last step
     const float step = static_cast<float>(dt);
     if (effects) effects->Advance(step);
     nearCount_ = 0;
@@ -218,6 +225,7 @@ void World::Update(double dt) {
         if (!full) {
             ++distantCount_;
             e->UpdateDistant(step);
+            SyncSlot(i);
             continue;
         }
         auto* creature = isCreature ? dynamic_cast<CreatureStateHooks*>(e) : nullptr;
@@ -225,6 +233,7 @@ void World::Update(double dt) {
         const int32_t stateBefore = creature ? creature->BehaviourState() : 0;
         e->Update(step);
         if (creature) creature->EmitStateSound(*this, before, stateBefore, step);
+        SyncSlot(i);
     }
     Purge();
     ++updateCount_;

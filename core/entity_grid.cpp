@@ -1,0 +1,158 @@
+#include "core/entity_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/hash.h"
+
+namespace vantrel {
+namespace {
+
+// Above this many cells a footprint is kept in one list offered to every
+// query, and a query scans instead of walking cells.
+constexpr double kMaxCellsPerFootprint = 1024.0;
+constexpr double kMaxCellsPerQuery = 1024.0;
+// Segments longer than this are scanned: walking them would cost more.
+constexpr double kMaxSegmentLength = 1024.0;
+
+int64_t CellOf(double coordinate) {
+    const double cell = std::floor(coordinate / EntityGrid::kCellSize);
+    constexpr double kLimit = 1152921504606846976.0;  // 2^60: far cells share the edge
+    if (!(cell > -kLimit)) return -static_cast<int64_t>(kLimit);
+    if (cell > kLimit) return static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(cell);
+}
+
+}  // namespace
+
+size_t EntityGrid::CellKeyHasher::operator()(const CellKey& k) const noexcept {
+    return static_cast<size_t>(HashMix64(static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(k.z)));
+}
+
+double EntityGrid::CellRange::Count() const {
+    return (static_cast<double>(last.x) - static_cast<double>(first.x) + 1.0) *
+           (static_cast<double>(last.z) - static_cast<double>(first.z) + 1.0);
+}
+
+EntityGrid::CellRange EntityGrid::RangeOf(const GroundRect& r) {
+    return {{CellOf(r.minX), CellOf(r.minZ)}, {CellOf(r.maxX), CellOf(r.maxZ)}};
+}
+
+void EntityGrid::Place(Entity* e, const GroundRect& footprint) {
+    auto [it, inserted] = registrations_.try_emplace(e->id);
+    Registration& reg = it->second;
+    const CellRange cells = RangeOf(footprint);
+    const bool oversize = !(cells.Count() <= kMaxCellsPerFootprint);
+    if (!inserted && reg.entity == e && reg.oversize == oversize &&
+        (oversize || (reg.cells.first == cells.first && reg.cells.last == cells.last))) {
+        reg.footprint = footprint;  // same cells: only the rectangle moves
+        return;
+    }
+    if (!inserted) Unlink(e->id, reg);
+    reg.entity = e;
+    reg.footprint = footprint;
+    reg.cells = cells;
+    reg.oversize = oversize;
+    Link(e->id, reg);
+}
+
+void EntityGrid::Remove(EntityID id) {
+    const auto it = registrations_.find(id);
+    if (it == registrations_.end()) return;
+    Unlink(id, it->second);
+    registrations_.erase(it);
+}
+
+void EntityGrid::Clear() {
+    registrations_.clear();
+    cells_.clear();
+    oversize_.clear();
+}
+
+void EntityGrid::Link(EntityID, Registration& reg) {
+    if (reg.oversize) {
+        oversize_.push_back(&reg);
+        return;
+    }
+    for (int64_t x = reg.cells.first.x; x <= reg.cells.last.x; ++x)
+        for (int64_t z = reg.cells.first.z; z <= reg.cells.last.z; ++z) cells_[CellKey{x, z}].push_back(&reg);
+}
+
+void EntityGrid::Unlink(EntityID, const Registration& reg) {
+    auto drop = [&reg](std::vector<const Registration*>& list) {
+        const auto it = std::find(list.begin(), list.end(), &reg);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    };
+    if (reg.oversize) {
+        drop(oversize_);
+        return;
+    }
+    for (int64_t x = reg.cells.first.x; x <= reg.cells.last.x; ++x)
+        for (int64_t z = reg.cells.first.z; z <= reg.cells.last.z; ++z) {
+            const auto it = cells_.find(CellKey{x, z});
+            if (it == cells_.end()) continue;
+            drop(it->second);
+            if (it->second.empty()) cells_.erase(it);
+        }
+}
+
+void EntityGrid::Collect(const CellKey& cell, const GroundRect& area, std::vector<Entity*>& out) const {
+    const auto it = cells_.find(cell);
+    if (it == cells_.end()) return;
+    for (const Registration* reg : it->second) {
+        if (reg->footprint.Meets(area)) out.push_back(reg->entity);
+    }
+}
+
+void EntityGrid::SortUnique(std::vector<Entity*>& out, size_t from) {
+    const auto first = out.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(first, out.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
+    out.erase(std::unique(first, out.end()), out.end());
+}
+
+bool EntityGrid::Query(const GroundRect& area, std::vector<Entity*>& out) const {
+    const CellRange range = RangeOf(area);
+    if (!(range.Count() <= kMaxCellsPerQuery)) return false;
+    const size_t from = out.size();
+    for (int64_t x = range.first.x; x <= range.last.x; ++x)
+        for (int64_t z = range.first.z; z <= range.last.z; ++z) Collect(CellKey{x, z}, area, out);
+    for (const Registration* reg : oversize_) {
+        if (reg->footprint.Meets(area)) out.push_back(reg->entity);
+    }
+    SortUnique(out, from);
+    return true;
+}
+
+bool EntityGrid::QuerySegment(double x0, double z0, double x1, double z1, double pad,
+                              std::vector<Entity*>& out) const {
+    const double length = std::hypot(x1 - x0, z1 - z0);
+    if (!(length <= kMaxSegmentLength) || !std::isfinite(pad)) return false;
+    // Pieces no longer than a cell, each covered by its padded bounding
+    // rectangle: at most 3 x 3 cells apiece, and together a superset of
+    // every cell the segment crosses.
+    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kCellSize)));
+    const size_t from = out.size();
+    for (int i = 0; i < pieces; ++i) {
+        const double a = static_cast<double>(i) / pieces;
+        const double b = static_cast<double>(i + 1) / pieces;
+        const double ax = x0 + (x1 - x0) * a;
+        const double az = z0 + (z1 - z0) * a;
+        const double bx = i + 1 == pieces ? x1 : x0 + (x1 - x0) * b;
+        const double bz = i + 1 == pieces ? z1 : z0 + (z1 - z0) * b;
+        const GroundRect piece{std::min(ax, bx) - pad, std::max(ax, bx) + pad, std::min(az, bz) - pad,
+                               std::max(az, bz) + pad};
+        const CellRange range = RangeOf(piece);
+        for (int64_t x = range.first.x; x <= range.last.x; ++x)
+            for (int64_t z = range.first.z; z <= range.last.z; ++z) Collect(CellKey{x, z}, piece, out);
+        for (const Registration* reg : oversize_) {
+            if (reg->footprint.Meets(piece)) out.push_back(reg->entity);
+        }
+    }
+    SortUnique(out, from);
+    return true;
+}
+
+}  // namespace vantrel
