@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/hash.h"
 
@@ -21,6 +22,30 @@ int64_t CellOf(double coordinate) {
     if (!(cell > -kLimit)) return -static_cast<int64_t>(kLimit);
     if (cell > kLimit) return static_cast<int64_t>(kLimit);
     return static_cast<int64_t>(cell);
+}
+
+// Does the segment from (x0, z0) to (x1, z1) meet the rectangle widened by
+// pad? Closed, in double.
+bool SegmentMeets(const GroundRect& r, double x0, double z0, double x1, double z1, double pad) {
+    double lo = 0.0;
+    double hi = 1.0;
+    const double from[2] = {x0, z0};
+    const double delta[2] = {x1 - x0, z1 - z0};
+    const double min[2] = {r.minX - pad, r.minZ - pad};
+    const double max[2] = {r.maxX + pad, r.maxZ + pad};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (delta[axis] == 0.0) {
+            if (from[axis] < min[axis] || from[axis] > max[axis]) return false;
+            continue;
+        }
+        double a = (min[axis] - from[axis]) / delta[axis];
+        double b = (max[axis] - from[axis]) / delta[axis];
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+        if (lo > hi) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -130,26 +155,39 @@ bool EntityGrid::QuerySegment(double x0, double z0, double x1, double z1, double
                               std::vector<Entity*>& out) const {
     const double length = std::hypot(x1 - x0, z1 - z0);
     if (!(length <= kMaxSegmentLength) || !std::isfinite(pad)) return false;
-    // Pieces no longer than a cell, each covered by its padded bounding
-    // rectangle: at most 3 x 3 cells apiece, and together a superset of
-    // every cell the segment crosses.
-    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kCellSize)));
     const size_t from = out.size();
-    for (int i = 0; i < pieces; ++i) {
-        const double a = static_cast<double>(i) / pieces;
-        const double b = static_cast<double>(i + 1) / pieces;
-        const double ax = x0 + (x1 - x0) * a;
-        const double az = z0 + (z1 - z0) * a;
-        const double bx = i + 1 == pieces ? x1 : x0 + (x1 - x0) * b;
-        const double bz = i + 1 == pieces ? z1 : z0 + (z1 - z0) * b;
-        const GroundRect piece{std::min(ax, bx) - pad, std::max(ax, bx) + pad, std::min(az, bz) - pad,
-                               std::max(az, bz) + pad};
-        const CellRange range = RangeOf(piece);
-        for (int64_t x = range.first.x; x <= range.last.x; ++x)
-            for (int64_t z = range.first.z; z <= range.last.z; ++z) Collect(CellKey{x, z}, piece, out);
-        for (const Registration* reg : oversize_) {
-            if (reg->footprint.Meets(piece)) out.push_back(reg->entity);
+    // Column by column of cells along x: the part of the widened segment
+    // over each column spans a run of cells along z; each cell is visited
+    // once.
+    const double dx = x1 - x0;
+    const double dz = z1 - z0;
+    const double xLo = std::min(x0, x1) - pad;
+    const double xHi = std::max(x0, x1) + pad;
+    const int64_t firstColumn = CellOf(xLo);
+    const int64_t lastColumn = CellOf(xHi);
+    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+        const double left = std::max(xLo, static_cast<double>(column) * kCellSize) - pad;
+        const double right = std::min(xHi, static_cast<double>(column + 1) * kCellSize) + pad;
+        double tA = 0.0;
+        double tB = 1.0;
+        if (dx != 0.0) {
+            tA = std::clamp((left - x0) / dx, 0.0, 1.0);
+            tB = std::clamp((right - x0) / dx, 0.0, 1.0);
         }
+        const double zA = z0 + dz * tA;
+        const double zB = z0 + dz * tB;
+        const int64_t firstRow = CellOf(std::min(zA, zB) - pad);
+        const int64_t lastRow = CellOf(std::max(zA, zB) + pad);
+        for (int64_t row = firstRow; row <= lastRow; ++row) {
+            const auto it = cells_.find(CellKey{column, row});
+            if (it == cells_.end()) continue;
+            for (const Registration* reg : it->second) {
+                if (SegmentMeets(reg->footprint, x0, z0, x1, z1, pad)) out.push_back(reg->entity);
+            }
+        }
+    }
+    for (const Registration* reg : oversize_) {
+        if (SegmentMeets(reg->footprint, x0, z0, x1, z1, pad)) out.push_back(reg->entity);
     }
     SortUnique(out, from);
     return true;

@@ -1,0 +1,1 @@
+vantrel_add_bench(collision_queries DEPS core)
