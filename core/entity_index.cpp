@@ -11,35 +11,47 @@
 
 namespace vantrel {
 
-World::ColliderSnapshot World::SnapshotOf(const Entity& e) {
-    ColliderSnapshot s;
-    s.tileX = e.position.tileX;
-    s.tileZ = e.position.tileZ;
-    const float values[10] = {e.position.localX, e.position.localZ, e.yaw, e.scale.x, e.scale.y, e.scale.z,
-                              e.colliderOffset.x, e.colliderOffset.z, 0.0f, 0.0f};
-    for (int i = 0; i < 10; ++i) s.bits[i] = std::bit_cast<uint32_t>(values[i]);
-    s.shape = static_cast<int32_t>(e.colliderShape);
-    s.visualKind = e.visual.kind;
-    s.collidable = e.collidable;
-    s.retired = e.retired;
-    return s;
+namespace {
+
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+}  // namespace
+
+bool World::ColliderSnapshot::Matches(const Entity& e) const {
+    return tileX == e.position.tileX && tileZ == e.position.tileZ && localX == Bits(e.position.localX) &&
+           localZ == Bits(e.position.localZ) && yaw == Bits(e.yaw) && scaleX == Bits(e.scale.x) &&
+           scaleY == Bits(e.scale.y) && scaleZ == Bits(e.scale.z) && offsetX == Bits(e.colliderOffset.x) &&
+           offsetZ == Bits(e.colliderOffset.z) && shape == static_cast<int32_t>(e.colliderShape) &&
+           visualKind == e.visual.kind && collidable == e.collidable && retired == e.retired;
+}
+
+void World::ColliderSnapshot::Take(const Entity& e) {
+    tileX = e.position.tileX;
+    tileZ = e.position.tileZ;
+    localX = Bits(e.position.localX);
+    localZ = Bits(e.position.localZ);
+    yaw = Bits(e.yaw);
+    scaleX = Bits(e.scale.x);
+    scaleY = Bits(e.scale.y);
+    scaleZ = Bits(e.scale.z);
+    offsetX = Bits(e.colliderOffset.x);
+    offsetZ = Bits(e.colliderOffset.z);
+    shape = static_cast<int32_t>(e.colliderShape);
+    visualKind = e.visual.kind;
+    collidable = e.collidable;
+    retired = e.retired;
 }
 
 void World::SyncSlot(size_t slot) {
     Entity* e = entities_[slot].get();
-    ColliderSnapshot now = SnapshotOf(*e);
-    if (now == snapshots_[slot]) return;
-    snapshots_[slot] = now;
+    if (snapshots_[slot].Matches(*e)) return;
+    snapshots_[slot].Take(*e);
     GroundRect footprint;
     if (EntityFootprint(*e, footprint)) {
         entityGrid_.Place(e, footprint);
     } else {
         entityGrid_.Remove(e->id);
     }
-}
-
-void World::SyncAll() {
-    for (size_t i = 0; i < entities_.size(); ++i) SyncSlot(i);
 }
 
 void World::NoteEntityMoved(EntityID id) {

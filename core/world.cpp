@@ -57,7 +57,6 @@ void World::AddEntity(std::unique_ptr<Entity> entity) {
     slotOf_[entity->id] = entities_.size();
     entities_.push_back(std::move(entity));
     snapshots_.emplace_back();
-    snapshots_.back().retired = true;  // differs from any live entity: forces the first sync
     SyncSlot(entities_.size() - 1);
 }
 
@@ -195,7 +194,6 @@ void World::Update(double dt) {
         if (!e->retired && e->type == EntityType::PlayerBody) bodies.push_back(e.get());
     }
     UpdateScope scope(updating_, this, &bodies);
-    SyncAll();  // catch moves made by hand since the last step
     const float step = static_cast<float>(dt);
     if (effects) effects->Advance(step);
     nearCount_ = 0;

@@ -112,10 +112,10 @@ public:
 
     // The queries find entities through a ground grid kept in step with
     // every change the World makes itself (adding, moving, swinging doors,
-    // purging) and resynchronised with every entity at the start of each
-    // update and after each entity's own update. Code that changes an
-    // entity's position, yaw, scale, collider or visual kind by hand between
-    // updates calls NoteEntityMoved before the next query.
+    // spawning, purging) and with each entity's own update. Code that
+    // changes an entity's position, yaw, scale, collider fields, retired flag
+    // or visual kind by hand calls NoteEntityMoved before the next query;
+    // until it does (or the entity's next update), queries may miss it.
     void NoteEntityMoved(EntityID id);
     // Off: every query scans all entities. Same answers; for verification
     // and benchmarks.
@@ -158,19 +158,22 @@ private:
     void ReindexFrom(size_t first);
 
     // What the entity grid last saw of an entity; a difference means it moved.
+    // Floats are compared by bit pattern, so a NaN is seen once.
     struct ColliderSnapshot {
         int64_t tileX = 0;
         int64_t tileZ = 0;
-        uint32_t bits[10] = {};  // localX, localZ, yaw, scale, offset x and z, as bit patterns
+        uint32_t localX = 0, localZ = 0, yaw = 0;
+        uint32_t scaleX = 0, scaleY = 0, scaleZ = 0;
+        uint32_t offsetX = 0, offsetZ = 0;
         int32_t shape = 0;
         int32_t visualKind = 0;
         bool collidable = false;
-        bool retired = false;
-        friend bool operator==(const ColliderSnapshot&, const ColliderSnapshot&) = default;
+        bool retired = true;  // a fresh snapshot matches no live entity
+
+        bool Matches(const Entity& e) const;
+        void Take(const Entity& e);
     };
-    static ColliderSnapshot SnapshotOf(const Entity& e);
     void SyncSlot(size_t slot);
-    void SyncAll();
     // Candidate entities for a query, in vector order; every entity when the
     // index is off or the area too large.
     void Candidates(const GroundRect& area, std::vector<Entity*>& out) const;
