@@ -24,7 +24,11 @@ GroundRect WorldRect(TileCoord tile, float minX, float maxX, float minZ, float m
 
 bool EntityFootprint(const Entity& e, GroundRect& out) {
     if (e.retired) return false;
-    const TileCoord tile = e.position.Tile();
+    // Measured from the tile the entity is really in, so that the floats stay
+    // small even when its locals were left far outside their tile.
+    WorldPosition at = e.position;
+    at.Normalize();
+    const TileCoord tile = at.Tile();
     bool any = false;
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
     auto join = [&](float x0, float x1, float z0, float z1) {

@@ -47,10 +47,15 @@ private:
 };
 
 // A random position around the corner shared by tiles (0,0), (1,0), (0,1)
-// and (1,1), so that frames of neighbouring tiles meet; a few far away.
+// and (1,1), so that frames of neighbouring tiles meet; a few far away, and
+// a few with locals outside their tile.
 WorldPosition Around(Random& r) {
     WorldPosition p = WorldPosition::FromWorldXZ(r.Uniform(34, 94), r.Uniform(34, 94));
     if (r.Chance(0.01f)) p.tileX += 12;
+    if (r.Chance(0.03f)) {  // the same place, written from three tiles away
+        p.localX += 384;
+        p.tileX -= 3;
+    }
     p.localY = r.Uniform(-2, 4);
     return p;
 }
