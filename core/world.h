@@ -113,9 +113,9 @@ public:
     // The queries find entities through a ground grid kept in step with
     // every change the World makes itself (adding, moving, swinging doors,
     // spawning, purging) and with each entity's own update. Code that
-    // changes an entity's position, yaw, scale, collider fields, retired flag
-    // or visual kind by hand calls NoteEntityMoved before the next query;
-    // until it does (or the entity's next update), queries may miss it.
+    // changes an entity's position, yaw, scale, collider fields or visual
+    // kind by hand calls NoteEntityMoved before the next query; until it
+    // does (or the entity's next update), queries may miss it there.
     void NoteEntityMoved(EntityID id);
     // Off: every query scans all entities. Same answers; for verification
     // and benchmarks.
