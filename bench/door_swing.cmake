@@ -1,0 +1,1 @@
+vantrel_add_bench(door_swing DEPS core)
