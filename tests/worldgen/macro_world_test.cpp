@@ -137,6 +137,8 @@ TEST(MacroWorld, CancellationLeavesTheBuildAndStopsEveryThread) {
 TEST(MacroWorld, SameSeedGivesTheSameWorldForAnyThreadCount) {
     const uint64_t single = WorldHash(MacroWorld(kSeed, 5, false, 1));
     EXPECT_EQ(WorldHash(MacroWorld(kSeed, 5, false, 3)), single);
+    // Version 5 differs from 4 only in what other systems read from the version.
+    EXPECT_EQ(WorldHash(MacroWorld(kSeed, 4, false, 4)), single);
 }
 
 TEST(MacroWorld, ClearedSitesOverrideTheMap) {

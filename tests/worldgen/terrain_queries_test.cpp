@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/terrain_revision.h"
 #include "fakes.h"
@@ -137,6 +140,34 @@ TEST_F(ShapedGround, GroundClassIsConstantPerHalfUnitAndFollowsSlope) {
     EXPECT_EQ(world.GroundClassAt({2, 3, 0.1f, 0.0f, 0.1f}), kGroundOpen);
     EXPECT_TRUE(world.IsOpenGround({2, 3, 0.1f, 0.0f, 0.1f}));
     EXPECT_EQ(world.GroundClassAt({0, 0, NAN, 0.0f, 0.0f}), kGroundShore);
+}
+
+TEST(GroundHeight, ThreadsQueryingAtOnceGetTheMainThreadsAnswers) {
+    MacroWorld world(kSeed, 1, false);
+    world.ShapeForSettlements(std::make_shared<NoSettlements>());
+    std::vector<WorldPosition> points;
+    for (int i = 0; i < 200; ++i) points.push_back(At(-6000.0 + i * 61.3, 2500.0 - i * 23.7));
+    std::vector<float> heights;
+    std::vector<char> shore;
+    for (const WorldPosition& p : points) {
+        heights.push_back(world.GroundHeight(p, nullptr));
+        shore.push_back(world.IsWaterOrShore(p));
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (size_t i = t; i < points.size() + t; ++i) {
+                    const size_t k = i % points.size();
+                    if (world.GroundHeight(points[k], nullptr) != heights[k]) ++mismatches;
+                    if (world.IsWaterOrShore(points[k]) != static_cast<bool>(shore[k])) ++mismatches;
+                }
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST(QuarterFraction, WrapsIntoUnitRange) {
