@@ -211,6 +211,11 @@ void MacroLandform::GenerateRivers(const MacroWorld& world) {
 
 void MacroLandform::IndexSegments() {
     segmentsByTile_.clear();
+    struct TileBox {
+        int64_t x0, z0, x1, z1;
+    };
+    std::vector<TileBox> boxes(segments_.size());
+    int64_t minX = 0, minZ = 0, maxX = -1, maxZ = -1;
     for (size_t i = 0; i < segments_.size(); ++i) {
         const RiverSegment& s = segments_[i];
         const double grow = static_cast<double>(s.width) + 400.0;
@@ -218,43 +223,86 @@ void MacroLandform::IndexSegments() {
                                                             std::min(s.start.WorldZ(), s.end.WorldZ()) - grow);
         const WorldPosition hi = WorldPosition::FromWorldXZ(std::max(s.start.WorldX(), s.end.WorldX()) + grow,
                                                             std::max(s.start.WorldZ(), s.end.WorldZ()) + grow);
-        for (int64_t tz = lo.tileZ; tz <= hi.tileZ; ++tz) {
-            for (int64_t tx = lo.tileX; tx <= hi.tileX; ++tx) segmentsByTile_[{tx, tz}].push_back(i);
+        boxes[i] = {lo.tileX, lo.tileZ, hi.tileX, hi.tileZ};
+        if (i == 0 || lo.tileX < minX) minX = lo.tileX;
+        if (i == 0 || lo.tileZ < minZ) minZ = lo.tileZ;
+        if (i == 0 || hi.tileX > maxX) maxX = hi.tileX;
+        if (i == 0 || hi.tileZ > maxZ) maxZ = hi.tileZ;
+    }
+    if (segments_.empty()) return;
+    // Lists are gathered on a dense grid of the tiles the boxes span (a
+    // little more than the map), then moved into the index.
+    const int64_t width = maxX - minX + 1;
+    std::vector<std::vector<uint64_t>> grid(static_cast<size_t>(width * (maxZ - minZ + 1)));
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        const TileBox& b = boxes[i];
+        for (int64_t tz = b.z0; tz <= b.z1; ++tz) {
+            for (int64_t tx = b.x0; tx <= b.x1; ++tx) grid[static_cast<size_t>((tz - minZ) * width + (tx - minX))].push_back(i);
+        }
+    }
+    for (int64_t tz = minZ; tz <= maxZ; ++tz) {
+        for (int64_t tx = minX; tx <= maxX; ++tx) {
+            auto& list = grid[static_cast<size_t>((tz - minZ) * width + (tx - minX))];
+            if (!list.empty()) segmentsByTile_.emplace(TileCoord{tx, tz}, std::move(list));
         }
     }
 }
 
 void MacroLandform::CarveRivers(std::vector<float>& heights, unsigned threads) const {
-    // Each segment lowers a rectangle of samples to its bed with min(), which
-    // does not depend on order, so bands of rows can be carved in parallel.
-    struct Rect {
-        int c0, c1, r0, r1;
+    // Each segment lowers the samples near it to its bed with min(), which
+    // does not depend on order, so bands of rows are carved in parallel.
+    //
+    // A segment's bed rises 0.15 per unit away from it, so beyond some
+    // distance it lies above every sample it could touch. That distance is
+    // taken from the highest sample around the segment (block maxima taken
+    // before carving, which only lowers), and only samples within it are
+    // visited; the result is what visiting the whole rectangle would give.
+    constexpr int kBlock = 32;
+    constexpr int kBlocks = kMacroSamples / kBlock;
+    std::vector<float> blockMax(static_cast<size_t>(kBlocks) * kBlocks, -1e30f);
+    for (int r = 0; r < kMacroSamples; ++r) {
+        const float* row = heights.data() + static_cast<size_t>(r) * kMacroSamples;
+        float* maxRow = blockMax.data() + static_cast<size_t>(r / kBlock) * kBlocks;
+        for (int c = 0; c < kMacroSamples; ++c) maxRow[c / kBlock] = std::max(maxRow[c / kBlock], row[c]);
+    }
+
+    struct Reach {
+        int c0, c1, r0, r1;  // the segment's rectangle, clamped to the map
+        double radius;       // no bed within the rectangle is lower beyond this distance
     };
     auto gridIndex = [](double world) { return static_cast<int>(std::trunc(world / kMacroSampleSpacing + 1023.5)); };
-    constexpr int kBand = 32;
-    constexpr int kBands = kMacroSamples / kBand;
-    std::vector<Rect> rects(segments_.size());
-    std::vector<std::vector<uint32_t>> byBand(kBands);
+    std::vector<Reach> reaches(segments_.size());
+    std::vector<std::vector<uint32_t>> byBlockRow(kBlocks);
     for (size_t i = 0; i < segments_.size(); ++i) {
         const RiverSegment& s = segments_[i];
+        const double lowest = static_cast<double>(std::min(s.start.localY, s.end.localY)) - 2.0;
         const double reach = (70.0 - std::min(s.start.localY, s.end.localY)) / 0.15 + s.width;
         const double minX = std::min(s.start.WorldX(), s.end.WorldX());
         const double maxX = std::max(s.start.WorldX(), s.end.WorldX());
         const double minZ = std::min(s.start.WorldZ(), s.end.WorldZ());
         const double maxZ = std::max(s.start.WorldZ(), s.end.WorldZ());
-        Rect& rc = rects[i];
+        Reach& rc = reaches[i];
         rc.c0 = std::clamp(gridIndex(minX - reach), 0, 2047);
         rc.c1 = std::clamp(gridIndex(maxX + reach) + 1, 0, 2047);
         rc.r0 = std::clamp(gridIndex(minZ - reach), 0, 2047);
         rc.r1 = std::clamp(gridIndex(maxZ + reach) + 1, 0, 2047);
-        for (int b = rc.r0 / kBand; b <= rc.r1 / kBand; ++b) byBand[b].push_back(static_cast<uint32_t>(i));
+        float highest = -1e30f;
+        for (int br = rc.r0 / kBlock; br <= rc.r1 / kBlock; ++br) {
+            for (int bc = rc.c0 / kBlock; bc <= rc.c1 / kBlock; ++bc) {
+                highest = std::max(highest, blockMax[static_cast<size_t>(br) * kBlocks + bc]);
+            }
+        }
+        // One unit of slack keeps rounding on the safe side.
+        rc.radius = std::max((static_cast<double>(highest) - lowest) / 0.15, 0.0) + (s.width - 12.0) + 1.0;
+        for (int b = rc.r0 / kBlock; b <= rc.r1 / kBlock; ++b) byBlockRow[b].push_back(static_cast<uint32_t>(i));
     }
-    ParallelRows(kBands, threads, [&](int band) {
-        const int bandR0 = band * kBand;
-        const int bandR1 = bandR0 + kBand - 1;
-        for (const uint32_t i : byBand[band]) {
+
+    ParallelRows(kBlocks, threads, [&](int band) {
+        const int bandR0 = band * kBlock;
+        const int bandR1 = bandR0 + kBlock - 1;
+        for (const uint32_t i : byBlockRow[band]) {
             const RiverSegment& s = segments_[i];
-            const Rect& rc = rects[i];
+            const Reach& rc = reaches[i];
             const double a = s.start.localY;
             const double b = s.end.localY;
             const double w = s.width;
@@ -263,16 +311,24 @@ void MacroLandform::CarveRivers(std::vector<float>& heights, unsigned threads) c
             const double dx = s.end.WorldX() - ax;
             const double dz = s.end.WorldZ() - az;
             const double len2 = dx * dx + dz * dz;
-            const double lowest = std::min(a, b) - 2.0;
+            const double minX = std::min(ax, ax + dx);
+            const double maxX = std::max(ax, ax + dx);
+            const double minZ = std::min(az, az + dz);
+            const double maxZ = std::max(az, az + dz);
             for (int r = std::max(rc.r0, bandR0); r <= std::min(rc.r1, bandR1); ++r) {
                 const double pz = GridWorld(r);
+                const double off = pz < minZ ? minZ - pz : (pz > maxZ ? pz - maxZ : 0.0);
+                if (off > rc.radius) continue;
+                const double half = std::sqrt(rc.radius * rc.radius - off * off);
+                const int c0 = std::max(rc.c0, gridIndex(minX - half) - 1);
+                const int c1 = std::min(rc.c1, gridIndex(maxX + half) + 1);
                 float* row = heights.data() + static_cast<size_t>(r) * kMacroSamples;
-                for (int c = rc.c0; c <= rc.c1; ++c) {
-                    // No bed of this segment lies below `lowest`.
-                    if (static_cast<double>(row[c]) <= lowest) continue;
+                for (int c = c0; c <= c1; ++c) {
                     const double px = GridWorld(c);
                     const double t = len2 > 0.0 ? std::clamp(((px - ax) * dx + (pz - az) * dz) / len2, 0.0, 1.0) : 0.0;
-                    const double d = std::hypot(px - ax - t * dx, pz - az - t * dz);
+                    const double ex = px - ax - t * dx;
+                    const double ez = pz - az - t * dz;
+                    const double d = std::sqrt(ex * ex + ez * ez);
                     const double bed = a + (b - a) * t - 2.0 + std::max(d - (w - 12.0), 0.0) * 0.15;
                     if (bed < static_cast<double>(row[c])) row[c] = static_cast<float>(bed);
                 }
