@@ -51,10 +51,12 @@ void MacroWorld::Generate(unsigned threads) {
     auto baseRow = [&](int r) {
         const double z = 2.0 * r / 2047.0 - 1.0;
         float* row = heights_.data() + static_cast<size_t>(r) * kMacroSamples;
+        ValueNoiseRun bumps(hillSalt ^ 0x1c8ull);
+        ValueNoiseRun hills(hillSalt);
         for (int c = 0; c < kMacroSamples; ++c) {
             const double x = 2.0 * c / 2047.0 - 1.0;
-            const double q1 = ValueNoise(hillSalt ^ 0x1c8ull, 64.0 * x + 11.0, 64.0 * z + 13.0);
-            const double q2 = ValueNoise(hillSalt, 5.0 * x + 11.0, 5.0 * z + 13.0);
+            const double q1 = bumps.Sample(64.0 * x + 11.0, 64.0 * z + 13.0);
+            const double q2 = hills.Sample(5.0 * x + 11.0, 5.0 * z + 13.0);
             const double a = (26.0 * q2 + 30.0) + 12.0 * q1;
             const double mask = landform != nullptr ? static_cast<double>(landform->MaskAt(x, z))
                                                     : IslandMask(coastSalt, x, z);
@@ -84,6 +86,9 @@ void MacroWorld::Generate(unsigned threads) {
         auto seabedRow = [&](int r) {
             const double wz = SampleWorld(r);
             float* row = heights_.data() + static_cast<size_t>(r) * kMacroSamples;
+            ValueNoiseRun seabed(seed_ ^ kTagSeabed);
+            ValueNoiseRun ridge(seed_ ^ kTagRidge);
+            ValueNoiseRun pocket(seed_ ^ kTagPocket);
             for (int c = 0; c < kMacroSamples; ++c) {
                 const float h = row[c];
                 if (!(h < -3.0f)) continue;
@@ -96,9 +101,9 @@ void MacroWorld::Generate(unsigned threads) {
                 }
                 const double w = std::clamp((-3.0 - static_cast<double>(h)) / 5.0, 0.0, 1.0);
                 const double k = w * w * (3.0 - 2.0 * w);
-                const double A = ValueNoise(seed_ ^ kTagSeabed, wx / 220.0, wz / 220.0);
-                const double B = ValueNoise(seed_ ^ kTagRidge, wx / 95.0, wz / 95.0);
-                const double C = ValueNoise(seed_ ^ kTagPocket, wx / 48.0, wz / 48.0);
+                const double A = seabed.Sample(wx / 220.0, wz / 220.0);
+                const double B = ridge.Sample(wx / 95.0, wz / 95.0);
+                const double C = pocket.Sample(wx / 48.0, wz / 48.0);
                 row[c] = h + static_cast<float>((5.0 * A - 3.5 + 2.5 * (1.0 - std::fabs(B)) + 1.25 * C) * k);
             }
         };

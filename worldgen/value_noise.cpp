@@ -22,14 +22,23 @@ struct Corners {
     double v00, v10, v01, v11;
 };
 
-Corners CornersAt(uint64_t salt, int64_t ix, int64_t iy) {
-    const uint64_t s = HashMix64(salt ^ kTagWorldV1);
+Corners CornersOf(uint64_t s, int64_t ix, int64_t iy) {
     const uint64_t hx0 = HashMix64(s ^ static_cast<uint64_t>(ix));
     const uint64_t hx1 = HashMix64(s ^ static_cast<uint64_t>(ix + 1));
     const uint64_t y0 = static_cast<uint64_t>(iy);
     const uint64_t y1 = static_cast<uint64_t>(iy + 1);
     auto v = [](uint64_t h) { return 2.0 * UnitFromHash(HashMix64(h)) - 1.0; };
     return {v(hx0 ^ y0), v(hx1 ^ y0), v(hx0 ^ y1), v(hx1 ^ y1)};
+}
+
+Corners CornersAt(uint64_t salt, int64_t ix, int64_t iy) { return CornersOf(HashMix64(salt ^ kTagWorldV1), ix, iy); }
+
+double Blend(const Corners& c, double fx, double fy) {
+    const double sx = fx * fx * (3.0 - 2.0 * fx);
+    const double sy = fy * fy * (3.0 - 2.0 * fy);
+    const double a = c.v00 + (c.v10 - c.v00) * sx;
+    const double b = c.v01 + (c.v11 - c.v01) * sx;
+    return a + (b - a) * sy;
 }
 
 }  // namespace
@@ -41,12 +50,25 @@ double ValueNoise(uint64_t salt, double x, double y) {
     const int64_t iy = static_cast<int64_t>(fy0);
     const double fx = x - static_cast<double>(ix);
     const double fy = y - static_cast<double>(iy);
-    const Corners c = CornersAt(salt, ix, iy);
-    const double sx = fx * fx * (3.0 - 2.0 * fx);
-    const double sy = fy * fy * (3.0 - 2.0 * fy);
-    const double a = c.v00 + (c.v10 - c.v00) * sx;
-    const double b = c.v01 + (c.v11 - c.v01) * sx;
-    return a + (b - a) * sy;
+    return Blend(CornersAt(salt, ix, iy), fx, fy);
+}
+
+ValueNoiseRun::ValueNoiseRun(uint64_t salt) : saltMix_(HashMix64(salt ^ kTagWorldV1)) {}
+
+double ValueNoiseRun::Sample(double x, double y) {
+    const int64_t ix = static_cast<int64_t>(std::floor(x));
+    const int64_t iy = static_cast<int64_t>(std::floor(y));
+    if (!valid_ || ix != ix_ || iy != iy_) {
+        const Corners c = CornersOf(saltMix_, ix, iy);
+        v00_ = c.v00;
+        v10_ = c.v10;
+        v01_ = c.v01;
+        v11_ = c.v11;
+        ix_ = ix;
+        iy_ = iy;
+        valid_ = true;
+    }
+    return Blend({v00_, v10_, v01_, v11_}, x - static_cast<double>(ix), y - static_cast<double>(iy));
 }
 
 double LandformValueNoise(uint64_t salt, double x, double y) {

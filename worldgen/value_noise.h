@@ -23,6 +23,22 @@ inline double UnitFromHash(uint64_t h) { return static_cast<double>(h >> 11) * 0
 // precision, identical on every machine.
 double ValueNoise(uint64_t salt, double x, double y);
 
+// ValueNoise for runs of nearby samples with one salt: the lattice corners
+// are kept until a sample falls in another lattice cell. Same results as
+// ValueNoise. Not shared between threads.
+class ValueNoiseRun {
+public:
+    explicit ValueNoiseRun(uint64_t salt);
+    double Sample(double x, double y);
+
+private:
+    uint64_t saltMix_;
+    int64_t ix_ = 0;
+    int64_t iy_ = 0;
+    bool valid_ = false;
+    double v00_ = 0.0, v10_ = 0.0, v01_ = 0.0, v11_ = 0.0;
+};
+
 // The landform's variant: lattice numbers truncated to 32 bits, fractions
 // clamped to [0, 1], blends written as a (1 - s) + b s.
 double LandformValueNoise(uint64_t salt, double x, double y);

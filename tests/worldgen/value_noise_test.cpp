@@ -23,6 +23,16 @@ TEST(ValueNoise, LatticePointsTakeTheTileHashValueAndCellsBlendBetween) {
     EXPECT_EQ(kTagCoast001, 0x434f415354303031ull);
 }
 
+TEST(ValueNoiseRun, MatchesValueNoiseAcrossCells) {
+    const uint64_t salt = 0xFEEDull;
+    ValueNoiseRun run(salt);
+    for (int i = 0; i < 400; ++i) {
+        const double x = -7.3 + i * 0.037;
+        const double y = 2.9 - (i % 50) * 0.11;  // jumps back and forth between cells
+        ASSERT_EQ(run.Sample(x, y), ValueNoise(salt, x, y)) << i;
+    }
+}
+
 TEST(IslandMask, SeaAtTheBorderLandInTheMiddle) {
     const uint64_t salt = HashMix64(42 ^ kTagCoast001);
     EXPECT_EQ(IslandMask(salt, 0.97, 0.0), 0.0);
