@@ -172,9 +172,10 @@ bool SettlementWorld::IsOnQuayOrPier(const WorldPosition& position, float margin
         const double along = settlement.waterfrontSide * (p.WorldZ() - settlement.centre.WorldZ());
         if (std::fabs(dx) < (city ? 84.0 : 12.0) + m && a - 2.0 - m < along && along < a + 6.0 + m) return true;
         if (a + 4.0 - m < along && along < a + 100.0 + m) {
-            for (double offset : city ? std::initializer_list<double>{-56.0, 0.0, 56.0}
-                                      : std::initializer_list<double>{0.0}) {
-                if (std::fabs(dx - offset) < m + 2.5) return true;
+            static constexpr double kCityPiers[3] = {-56.0, 0.0, 56.0};
+            const int piers = city ? 3 : 1;
+            for (int i = 0; i < piers; ++i) {
+                if (std::fabs(dx - (city ? kCityPiers[i] : 0.0)) < m + 2.5) return true;
             }
         }
     }

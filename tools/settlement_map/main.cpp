@@ -1,0 +1,68 @@
+// settlement_map: writes a picture of a settlement seen from above.
+//   settlement_map <out.png> [settlement index] [pixels per unit]
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "sites/settlement_geometry.h"
+#include "sites/settlement_world.h"
+#include "tools/settlement_map/settlement_drawing.h"
+
+namespace {
+
+vantrel::SettlementSiteInput Site(uint64_t id, int32_t kind, double x, double z, const char* name, int32_t owner,
+                                  int32_t faction) {
+    vantrel::SettlementSiteInput site;
+    site.id = id;
+    site.kind = kind;
+    site.position = vantrel::PositionAtWorld(x, z, 0.0f);
+    site.roadNode = site.position;
+    site.ownerIndex = owner;
+    site.factionIndex = faction;
+    site.name = name;
+    return site;
+}
+
+// A demonstration layout on flat ground: a city, a village and a castle.
+vantrel::SettlementWorldInput DemoInput(uint64_t seed) {
+    vantrel::SettlementWorldInput input;
+    input.seed = seed;
+    input.version = 5;
+    input.sampleHeight = [](const vantrel::WorldPosition&) { return 9.0f; };
+    input.sites.push_back(Site(1, vantrel::kSiteCity, 0.0, 0.0, "Demo City", -1, 0));
+    input.sites.push_back(Site(2, vantrel::kSiteVillage, 600.0, 0.0, "Demo Village", 0, 0));
+    input.sites.push_back(Site(3, vantrel::kSiteCastle, 0.0, 700.0, "Demo Keep", 0, 0));
+    return input;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: settlement_map <out.png> [settlement index] [pixels per unit] [seed]\n");
+        return 2;
+    }
+    const size_t index = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
+    const double scale = argc > 3 ? std::atof(argv[3]) : 4.0;
+    const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : 1;
+    try {
+        const vantrel::SettlementWorld world(DemoInput(seed));
+        if (index >= world.settlements.size()) {
+            std::fprintf(stderr, "settlement_map: no settlement %zu\n", index);
+            return 1;
+        }
+        const vantrel::tools::Picture picture = vantrel::tools::DrawSettlement(world, index, scale);
+        if (!vantrel::tools::WritePng(picture, argv[1])) {
+            std::fprintf(stderr, "settlement_map: cannot write %s\n", argv[1]);
+            return 1;
+        }
+        std::printf("%s: %s, %zu buildings\n", argv[1], world.settlements[index].name.c_str(),
+                    world.settlements[index].buildingIndices.size());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "settlement_map: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
