@@ -8,42 +8,47 @@
 #include "sites/settlement_generation.h"
 #include "sites/settlement_geometry.h"
 #include "sites/settlement_placement.h"
+#include "sites/street_wobble.h"
 
-namespace vantrel::settlement_generation {
+namespace vantrel {
 namespace {
 
 constexpr double kWobbleTwoPi = 6.28318530718;
 constexpr double kWobblePi = 3.14159265359;
 constexpr double kUnreached = 1e30;
 
-std::vector<StreetSegment> WobbleStreets(const SettlementWorld& world, const Settlement& settlement) {
+}  // namespace
+
+std::vector<StreetSegment> WobbleStreet(const SettlementWorld& world, const Settlement& settlement,
+                                        const StreetSegment& street) {
     std::vector<StreetSegment> result;
     const bool city = settlement.IsCity();
-    for (const StreetSegment& street : settlement.streets) {
-        const double ax = street.a.WorldX();
-        const double az = street.a.WorldZ();
-        const double dx = street.b.WorldX() - ax;
-        const double dz = street.b.WorldZ() - az;
-        const double len = std::hypot(dx, dz);
-        int pieces = static_cast<int>(std::ceil(len / 6.0));
-        if (pieces < 2 || city) pieces = 1;
-        WorldPosition previous = street.a;
-        for (int j = 1; j <= pieces; ++j) {
-            const double t = static_cast<double>(j) / pieces;
-            const double offset = city ? 0.0 : 0.7 * std::sin(kWobbleTwoPi * t) * std::sin(kWobblePi * t);
-            const double sideX = len > 0.0 ? offset * dz / len : 0.0;
-            const double sideZ = len > 0.0 ? -offset * dx / len : 0.0;
-            const float y = street.a.localY + static_cast<float>(t) * (street.b.localY - street.a.localY);
-            WorldPosition next = PositionAtWorld(ax + t * dx + sideX, az + t * dz + sideZ, y);
-            if (!IsSegmentClearOfPlots(world, settlement, previous, next, street.width / 2.0f)) {
-                next = PositionAtWorld(ax + t * dx, az + t * dz, y);
-            }
-            result.push_back({previous, next, street.width});
-            previous = next;
+    const double ax = street.a.WorldX();
+    const double az = street.a.WorldZ();
+    const double dx = street.b.WorldX() - ax;
+    const double dz = street.b.WorldZ() - az;
+    const double len = std::hypot(dx, dz);
+    int pieces = static_cast<int>(std::ceil(len / 6.0));
+    if (pieces < 2 || city) pieces = 1;
+    WorldPosition previous = street.a;
+    for (int j = 1; j <= pieces; ++j) {
+        const double t = static_cast<double>(j) / pieces;
+        const double offset = city ? 0.0 : 0.7 * std::sin(kWobbleTwoPi * t) * std::sin(kWobblePi * t);
+        const double sideX = len > 0.0 ? offset * dz / len : 0.0;
+        const double sideZ = len > 0.0 ? -offset * dx / len : 0.0;
+        const float y = street.a.localY + static_cast<float>(t) * (street.b.localY - street.a.localY);
+        WorldPosition next = PositionAtWorld(ax + t * dx + sideX, az + t * dz + sideZ, y);
+        if (!IsSegmentClearOfPlots(world, settlement, previous, next, street.width / 2.0f)) {
+            next = PositionAtWorld(ax + t * dx, az + t * dz, y);
         }
+        result.push_back({previous, next, street.width});
+        previous = next;
     }
     return result;
 }
+
+namespace settlement_generation {
+namespace {
 
 // Closest point of segment a-b to p (planar), clamped to the segment.
 WorldPosition ProjectOntoSegment(const WorldPosition& p, const StreetSegment& segment, double len2) {
@@ -142,7 +147,11 @@ std::vector<WorldPosition> SearchDoorRoute(const SettlementWorld& world, const S
 void RunPathPass(GenerationContext& context, int32_t index) {
     SettlementWorld& world = context.world;
     Settlement& settlement = world.settlements[static_cast<size_t>(index)];
-    settlement.streets = WobbleStreets(world, settlement);
+    std::vector<StreetSegment> wobbled;
+    for (const StreetSegment& street : settlement.streets) {
+        for (const StreetSegment& piece : WobbleStreet(world, settlement, street)) wobbled.push_back(piece);
+    }
+    settlement.streets = std::move(wobbled);
 
     std::vector<StreetSegment> targets = settlement.streets;
     for (const RoadPiece& piece : context.roadPieces) {
@@ -189,4 +198,5 @@ void RunPathPass(GenerationContext& context, int32_t index) {
     }
 }
 
-}  // namespace vantrel::settlement_generation
+}  // namespace settlement_generation
+}  // namespace vantrel
