@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vantrel {
+
+class SettlementWorld;
+
+// A 64-bit digest of every record of a settlement world (organisations,
+// settlements with their streets, fields, yards and walk grids, buildings,
+// piers, boats, stops and warnings): equal worlds give equal digests, so two
+// builds of one seed can be compared.
+uint64_t SettlementWorldDigest(const SettlementWorld& world);
+
+}  // namespace vantrel
