@@ -216,21 +216,24 @@ TEST(SettlementLayout, PlateauRoundingAndVillageSpacing) {
         input.sites.push_back(Site(1, kSiteFieldlessVillage, 0, 0, "A"));
         EXPECT_FLOAT_EQ(SettlementWorld(input).settlements[0].plateauHeight, c.plateau) << c.median;
     }
+    // Two villages 100 apart each get 0.475 x 100. Version 3 packs their ten
+    // houses with its second fill; version 2 has no second fill and gives up.
     SettlementWorldInput pair;
     pair.seed = 5;
-    pair.version = 2;
+    pair.version = 3;
     pair.sampleHeight = [](const WorldPosition&) { return 8.0f; };
-    pair.sites.push_back(Site(1, kSiteFieldlessVillage, 0, 0, "A"));
-    pair.sites.push_back(Site(2, kSiteFieldlessVillage, 100, 0, "B"));
-    pair.sites[0].kind = kSiteVillage;
-    pair.sites[1].kind = kSiteVillage;
+    pair.sites.push_back(Site(1, kSiteVillage, 0, 0, "A"));
+    pair.sites.push_back(Site(2, kSiteVillage, 100, 0, "B"));
+    const SettlementWorld world(pair);
+    EXPECT_FLOAT_EQ(world.settlements[0].radius, 47.5f);
+    EXPECT_FLOAT_EQ(world.settlements[1].radius, 47.5f);
+    EXPECT_EQ(world.settlements[0].buildingIndices.size(), 10u);
+    pair.version = 2;
     try {
-        const SettlementWorld world(pair);
-        EXPECT_FLOAT_EQ(world.settlements[0].radius, 47.5f);
-        EXPECT_FLOAT_EQ(world.settlements[1].radius, 47.5f);
+        SettlementWorld cramped(pair);
+        FAIL() << "expected too few plots";
     } catch (const std::runtime_error& error) {
-        // Such a small village may fail to fit its houses; it must say so plainly.
-        EXPECT_NE(std::string(error.what()).find("Settlement "), std::string::npos) << error.what();
+        EXPECT_STREQ(error.what(), "Settlement 0 has only 7 safe building plots");
     }
 }
 
