@@ -14,6 +14,7 @@
 #include "sites/organisation.h"
 #include "sites/settlement.h"
 #include "sites/settlement_building.h"
+#include "worldgen/site_terrain.h"
 
 namespace vantrel {
 
@@ -64,8 +65,9 @@ struct SettlementWorldInput {
 };
 
 // Every settlement of a generated world. Built whole by its constructor and
-// never changed afterwards, so any thread may read it without locks.
-class SettlementWorld {
+// never changed afterwards, so any thread may read it without locks. The
+// macro world holds it as the terrain's settlement shaping.
+class SettlementWorld final : public SettlementTerrain {
 public:
     // Lays out every site. Throws std::runtime_error when a settlement cannot
     // be laid out; no world is made then.
@@ -102,6 +104,18 @@ public:
     // True when a prop of this radius (or half this width when the radius is
     // not positive) would stand on settlement ground.
     bool IsPlacementBlocked(const WorldPosition& p, float radius, float width) const;
+
+    // Ground shaping: how settlements flatten the terrain around them.
+    // Weight 0..1 (1 on a plateau or the stable's yard); the weighted plateau
+    // height goes to *plateau when given and some settlement reaches p.
+    float ClearingWeight(const WorldPosition& p, float* plateau) const override;
+    // One height-map sample after shaping; `natural` where no settlement reaches.
+    float ShapedHeightAt(const WorldPosition& p, float natural) const override;
+    // Harbour channels, quay ramps, building pads and stable lanes (detailed
+    // shaping only; unchanged otherwise).
+    float RefineShapedHeight(const WorldPosition& p, float height) const override;
+    // Inside city walls open ground is the yards.
+    bool IsWalkableSquare(const WorldPosition& p, float halfSize) const override { return IsYardSquare(p, halfSize); }
 
     // Drops every blocked placement from each list, keeping the others' order.
     // A placement has `position`, `radius` and `width`.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "sites/settlement_world.h"
+#include "worldgen/macro_world.h"
+
+namespace vantrel {
+
+// The terrain half of a generator input: the macro world's seed, version and
+// plain height. The sites and roads are left empty.
+SettlementWorldInput SettlementInputFrom(const MacroWorld& macro);
+
+// Once per macro world: lays out every settlement of `layout`, reshapes the
+// height map under them (reporting "Preparing settlement terrain" from 0.60
+// to 0.74) and installs the settlement world in the macro world. A later call
+// returns the installed world unchanged. Layout errors (std::runtime_error)
+// and GenerationCancelled pass through; the macro world then keeps none.
+std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const SettlementWorldInput& layout);
+
+// The settlement world installed in a macro world, or null.
+const SettlementWorld* SettlementWorldOf(const MacroWorld& macro);
+
+}  // namespace vantrel
