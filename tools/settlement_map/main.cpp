@@ -25,15 +25,21 @@ vantrel::SettlementSiteInput Site(uint64_t id, int32_t kind, double x, double z,
     return site;
 }
 
-// A demonstration layout on flat ground: a city, a village and a castle.
+// A demonstration layout: a city, a village and a castle inland, and a
+// harbour city with a fishing village on the coast.
 vantrel::SettlementWorldInput DemoInput(uint64_t seed) {
     vantrel::SettlementWorldInput input;
     input.seed = seed;
     input.version = 5;
-    input.sampleHeight = [](const vantrel::WorldPosition&) { return 9.0f; };
+    // Flat land, with the sea north of z = 2100 for the harbour city.
+    input.sampleHeight = [](const vantrel::WorldPosition& p) { return p.WorldZ() > 2100.0 ? -6.0f : 9.0f; };
     input.sites.push_back(Site(1, vantrel::kSiteCity, 0.0, 0.0, "Demo City", -1, 0));
     input.sites.push_back(Site(2, vantrel::kSiteVillage, 600.0, 0.0, "Demo Village", 0, 0));
     input.sites.push_back(Site(3, vantrel::kSiteCastle, 0.0, 700.0, "Demo Keep", 0, 0));
+    input.sites.push_back(Site(4, vantrel::kSiteCity, 0.0, 2000.0, "Demo Harbour", -1, 1));
+    input.sites.back().waterfrontSide = 1;
+    input.sites.push_back(Site(5, vantrel::kSiteVillage, 700.0, 2040.0, "Demo Fishers", 3, 1));
+    input.sites.back().waterfrontSide = 1;
     return input;
 }
 

@@ -93,7 +93,8 @@ private:
 
 Picture DrawSettlement(const SettlementWorld& world, size_t index, double pixelsPerUnit) {
     const Settlement& settlement = world.settlements[index];
-    const double halfSpan = settlement.IsCity() ? 140.0 : settlement.radius + 24.0;
+    double halfSpan = settlement.IsCity() ? 140.0 : settlement.radius + 24.0;
+    if (settlement.waterfrontSide != 0) halfSpan = settlement.IsCity() ? 200.0 : 170.0;  // piers reach far out
     Canvas canvas(settlement, halfSpan, pixelsPerUnit);
     const double cx = settlement.centre.WorldX();
     const double cz = settlement.centre.WorldZ();
