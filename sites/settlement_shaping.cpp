@@ -80,6 +80,11 @@ float SettlementWorld::ClearingWeight(const WorldPosition& position, float* plat
 }
 
 float SettlementWorld::ShapedHeightAt(const WorldPosition& position, float natural) const {
+    // Carriage pads lie well inside their city's registered tiles, so ground
+    // that no settlement reaches keeps its natural height.
+    WorldPosition tile = position;
+    tile.Normalize();
+    if (SettlementsInTile(tile.Tile()).empty()) return natural;
     float target = natural;
     const float w = ClearingWeight(position, &target);
     double y = natural + (target - natural) * w;

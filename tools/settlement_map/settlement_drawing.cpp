@@ -113,6 +113,21 @@ Picture DrawSettlement(const SettlementWorld& world, size_t index, double pixels
                       if (world.FindFarmFieldAt(p, 0.0f)) c = kField;
                       canvas.Put(px, py, c);
                   });
+    // Streets over the ground, so that a city's street plan shows on its paving.
+    for (const StreetSegment& street : settlement.streets) {
+        const double reach = street.width / 2.0;
+        const double ax = street.a.WorldX(), az = street.a.WorldZ();
+        const double bx = street.b.WorldX(), bz = street.b.WorldZ();
+        const Colour colour = street.width >= 6.0f ? Colour{128, 120, 110} : street.width >= 3.0f
+                                                                                 ? Colour{160, 150, 136}
+                                                                                 : Colour{186, 168, 132};
+        canvas.Region(std::min(ax, bx) - reach, std::max(ax, bx) + reach, std::min(az, bz) - reach,
+                      std::max(az, bz) + reach, [&](int32_t px, int32_t py, double x, double z) {
+                          if (DistanceToSegment(PositionAtWorld(x, z, 0.0f), street.a, street.b) <= reach) {
+                              canvas.Put(px, py, colour);
+                          }
+                      });
+    }
     for (const StaticBox& box : world.pierBoxes) {
         canvas.Rect(box.centre.WorldX(), box.centre.WorldZ(), box.size.x / 2.0, box.size.z / 2.0, kWood);
     }
