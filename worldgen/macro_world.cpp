@@ -53,13 +53,13 @@ void MacroWorld::Generate(unsigned threads) {
         float* row = heights_.data() + static_cast<size_t>(r) * kMacroSamples;
         ValueNoiseRun bumps(hillSalt ^ 0x1c8ull);
         ValueNoiseRun hills(hillSalt);
+        IslandMaskRun island(coastSalt);
         for (int c = 0; c < kMacroSamples; ++c) {
             const double x = 2.0 * c / 2047.0 - 1.0;
             const double q1 = bumps.Sample(64.0 * x + 11.0, 64.0 * z + 13.0);
             const double q2 = hills.Sample(5.0 * x + 11.0, 5.0 * z + 13.0);
             const double a = (26.0 * q2 + 30.0) + 12.0 * q1;
-            const double mask = landform != nullptr ? static_cast<double>(landform->MaskAt(x, z))
-                                                    : IslandMask(coastSalt, x, z);
+            const double mask = landform != nullptr ? static_cast<double>(landform->MaskAt(x, z)) : island.Sample(x, z);
             row[c] = static_cast<float>((a + 8.0) * mask - 8.0);
         }
     };

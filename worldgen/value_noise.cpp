@@ -84,16 +84,32 @@ double LandformValueNoise(uint64_t salt, double x, double y) {
     return a * (1.0 - sy) + b * sy;
 }
 
-double IslandMask(uint64_t salt, double x, double z) {
+namespace {
+
+// The coast from the four noise octaves at (x, z).
+double IslandFromNoise(double x, double z, double q1, double q2, double q3, double q4) {
     const double d = std::hypot(1.04 * x, 0.96 * z);
-    const double q1 = ValueNoise(salt, 2.3 * x + 7.0, 2.3 * z + 9.0);
-    const double q2 = ValueNoise(salt ^ 0x7bull, 5.0 * x + 7.0, 5.0 * z + 9.0);
-    const double q3 = ValueNoise(salt ^ kTagBays, 18.0 * x + 31.0, 18.0 * z + 17.0);
-    const double q4 = ValueNoise(salt ^ kTagInle, 39.0 * x + 19.0, 39.0 * z + 43.0);
     const double r = (0.004 * q4 + 0.012 * q3) + (0.045 * q2 + (0.19 * q1 + d));
     const double w = std::clamp((0.6875 - r) / 0.045 + 0.5, 0.0, 1.0);
     const double e = std::clamp((0.96 - std::max(std::fabs(x), std::fabs(z))) / 0.1, 0.0, 1.0);
     return SmoothStep01(e) * SmoothStep01(w);
+}
+
+}  // namespace
+
+double IslandMask(uint64_t salt, double x, double z) {
+    return IslandFromNoise(x, z, ValueNoise(salt, 2.3 * x + 7.0, 2.3 * z + 9.0),
+                           ValueNoise(salt ^ 0x7bull, 5.0 * x + 7.0, 5.0 * z + 9.0),
+                           ValueNoise(salt ^ kTagBays, 18.0 * x + 31.0, 18.0 * z + 17.0),
+                           ValueNoise(salt ^ kTagInle, 39.0 * x + 19.0, 39.0 * z + 43.0));
+}
+
+IslandMaskRun::IslandMaskRun(uint64_t salt)
+    : q1_(salt), q2_(salt ^ 0x7bull), q3_(salt ^ kTagBays), q4_(salt ^ kTagInle) {}
+
+double IslandMaskRun::Sample(double x, double z) {
+    return IslandFromNoise(x, z, q1_.Sample(2.3 * x + 7.0, 2.3 * z + 9.0), q2_.Sample(5.0 * x + 7.0, 5.0 * z + 9.0),
+                           q3_.Sample(18.0 * x + 31.0, 18.0 * z + 17.0), q4_.Sample(39.0 * x + 19.0, 39.0 * z + 43.0));
 }
 
 }  // namespace vantrel

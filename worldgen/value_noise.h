@@ -48,6 +48,16 @@ double LandformValueNoise(uint64_t salt, double x, double y);
 // the border.
 double IslandMask(uint64_t salt, double x, double z);
 
+// IslandMask for runs of nearby samples with one salt (see ValueNoiseRun).
+class IslandMaskRun {
+public:
+    explicit IslandMaskRun(uint64_t salt);
+    double Sample(double x, double z);
+
+private:
+    ValueNoiseRun q1_, q2_, q3_, q4_;
+};
+
 // t^2 (3 - 2t).
 inline double SmoothStep01(double t) { return t * t * (3.0 - 2.0 * t); }
 

@@ -31,6 +31,11 @@ TEST(ValueNoiseRun, MatchesValueNoiseAcrossCells) {
         const double y = 2.9 - (i % 50) * 0.11;  // jumps back and forth between cells
         ASSERT_EQ(run.Sample(x, y), ValueNoise(salt, x, y)) << i;
     }
+    IslandMaskRun island(salt);
+    for (int i = 0; i < 300; ++i) {
+        const double x = -1.0 + i * 0.0067;
+        ASSERT_EQ(island.Sample(x, 0.31), IslandMask(salt, x, 0.31)) << i;
+    }
 }
 
 TEST(IslandMask, SeaAtTheBorderLandInTheMiddle) {
