@@ -207,12 +207,20 @@ float MacroLandform::LakeLevelAt(const WorldPosition& p, float margin) const {
 float MacroLandform::RiverLevelAt(const WorldPosition& p, float margin) const {
     WorldPosition q = p;
     if (!q.Normalize()) return kNoWater;
-    const auto it = segmentsByTile_.find(q.Tile());
-    if (it == segmentsByTile_.end()) return kNoWater;
+    const std::vector<uint64_t>* list = SegmentsInTile(q.Tile());
+    return list != nullptr ? RiverLevelAmong(*list, q, margin) : kNoWater;
+}
+
+const std::vector<uint64_t>* MacroLandform::SegmentsInTile(TileCoord tile) const {
+    const auto it = segmentsByTile_.find(tile);
+    return it != segmentsByTile_.end() ? &it->second : nullptr;
+}
+
+float MacroLandform::RiverLevelAmong(const std::vector<uint64_t>& list, const WorldPosition& q, float margin) const {
     const double px = q.WorldX();
     const double pz = q.WorldZ();
     float result = kNoWater;
-    for (const uint64_t index : it->second) {
+    for (const uint64_t index : list) {
         const RiverSegment& s = segments_[index];
         const double r = static_cast<double>(margin + s.width);
         const double ax = s.start.WorldX();

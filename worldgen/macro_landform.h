@@ -84,6 +84,11 @@ public:
     // Highest river level among the segments of the position's own tile that
     // lie within width + margin; kNoWater otherwise.
     float RiverLevelAt(const WorldPosition& p, float margin) const;
+    // The two halves of RiverLevelAt, for callers that walk many positions
+    // of one tile: the tile's segment list (null when none is indexed), and
+    // the level among a list for a normalised position in that tile.
+    const std::vector<uint64_t>* SegmentsInTile(TileCoord tile) const;
+    float RiverLevelAmong(const std::vector<uint64_t>& segments, const WorldPosition& p, float margin) const;
 
     // World-build passes, run once each by the MacroWorld constructor in this
     // order. `heights` is its 2048 x 2048 map.

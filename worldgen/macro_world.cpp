@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/generation_progress.h"
@@ -89,15 +90,24 @@ void MacroWorld::Generate(unsigned threads) {
             ValueNoiseRun seabed(seed_ ^ kTagSeabed);
             ValueNoiseRun ridge(seed_ ^ kTagRidge);
             ValueNoiseRun pocket(seed_ ^ kTagPocket);
+            // The river index is looked up once per tile along the row.
+            TileCoord riverTile{INT64_MIN, INT64_MIN};
+            const std::vector<uint64_t>* rivers = nullptr;
             for (int c = 0; c < kMacroSamples; ++c) {
                 const float h = row[c];
                 if (!(h < -3.0f)) continue;
                 const double wx = SampleWorld(c);
                 if (landform != nullptr) {
-                    const WorldPosition p = WorldPosition::FromWorldXZ(wx, wz);
-                    if (HasWater(landform->RiverLevelAt(p, 24.0f)) || HasWater(landform->LakeLevelAt(p, 24.0f))) {
-                        continue;
+                    WorldPosition p = WorldPosition::FromWorldXZ(wx, wz);
+                    float river = kNoWater;
+                    if (p.Normalize()) {
+                        if (!(p.Tile() == riverTile)) {
+                            riverTile = p.Tile();
+                            rivers = landform->SegmentsInTile(riverTile);
+                        }
+                        if (rivers != nullptr) river = landform->RiverLevelAmong(*rivers, p, 24.0f);
                     }
+                    if (HasWater(river) || HasWater(landform->LakeLevelAt(p, 24.0f))) continue;
                 }
                 const double w = std::clamp((-3.0 - static_cast<double>(h)) / 5.0, 0.0, 1.0);
                 const double k = w * w * (3.0 - 2.0 * w);
