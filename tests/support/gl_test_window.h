@@ -1,0 +1,44 @@
+#pragma once
+
+// A hidden window with a current GL context for tests that draw. Tests skip,
+// saying why, only when no display or GL driver can be had at all.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/window/gl_window.h"
+
+namespace vantrel::testing {
+
+inline std::unique_ptr<GlWindow> OpenTestWindow(int width, int height, std::string& why) {
+    // Same pixels on every machine: Mesa's software rasteriser.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    GlWindowOptions options;
+    options.title = "Vantrel test";
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.resizable = false;
+    return GlWindow::Create(options, why);
+}
+
+// Fixture: a 1000 x 600 window, or the test is skipped.
+class GlTest : public ::testing::Test {
+protected:
+    static constexpr int kWindowWidth = 1000;
+    static constexpr int kWindowHeight = 600;
+
+    void SetUp() override {
+        std::string why;
+        window_ = OpenTestWindow(kWindowWidth, kWindowHeight, why);
+        if (!window_) GTEST_SKIP() << "No display or OpenGL context available: " << why;
+    }
+    void TearDown() override { window_.reset(); }
+
+    std::unique_ptr<GlWindow> window_;
+};
+
+}  // namespace vantrel::testing
