@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "platform/window/gl_window.h"
 
 namespace vantrel::testing {
@@ -16,6 +18,11 @@ namespace vantrel::testing {
 inline std::unique_ptr<GlWindow> OpenTestWindow(int width, int height, std::string& why) {
     // Same pixels on every machine: Mesa's software rasteriser.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // Keep the video subsystem and the GL library loaded for the whole
+    // process, so that the leak checker at exit can still name the system
+    // libraries whose allocations it sees (and apply their suppressions).
+    static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)held;
     GlWindowOptions options;
     options.title = "Vantrel test";
     options.width = width;
