@@ -1,0 +1,189 @@
+// Draws one screen the way the game presents it (640 x 360 scene, palette
+// shader, letterbox) into a hidden window and writes the window as a PNG.
+//   screen_snapshot ui OUT.png                   UI primitives, fonts, textures
+//   screen_snapshot worldmap SEED VERSION OUT.png  the world-map screen of a seed
+// The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
+#include <GL/gl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/ui_draw.h"
+#include "app/ui_text.h"
+#include "platform/image/png_image.h"
+#include "platform/window/gl_window.h"
+#include "render/bitmap_font.h"
+#include "render/palette_presenter.h"
+#include "render/procedural_texture.h"
+#include "render/world_map_view.h"
+#include "worldgen/macro_world.h"
+
+namespace {
+
+using namespace vantrel;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+int Usage() {
+    std::fprintf(stderr, "usage: screen_snapshot ui OUT.png\n"
+                         "       screen_snapshot worldmap SEED VERSION OUT.png\n");
+    return 2;
+}
+
+bool ParseU64(const char* text, uint64_t& out) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 0);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-') return false;
+    out = v;
+    return true;
+}
+
+void TexturedQuad(GLuint texture, int x, int y, int size) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(x, y);
+    glTexCoord2f(1, 0);
+    glVertex2i(x + size, y);
+    glTexCoord2f(1, 1);
+    glVertex2i(x + size, y + size);
+    glTexCoord2f(0, 1);
+    glVertex2i(x, y + size);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void DrawUiScreen() {
+    DrawFullScreenPanel("Vantrel: Embermoor");
+    UiFrameState& ui = TheUiFrameState();
+    ui.pointerX = 60.0f;
+    ui.pointerY = 80.0f;
+    const UiAction none = [](Application&) {};
+    UiListButton(20, 44, 180, 20, "New Game", none, true, true);
+    UiListButton(20, 70, 180, 20, "Continue", none, false, true);
+    UiListButton(20, 96, 180, 20, "Load Game", none, false, false);
+    UiListButton(20, 122, 180, 20, "A row whose label is far too long", none, false, true);
+    const UiFonts& fonts = TheUiFonts();
+    DrawBitmapText(fonts.medium, 220, 58, 0.93f, 0.86f, 0.67f, "Health " + FormatTextBar(62, 100));
+    DrawBitmapText(fonts.medium, 220, 76, 0.93f, 0.86f, 0.67f, "Mana   " + FormatTextBar(17, 40));
+    int y = 100;
+    for (const std::string& line :
+         WrapTextLines("The moor keeps its dead close. Walk the old roads by day, and trust no fire you did "
+                       "not light yourself.", 48)) {
+        DrawBitmapText(fonts.medium, 220, static_cast<float>(y), 0.91f, 0.86f, 0.70f, line);
+        y += 16;
+    }
+    DrawBitmapText(fonts.small, 220, 170, 0.95f, 0.82f, 0.55f, "9 px: The quick brown fox jumps over the lazy dog. 0123456789");
+    DrawBitmapText(fonts.large, 220, 192, 0.95f, 0.84f, 0.58f, "16 px: \x80 \x85 \xC6thelred's \xE9p\xE9\x65");
+    int x = 20;
+    for (const char* name : {"stone", "floor", "wood", "grass_green", "terrain_dark", "dungeon_up",
+                             "settlement_emblem3", "settlement_emblem4", "tree_sprite"}) {
+        const GLuint texture = MakeProceduralTexture(name);
+        TexturedQuad(texture, x, 220, 56);
+        glDeleteTextures(1, &texture);
+        x += 66;
+    }
+    // Colour ramps, to show what the palette does to smooth shading.
+    glBegin(GL_QUADS);
+    glColor3f(0.02f, 0.04f, 0.10f);
+    glVertex2i(20, 290);
+    glColor3f(0.95f, 0.55f, 0.20f);
+    glVertex2i(620, 290);
+    glColor3f(0.20f, 0.75f, 0.35f);
+    glVertex2i(620, 340);
+    glColor3f(0.50f, 0.30f, 0.70f);
+    glVertex2i(20, 340);
+    glEnd();
+}
+
+void DrawWorldMapScreen(const MacroWorld& world) {
+    DrawFullScreenPanel("World Map");
+    // The world-map screen lays out in the 1100 x 700 menu space.
+    glScalef(640.0f / 1100.0f, 360.0f / 700.0f, 1.0f);
+    TheUiFrameState().menuSpaceActive = true;
+    const WorldPosition player = WorldPosition::FromWorldXZ(0.0, 0.0);
+    TheWorldMapView().Draw(world, player, 285, 110, 520, 1100, 700);
+    DrawBitmapText(TheUiFonts().small, 285, 660, 0.95f, 0.82f, 0.55f,
+                   "Seed " + std::to_string(world.Seed()) + ", version " + std::to_string(world.Version()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string mode = argv[1];
+    uint64_t seed = 0;
+    uint64_t version = 0;
+    std::string out;
+    if (mode == "ui" && argc == 3) {
+        out = argv[2];
+    } else if (mode == "worldmap" && argc == 5 && ParseU64(argv[2], seed) && ParseU64(argv[3], version) &&
+               version <= 5) {
+        out = argv[4];
+    } else {
+        return Usage();
+    }
+    const char* runDir = std::getenv("VANTREL_RUN_DIR");
+    const std::filesystem::path folder = runDir != nullptr ? runDir : VANTREL_DEFAULT_RUN_DIR;
+
+    try {
+        std::unique_ptr<MacroWorld> world;
+        if (mode == "worldmap") world = std::make_unique<MacroWorld>(seed, static_cast<int32_t>(version), false);
+
+        std::string error;
+        GlWindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        const std::unique_ptr<GlWindow> window = GlWindow::Create(options, error);
+        if (!window) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        PalettePresenter presenter;
+        presenter.Initialise(folder);
+        if (!LoadUiFonts(folder, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        presenter.BeginScene();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (world) {
+            DrawWorldMapScreen(*world);
+        } else {
+            DrawUiScreen();
+        }
+        int width = 0;
+        int height = 0;
+        window->ClientSize(width, height);
+        presenter.Present(width, height);
+
+        RgbaImage image{static_cast<uint32_t>(width), static_cast<uint32_t>(height), {}};
+        image.pixels.resize(static_cast<size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        FlipRows(image);
+        TheWorldMapView().ReleaseTexture();
+        ReleaseUiFonts();
+        presenter.Release();
+        if (!WritePngFile(out, image)) {
+            std::fprintf(stderr, "cannot write %s\n", out.c_str());
+            return 1;
+        }
+        std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
