@@ -1,0 +1,3 @@
+vantrel_add_bench(palette_present DEPS render platform_window)
+target_compile_definitions(bench_palette_present PRIVATE VANTREL_DEFAULT_RUN_DIR="${VANTREL_RUN_DIR}")
+add_dependencies(bench_palette_present ship_data)
