@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/world_position.h"
+#include "sites/dungeon_layout.h"
+
+namespace vantrel {
+
+// A treasure placement of a dungeon: saved records refer to it by key.
+struct TreasureSpot {
+    uint64_t key = 0;
+    int32_t moduleId = 0;    // module index + 1
+    WorldPosition position;  // dungeon space, tile (0, 0)
+    int32_t gold = 0;
+    int32_t vaseCount = 1;   // 1 or 2
+    int32_t goblet = 0;      // 0 or 1
+
+    friend bool operator==(const TreasureSpot&, const TreasureSpot&) = default;
+};
+
+// The seeded treasure spots of a layout: up to one per chamber, dead end and
+// terminal chamber (two in a large chamber), each on clear floor away from
+// sockets, creatures and other spots. Rebuilds the layout's geometry in a
+// scratch world: call once per use, not per frame. Every caller passes 0.55.
+std::vector<TreasureSpot> TreasureSpots(const DungeonLayout& layout, float chance);
+
+}  // namespace vantrel
