@@ -7,6 +7,7 @@ namespace vantrel {
 namespace {
 
 constexpr uint64_t kTagGhost = 0x47484F5354000000ull;  // "GHOST" in the high five bytes
+static_assert(kTagGhost == TagValue("GHOST") << 24);
 
 double UnitOf(uint64_t a) { return static_cast<double>(HashMix64(a) >> 11) * 0x1.0p-53; }
 

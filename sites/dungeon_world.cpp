@@ -13,6 +13,10 @@ constexpr uint64_t kTagSite = 0x44554E4753495445ull;    // "DUNGSITE"
 constexpr uint64_t kTagId = 0x44554E47454F4E49ull;      // "DUNGEONI"
 constexpr uint64_t kTagLayout = 0x44554E474C41594Full;  // "DUNGLAYO"
 constexpr uint64_t kTagVert = 0x56455254ull;            // "VERT"
+static_assert(kTagSite == TagValue("DUNGSITE"));
+static_assert(kTagId == TagValue("DUNGEONI"));
+static_assert(kTagLayout == TagValue("DUNGLAYO"));
+static_assert(kTagVert == TagValue("VERT"));
 constexpr double kPi = 3.14159265358979323846;
 
 double Unit(uint64_t v) { return static_cast<double>(v >> 11) * 0x1.0p-53; }

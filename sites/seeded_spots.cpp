@@ -12,6 +12,7 @@ namespace vantrel {
 namespace {
 
 constexpr uint64_t kTagTreasure = 0x5452454153555245ull;  // "TREASURE"
+static_assert(kTagTreasure == TagValue("TREASURE"));
 
 bool IsTreasureRoom(DungeonModuleKind kind) {
     const auto k = static_cast<int32_t>(kind);
