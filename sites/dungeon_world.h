@@ -7,6 +7,7 @@
 #include "core/tile_coord.h"
 #include "core/world_position.h"
 #include "sites/dungeon_site.h"
+#include "worldgen/site_terrain.h"
 
 namespace vantrel {
 
@@ -48,7 +49,7 @@ DungeonSite DrawDungeonSite(uint64_t placementHash, uint64_t worldSeed, const Du
 
 // Every wilderness dungeon of a world, placed once from the seed and never
 // changed afterwards: read without locks from any thread.
-class DungeonWorld {
+class DungeonWorld : public DungeonTerrain {
 public:
     // Validates the limits and places the sites. Throws std::invalid_argument
     // "Dungeons require claimed settlement space first", "Invalid dungeon
@@ -67,7 +68,7 @@ public:
     // Ground-levelling weight at p of the first clearing that reaches it:
     // 1 inside the core radius, smoothly 0 at core + margin. When a site
     // reaches p and `height` is not null, its ground height goes there.
-    float ClearingWeight(const WorldPosition& p, float* height) const;
+    float ClearingWeight(const WorldPosition& p, float* height) const override;
 
     // Drops from each list the placements whose clearing weight exceeds 0.9,
     // keeping the order of the rest. Elements carry a `position` member.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sites/dungeon_world.h"
+#include "worldgen/macro_world.h"
+
+namespace vantrel {
+
+// What placement needs of the civilisation: the settlement world and the
+// layout's roads answer it.
+class DungeonCivilisation {
+public:
+    virtual ~DungeonCivilisation() = default;
+    // Some settlement's centre is nearer than the sum of its two radii plus
+    // `clearance`.
+    virtual bool NearSettlement(const WorldPosition& p, float clearance) const = 0;
+    // WorldSites::RoadKindAt(p, no paving test, radius) finds a road.
+    virtual bool NearRoad(const WorldPosition& p, float radius) const = 0;
+    virtual bool IsSettlementBuildingId(uint64_t id) const = 0;
+};
+
+// Placement terrain read from a macro world (heights, map, rivers, lakes;
+// settlements count as claimed once the macro world holds its settlement
+// world) and a civilisation.
+class MacroDungeonTerrain : public DungeonPlacementTerrain {
+public:
+    MacroDungeonTerrain(const MacroWorld& macro, const DungeonCivilisation& civilisation)
+        : macro_(macro), civilisation_(civilisation) {}
+
+    uint64_t WorldSeed() const override { return macro_.Seed(); }
+    bool HasSettlements() const override { return macro_.Settlements() != nullptr; }
+    float SampleHeight(const WorldPosition& p) const override { return macro_.SampleHeight(p); }
+    bool OnMap(const WorldPosition& p) const override { return MacroMapUV(p).has_value(); }
+    bool HasLandform() const override { return macro_.Landform() != nullptr; }
+    float RiverLevelAt(const WorldPosition& p, float margin) const override;
+    float LakeLevelAt(const WorldPosition& p, float margin) const override;
+    bool NearSettlement(const WorldPosition& p, float clearance) const override {
+        return civilisation_.NearSettlement(p, clearance);
+    }
+    bool NearRoad(const WorldPosition& p, float radius) const override { return civilisation_.NearRoad(p, radius); }
+    bool IsSettlementBuildingId(uint64_t id) const override { return civilisation_.IsSettlementBuildingId(id); }
+
+private:
+    const MacroWorld& macro_;
+    const DungeonCivilisation& civilisation_;
+};
+
+// Once per macro world: places the dungeon sites, then levels the height map
+// around each toward its ground height and keeps the dungeon world in the
+// macro world. Does nothing (and returns the kept world) when the macro
+// world already has one. Throws what the DungeonWorld constructor throws,
+// leaving the macro world unchanged.
+std::shared_ptr<const DungeonWorld> BuildDungeonWorld(MacroWorld& macro, const DungeonCivilisation& civilisation,
+                                                      const DungeonPlacementLimits& limits);
+
+// The dungeon world a macro world holds, or null.
+std::shared_ptr<const DungeonWorld> DungeonWorldOf(const MacroWorld& macro);
+
+}  // namespace vantrel

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "sites/dungeon_macro.h"
+
+namespace vantrel {
+namespace {
+
+// A settlement world that reaches nowhere.
+struct NoSettlements : SettlementTerrain {
+    float ClearingWeight(const WorldPosition&, float*) const override { return 0.0f; }
+    float ShapedHeightAt(const WorldPosition&, float natural) const override { return natural; }
+    float RefineShapedHeight(const WorldPosition&, float h) const override { return h; }
+    bool IsWalkableSquare(const WorldPosition&, float) const override { return false; }
+};
+
+struct EmptyCivilisation : DungeonCivilisation {
+    bool NearSettlement(const WorldPosition&, float) const override { return false; }
+    bool NearRoad(const WorldPosition&, float) const override { return false; }
+    bool IsSettlementBuildingId(uint64_t) const override { return false; }
+};
+
+TEST(DungeonMacroWorld, NeedsSettlementsThenLevelsEverySite) {
+    MacroWorld macro(0xD0D0CAFEull, 3, false, 2);
+    const EmptyCivilisation civilisation;
+    DungeonPlacementLimits limits;
+    limits.siteCount = 60;
+    try {
+        BuildDungeonWorld(macro, civilisation, limits);
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Dungeons require claimed settlement space first");
+    }
+    EXPECT_EQ(macro.Dungeons(), nullptr);
+
+    macro.ShapeForSettlements(std::make_shared<NoSettlements>());
+    const auto world = BuildDungeonWorld(macro, civilisation, limits);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(DungeonWorldOf(macro), world);
+    EXPECT_EQ(BuildDungeonWorld(macro, civilisation, limits), world);  // built once
+    ASSERT_EQ(world->Sites().size(), 60u);
+    for (const DungeonSite& site : world->Sites()) {
+        EXPECT_EQ(std::fmod(site.position.localY, 2.0f), 0.0f);
+        EXPECT_GE(site.position.localY, 6.0f);
+        // The levelled ground is the site's height across the core.
+        EXPECT_EQ(macro.SampleHeight(site.position), site.position.localY);
+        WorldPosition side = site.position;
+        ASSERT_TRUE(side.Offset({20.0f, 0, 0}));
+        EXPECT_EQ(macro.SampleHeight(side), site.position.localY);
+        EXPECT_FALSE(macro.Landform()->RiverLevelAt(site.position, 48.0f) > -1e8f);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
