@@ -1,0 +1,1 @@
+vantrel_add_bench(dungeon_world DEPS sites worldgen)
