@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/catalogue/surface_materials.h"
 #include "core/world.h"
 #include "sites/portal_entity.h"
 
@@ -60,6 +61,13 @@ void AddDoor(World& world, const Frame& f, EntityID landmark, Vec3 offset, Vec3 
 }
 
 }  // namespace
+
+DungeonEntranceLook DungeonEntranceLookFor(DungeonKind kind) {
+    DungeonEntranceLook look;
+    look.exterior = DungeonSurfaceTexture(static_cast<int32_t>(kind), "exterior");
+    look.door = DungeonSurfaceTexture(static_cast<int32_t>(kind), "door");
+    return look;
+}
 
 EntityID SpawnDungeonSiteEntities(World& world, const DungeonSite& site, const DungeonEntranceLook& look) {
     auto landmark = std::make_unique<Entity>(EntityType::Treasure);

@@ -20,6 +20,9 @@ struct DungeonEntranceLook {
     std::function<std::unique_ptr<Entity>(const DungeonSite&)> caveRock;
 };
 
+// The catalogue's facade and door textures for the site's kind; no cave rock.
+DungeonEntranceLook DungeonEntranceLookFor(DungeonKind kind);
+
 // Adds the entrance of a site to the outdoor world: an invisible landmark at
 // the site centre with every piece (rock or facade, timber, slabs, towers,
 // and the door portal into the dungeon) attached to it, so that retiring the

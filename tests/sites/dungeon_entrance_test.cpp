@@ -109,6 +109,11 @@ TEST(DungeonEntrance, FacadePiecesByKind) {
     World cryptWorld;
     SpawnDungeonSiteEntities(cryptWorld, Site(DungeonKind::Crypt, 0), look);
     EXPECT_EQ(cryptWorld.Entities()[5]->scale, (Vec3{8.5f, 0.7f, 8.5f}));
+
+    const DungeonEntranceLook catalogue = DungeonEntranceLookFor(DungeonKind::Crypt);
+    EXPECT_EQ(catalogue.exterior.rfind("pack/", 0), 0u);
+    EXPECT_EQ(catalogue.door.rfind("pack/", 0), 0u);
+    EXPECT_FALSE(catalogue.caveRock);
 }
 
 TEST(DungeonEntrance, RetiringTheLandmarkTakesEverything) {
