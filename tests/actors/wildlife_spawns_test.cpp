@@ -35,7 +35,8 @@ std::vector<TileCoord> LivelyTiles(const WildlifeWorld& world) {
     return tiles;
 }
 
-TEST(WildlifeSpawns, CandidatesStandOnGoodGround) {
+// One continent serves every check: building it is the slow part.
+void CandidatesStandOnGoodGround() {
     const Surroundings around;
     const WildlifeWorld world{Continent(), around};
     const auto tiles = LivelyTiles(world);
@@ -68,7 +69,7 @@ TEST(WildlifeSpawns, CandidatesStandOnGoodGround) {
     }
 }
 
-TEST(WildlifeSpawns, RoadsAndTownsKeepWildlifeAway) {
+void RoadsAndTownsKeepWildlifeAway() {
     const Surroundings open;
     const WildlifeWorld world{Continent(), open};
     const auto tiles = LivelyTiles(world);
@@ -96,7 +97,7 @@ TEST(WildlifeSpawns, RoadsAndTownsKeepWildlifeAway) {
     EXPECT_FALSE(IsWildlifeSpawnPoint(world, WorldPosition::FromWorldXZ(9000.0, 0.0)));
 }
 
-TEST(WildlifeSpawns, PacksAndPredatorsKeepTheirDistance) {
+void PacksAndPredatorsKeepTheirDistance() {
     const Surroundings around;
     const WildlifeWorld world{Continent(), around};
     size_t packs = 0;
@@ -122,9 +123,25 @@ TEST(WildlifeSpawns, PacksAndPredatorsKeepTheirDistance) {
     EXPECT_GT(packs, 1u);
 }
 
+TEST(WildlifeSpawns, OnAContinent) {
+    {
+        SCOPED_TRACE("candidates stand on good ground");
+        CandidatesStandOnGoodGround();
+    }
+    {
+        SCOPED_TRACE("roads and towns keep wildlife away");
+        RoadsAndTownsKeepWildlifeAway();
+    }
+    {
+        SCOPED_TRACE("packs and predators keep their distance");
+        PacksAndPredatorsKeepTheirDistance();
+    }
+}
+
 TEST(WildlifeSpawns, RejectsBadRequests) {
+    const MacroWorld flat(1, 3, true);
     const Surroundings around;
-    const WildlifeWorld world{Continent(), around};
+    const WildlifeWorld world{flat, around};
     for (auto [density, count] : {std::pair{-0.1f, 3}, {1.1f, 3}, {static_cast<float>(NAN), 3}, {0.5f, 9}, {0.5f, -1}}) {
         SpawnProfile request;
         request.density = density;

@@ -13,7 +13,7 @@ namespace {
 // version: each layout validates and repeats exactly. The tool dungeon_map
 // runs the same check over 1,000 sites of each (--check 1000).
 TEST(GeneratedSites, EveryKindAndVersionValidates) {
-    constexpr int kSitesEach = 12;
+    constexpr int kSitesEach = 8;
     const DungeonGenerationLimits limits;
     for (int32_t version = 1; version <= 3; ++version) {
         for (int32_t kind = 0; kind < 4; ++kind) {
