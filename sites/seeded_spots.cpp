@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/hash.h"
+#include "core/query_filter.h"
 #include "core/world.h"
 #include "sites/dungeon_creature_spots.h"
 #include "sites/dungeon_geometry.h"
@@ -21,22 +22,6 @@ bool IsTreasureRoom(DungeonModuleKind kind) {
 
 double Planar(const WorldPosition& a, float x, float z) {
     return std::hypot(a.WorldX() - static_cast<double>(x), a.WorldZ() - static_cast<double>(z));
-}
-
-// Whether the box touches any static box of the scratch world (bounds
-// inclusive, as the world's overlap query counts them).
-bool TouchesGeometry(const World& world, const Aabb& box) {
-    const WorldPosition centre =
-        DungeonPoint((box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f, (box.minZ + box.maxZ) / 2.0f);
-    const Vec3 half{(box.maxX - box.minX) / 2.0f, (box.maxY - box.minY) / 2.0f, (box.maxZ - box.minZ) / 2.0f};
-    for (uint32_t index : world.BoxesOverlapping(centre, half)) {
-        Aabb b;
-        if (!StaticBoxBounds(world.staticBoxes[index], TileCoord{0, 0}, b)) continue;
-        if (box.minX <= b.maxX && b.minX <= box.maxX && box.minY <= b.maxY && b.minY <= box.maxY &&
-            box.minZ <= b.maxZ && b.minZ <= box.maxZ)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -89,7 +74,7 @@ std::vector<TreasureSpot> TreasureSpots(const DungeonLayout& layout, float chanc
                         clear = clear && WorldPosition::PlanarDistance(t.position, p) >= 2.5;
                 if (!clear) continue;
                 const Aabb box{x - 0.85f, m.y + 0.02f, z - 0.7f, x + 0.85f, m.y + 1.5f, z + 0.7f};
-                if (TouchesGeometry(scratch, box)) continue;
+                if (!scratch.OverlapBox(MakeQueryFilter(0, QueryMode::Solid), box, TileCoord{0, 0}).empty()) continue;
 
                 TreasureSpot spot;
                 spot.key = key;
