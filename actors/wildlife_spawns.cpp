@@ -5,6 +5,7 @@
 
 #include "core/hash.h"
 #include "core/tuning_registry.h"
+#include "sites/settlement_geometry.h"
 #include "worldgen/macro_landform.h"
 #include "worldgen/site_terrain.h"
 
@@ -15,9 +16,6 @@ constexpr uint64_t kTagCreature = 0x4352454154555245ull;  // "CREATURE"
 constexpr uint64_t kTagPatch = 0x50415443ull;             // "PATC"
 static_assert(kTagCreature == TagValue("CREATURE"));
 static_assert(kTagPatch == TagValue("PATC"));
-
-// A hash turned into [0, 1).
-double Unit(uint64_t a) { return static_cast<double>(HashMix64(a) >> 11) * 0x1.0p-53; }
 
 uint64_t Signed(int64_t v) { return static_cast<uint64_t>(v); }
 
@@ -31,14 +29,14 @@ WorldPosition CandidatePlace(TileCoord tile, uint64_t h) {
     WorldPosition p;
     p.tileX = tile.x;
     p.tileZ = tile.z;
-    p.localX = static_cast<float>((Unit(h ^ 0xB) - 0.5) * 80.0);
-    p.localZ = static_cast<float>((Unit(h ^ 0x1D) - 0.5) * 80.0);
+    p.localX = static_cast<float>((HashUnitInterval(h ^ 0xB) - 0.5) * 80.0);
+    p.localZ = static_cast<float>((HashUnitInterval(h ^ 0x1D) - 0.5) * 80.0);
     return p;
 }
 
 CreatureSpawnRecord Record(const WildlifeWorld& world, uint64_t h, int32_t slot, WorldPosition p) {
     p.localY = world.macro.GroundHeight(p, world.surroundings.Grading());
-    return {h, slot, p, static_cast<float>(Unit(h ^ 0x2F) * 360.0)};
+    return {h, slot, p, static_cast<float>(HashUnitInterval(h ^ 0x2F) * 360.0)};
 }
 
 bool Clear(const std::vector<CreatureSpawnRecord>& others, const WorldPosition& p, double distance) {
@@ -82,12 +80,12 @@ std::vector<CreatureSpawnRecord> WildlifeSpawnCandidates(const WildlifeWorld& wo
                                          Signed(tile.z / 4)) ^
                                kTagPatch);
     if (patch == 0) patch = 1;
-    const double chance = static_cast<double>(request.density) * (Unit(patch) * 1.2 + 0.4);
+    const double chance = static_cast<double>(request.density) * (HashUnitInterval(patch) * 1.2 + 0.4);
 
     std::vector<CreatureSpawnRecord> out;
     for (int32_t i = 0; i < request.count; ++i) {
         const uint64_t h = TileHash(seed, tile, static_cast<uint64_t>(salt) + static_cast<uint64_t>(i));
-        if (!(Unit(h) <= chance)) continue;
+        if (!(HashUnitInterval(h) <= chance)) continue;
         const WorldPosition p = CandidatePlace(tile, h);
         if (!IsWildlifeSpawnPoint(world, p)) continue;
         out.push_back(Record(world, h, i, p));
@@ -116,7 +114,7 @@ std::vector<CreatureSpawnRecord> WolfPackSpawns(const WildlifeWorld& world, Tile
     std::vector<CreatureSpawnRecord> wolves;
     for (int32_t i = 0; i < count; ++i) {
         const uint64_t h = TileHash(world.macro.Seed(), tile, kWolfSalt + static_cast<uint64_t>(i));
-        if (!(Unit(h) <= static_cast<double>(chance))) continue;
+        if (!(HashUnitInterval(h) <= static_cast<double>(chance))) continue;
         const WorldPosition p = CandidatePlace(tile, h);
         if (!IsWildlifeSpawnPoint(world, p)) continue;
         if (!Clear(deer, p, 3.0) || !Clear(wolves, p, 3.0)) continue;

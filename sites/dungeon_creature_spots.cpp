@@ -2,14 +2,13 @@
 
 #include "core/hash.h"
 #include "sites/dungeon_geometry.h"
+#include "sites/settlement_geometry.h"
 
 namespace vantrel {
 namespace {
 
 constexpr uint64_t kTagGhost = 0x47484F5354000000ull;  // "GHOST" in the high five bytes
 static_assert(kTagGhost == TagValue("GHOST") << 24);
-
-double UnitOf(uint64_t a) { return static_cast<double>(HashMix64(a) >> 11) * 0x1.0p-53; }
 
 bool IsCreatureRoom(DungeonModuleKind kind) {
     const auto k = static_cast<int32_t>(kind);
@@ -35,7 +34,7 @@ std::vector<CreatureSpawnRecord> DungeonCreatureSpawns(const DungeonLayout& layo
         const auto moduleId = static_cast<uint32_t>(m.id);
         auto add = [&](uint32_t slot, const WorldPosition& p) {
             const uint64_t key = GhostCreatureId(layout.siteId, moduleId, slot);
-            out.push_back({key, m.id, p, static_cast<float>(UnitOf(key ^ layout.seed) * 360.0)});
+            out.push_back({key, m.id, p, static_cast<float>(HashUnitInterval(key ^ layout.seed) * 360.0)});
         };
         add(0, DungeonPoint(m.x, m.y, m.z));
         if (layout.style != 0) continue;

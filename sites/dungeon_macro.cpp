@@ -16,6 +16,14 @@ float MacroDungeonTerrain::LakeLevelAt(const WorldPosition& p, float margin) con
     return landform ? landform->LakeLevelAt(p, margin) : -1e9f;
 }
 
+bool SettlementDungeonCivilisation::NearSettlement(const WorldPosition& p, float clearance) const {
+    for (const Settlement& s : settlements_.settlements) {
+        const double reach = static_cast<double>(s.radius) + static_cast<double>(s.falloffWidth) + clearance;
+        if (WorldPosition::PlanarDistance(p, s.centre) < reach) return true;
+    }
+    return false;
+}
+
 std::shared_ptr<const DungeonWorld> DungeonWorldOf(const MacroWorld& macro) {
     return std::dynamic_pointer_cast<const DungeonWorld>(macro.Dungeons());
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "sites/dungeon_world.h"
+#include "sites/settlement_world.h"
 #include "worldgen/macro_world.h"
 
 namespace vantrel {
@@ -19,6 +22,26 @@ public:
     // WorldSites::RoadKindAt(p, no paving test, radius) finds a road.
     virtual bool NearRoad(const WorldPosition& p, float radius) const = 0;
     virtual bool IsSettlementBuildingId(uint64_t id) const = 0;
+};
+
+// The settlement half of the civilisation: the settlements' reach and
+// building ids come from the settlement world, the road test from the
+// civilisation layout (no roads when it is empty).
+class SettlementDungeonCivilisation : public DungeonCivilisation {
+public:
+    using RoadTest = std::function<bool(const WorldPosition&, float radius)>;
+
+    SettlementDungeonCivilisation(const SettlementWorld& settlements, RoadTest roadWithin)
+        : settlements_(settlements), roadWithin_(std::move(roadWithin)) {}
+
+    // Nearer than a settlement's radius + falloff width + clearance.
+    bool NearSettlement(const WorldPosition& p, float clearance) const override;
+    bool NearRoad(const WorldPosition& p, float radius) const override { return roadWithin_ && roadWithin_(p, radius); }
+    bool IsSettlementBuildingId(uint64_t id) const override { return settlements_.FindBuilding(id) != nullptr; }
+
+private:
+    const SettlementWorld& settlements_;
+    RoadTest roadWithin_;
 };
 
 // Placement terrain read from a macro world (heights, map, rivers, lakes;

@@ -53,5 +53,32 @@ TEST(DungeonMacroWorld, NeedsSettlementsThenLevelsEverySite) {
     }
 }
 
+TEST(SettlementDungeonCivilisation, ReachBuildingsAndRoads) {
+    SettlementWorld settlements;
+    Settlement town;
+    town.centre = WorldPosition::FromWorldXZ(1000.0, 1000.0);
+    town.radius = 60.0f;
+    town.falloffWidth = 40.0f;
+    settlements.settlements.push_back(town);
+    SettlementBuilding hall;
+    hall.id = 4242;
+    settlements.buildings.push_back(hall);
+    settlements.buildingIdMap[4242] = 0;
+
+    float asked = 0.0f;
+    const SettlementDungeonCivilisation civilisation(settlements, [&](const WorldPosition&, float r) {
+        asked = r;
+        return r > 70.0f;
+    });
+    EXPECT_TRUE(civilisation.NearSettlement(WorldPosition::FromWorldXZ(1199.9, 1000.0), 100.0f));
+    EXPECT_FALSE(civilisation.NearSettlement(WorldPosition::FromWorldXZ(1200.0, 1000.0), 100.0f));
+    EXPECT_TRUE(civilisation.IsSettlementBuildingId(4242));
+    EXPECT_FALSE(civilisation.IsSettlementBuildingId(4243));
+    EXPECT_TRUE(civilisation.NearRoad(WorldPosition{}, 72.0f));
+    EXPECT_EQ(asked, 72.0f);
+    const SettlementDungeonCivilisation roadless(settlements, nullptr);
+    EXPECT_FALSE(roadless.NearRoad(WorldPosition{}, 72.0f));
+}
+
 }  // namespace
 }  // namespace vantrel
