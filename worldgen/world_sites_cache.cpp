@@ -1,0 +1,40 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/generation_progress.h"
+#include "worldgen/world_sites.h"
+
+namespace vantrel {
+namespace {
+
+constexpr size_t kCachedLayouts = 4;
+
+// The last layouts built, oldest first. Main thread only, so no lock.
+std::vector<std::shared_ptr<const WorldSites>>& Cache() {
+    static std::vector<std::shared_ptr<const WorldSites>> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain) {
+    const CivilisationCounts standard{20, 6};
+    if (!terrain.HasTerrain()) return std::make_shared<const WorldSites>(terrain, standard);
+    auto& cache = Cache();
+    for (const auto& entry : cache) {
+        if (entry->seed == terrain.Seed() && entry->version == terrain.Version()) {
+            ReportGenerationProgress("Reusing civilisation layout", 1, 1, 0.58, 0.58);
+            return entry;
+        }
+    }
+    auto built = std::make_shared<const WorldSites>(terrain, standard);
+    // First in, first out: a reused entry keeps its place.
+    if (cache.size() >= kCachedLayouts) cache.erase(cache.begin());
+    cache.push_back(built);
+    return built;
+}
+
+void ClearWorldSitesCache() { Cache().clear(); }
+
+}  // namespace vantrel
