@@ -50,6 +50,12 @@ bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const W
     const double az = a.WorldZ();
     const double bx = b.WorldX();
     const double bz = b.WorldZ();
+    // Consecutive samples' blocks overlap; points of the previous block were
+    // all found dry already, so only the new ones are probed.
+    int64_t pc0 = 1;
+    int64_t pc1 = 0;
+    int64_t pr0 = 1;
+    int64_t pr1 = 0;
     for (int64_t i = 0; i <= n; ++i) {
         const double x = ax + (bx - ax) * static_cast<double>(i) / static_cast<double>(n);
         const double z = az + (bz - az) * static_cast<double>(i) / static_cast<double>(n);
@@ -58,7 +64,9 @@ bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const W
         const int64_t r0 = FloorToInt((z - 8.5) / 8.0);
         const int64_t r1 = FloorToInt((z + 8.5) / 8.0) + 1;
         for (int64_t k = r0; k <= r1; ++k) {
+            const bool rowSeen = k >= pr0 && k <= pr1;
             for (int64_t c = c0; c <= c1; ++c) {
+                if (rowSeen && c >= pc0 && c <= pc1) continue;
                 const bool dry =
                     cache != nullptr
                         ? cache->IsDry(terrain, c, k)
@@ -67,6 +75,10 @@ bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const W
                 if (!dry) return false;
             }
         }
+        pc0 = c0;
+        pc1 = c1;
+        pr0 = r0;
+        pr1 = r1;
     }
     return true;
 }

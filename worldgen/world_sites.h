@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -132,6 +133,11 @@ private:
 // reporting "Reusing civilisation layout". A world without terrain always
 // gets a fresh, uncached "Debug World". Main thread only.
 std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain);
+
+// The same cache policy with the construction supplied by the caller (the
+// standard one builds with counts (20, 6)).
+using WorldSitesBuilder = std::function<std::shared_ptr<const WorldSites>(const LayoutTerrain&)>;
+std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain, const WorldSitesBuilder& build);
 
 // Drops every cached layout (for tests and shutdown).
 void ClearWorldSitesCache();

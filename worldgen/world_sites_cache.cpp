@@ -19,8 +19,13 @@ std::vector<std::shared_ptr<const WorldSites>>& Cache() {
 }  // namespace
 
 std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain) {
-    const CivilisationCounts standard{20, 6};
-    if (!terrain.HasTerrain()) return std::make_shared<const WorldSites>(terrain, standard);
+    return AcquireWorldSites(terrain, [](const LayoutTerrain& world) {
+        return std::make_shared<const WorldSites>(world, CivilisationCounts{20, 6});
+    });
+}
+
+std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain, const WorldSitesBuilder& build) {
+    if (!terrain.HasTerrain()) return build(terrain);
     auto& cache = Cache();
     for (const auto& entry : cache) {
         if (entry->seed == terrain.Seed() && entry->version == terrain.Version()) {
@@ -28,7 +33,7 @@ std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain
             return entry;
         }
     }
-    auto built = std::make_shared<const WorldSites>(terrain, standard);
+    std::shared_ptr<const WorldSites> built = build(terrain);
     // First in, first out: a reused entry keeps its place.
     if (cache.size() >= kCachedLayouts) cache.erase(cache.begin());
     cache.push_back(built);
