@@ -16,6 +16,7 @@
 #include "core/generation_progress.h"
 #include "core/hash.h"
 #include "worldgen/layout_context.h"
+#include "worldgen/parallel_rows.h"
 #include "worldgen/road_building.h"
 #include "worldgen/road_segments.h"
 #include "worldgen/site_names.h"
@@ -104,15 +105,23 @@ private:
         }
         const WorldPosition origin = WorldPosition::FromWorldXZ(0.0, 0.0);
         if (IsCityRoadNode(ctx_, origin)) candidates_.push_back(origin);
+        // The samples are independent, so each block of 1000 is tested on
+        // several threads and kept in sample order.
         const double extent = Version() == 1 ? 5400.0 : 6500.0;
-        for (int k = 0; k < kCandidateSamples; ++k) {
-            if (k % 1000 == 0) {
-                ReportGenerationProgress("Surveying connected road nodes", static_cast<uint64_t>(k), kCandidateSamples,
-                                         0.28, 0.32);
+        constexpr int kBlock = 1000;
+        std::vector<WorldPosition> samples(kBlock);
+        std::vector<uint8_t> passes(kBlock);
+        for (int first = 0; first < kCandidateSamples; first += kBlock) {
+            ReportGenerationProgress("Surveying connected road nodes", static_cast<uint64_t>(first), kCandidateSamples,
+                                     0.28, 0.32);
+            ParallelRows(kBlock, ctx_.grid.Threads(), [&](int j) {
+                const uint64_t h1 = HashMix64(static_cast<uint64_t>(first + j) ^ Seed() ^ kCityCandidateTag);
+                samples[static_cast<size_t>(j)] = SquareSample(h1, extent);
+                passes[static_cast<size_t>(j)] = IsCityRoadNodeShared(ctx_, samples[static_cast<size_t>(j)]) ? 1 : 0;
+            });
+            for (int j = 0; j < kBlock; ++j) {
+                if (passes[static_cast<size_t>(j)] != 0) candidates_.push_back(samples[static_cast<size_t>(j)]);
             }
-            const uint64_t h1 = HashMix64(static_cast<uint64_t>(k) ^ Seed() ^ kCityCandidateTag);
-            const WorldPosition p = SquareSample(h1, extent);
-            if (IsCityRoadNode(ctx_, p)) candidates_.push_back(p);
         }
         if (candidates_.empty()) throw std::runtime_error("No city-sized road nodes on primary landmass");
         used_.assign(candidates_.size(), 0);
@@ -570,7 +579,7 @@ private:
         for (const ShoreSite& shore : ctx_.shoreSites) {
             bool taken = false;
             for (const WorldSite& site : Sites()) {
-                if (site.harbourSide != 0 && ctx_.terrain.LandmassIdAt(site.position) == shore.landmassId) {
+                if (site.harbourSide != 0 && ctx_.terrain.LandmassIdAt(site.position) == shore.landmass) {
                     taken = true;
                     break;
                 }
@@ -590,7 +599,7 @@ private:
             double cityDistance = std::numeric_limits<double>::infinity();
             for (int c = 0; c < kCityCount; ++c) {
                 const WorldPosition& centre = Sites()[static_cast<size_t>(c)].position;
-                if (ctx_.terrain.LandmassIdAt(centre) != shore.landmassId) continue;
+                if (ctx_.terrain.LandmassIdAt(centre) != shore.landmass) continue;
                 const double d = Distance(centre, p);
                 if (d < cityDistance) {
                     cityDistance = d;
@@ -691,7 +700,7 @@ private:
 
 }  // namespace
 
-WorldSites::WorldSites(const LayoutTerrain& terrain, CivilisationCounts civilisationCounts)
+WorldSites::WorldSites(const LayoutTerrain& terrain, CivilisationCounts civilisationCounts, unsigned threads)
     : counts(civilisationCounts), seed(terrain.Seed()), version(terrain.Version()) {
     if (!terrain.HasTerrain()) {
         name = "Debug World";
@@ -705,10 +714,13 @@ WorldSites::WorldSites(const LayoutTerrain& terrain, CivilisationCounts civilisa
            (version >= 2 ? " World" : " Isle");
 
     ReportGenerationProgress("Surveying civilisation sites", 0, kCandidateSamples, 0.28, 0.32);
-    RoadGrid grid(terrain);
+    RoadGrid grid(terrain, threads);
     grid.LabelComponents();
     LayoutContext ctx{terrain, *this, grid, terrain.ScanShoreSites(), {}, {}};
     LayoutGenerator(ctx, counts).Run();
 }
+
+WorldSites::WorldSites(const MacroWorld& world, CivilisationCounts civilisationCounts, unsigned threads)
+    : WorldSites(MacroLayoutTerrain(world), civilisationCounts, threads) {}
 
 }  // namespace vantrel

@@ -4,18 +4,9 @@
 #include <vector>
 
 #include "core/world_position.h"
+#include "worldgen/shore_sites.h"
 
 namespace vantrel {
-
-// A coastal site candidate: a flat patch set back from a north- or
-// south-facing shore. side is the direction along z in which the water lies.
-struct ShoreSite {
-    WorldPosition position;
-    int32_t side = 0;
-    int32_t landmassId = 0;
-    int32_t landmassCells = 0;
-    bool large = false;
-};
 
 // What the civilisation layout reads of the continent. The layout never
 // writes terrain; every query is pure for the lifetime of one layout build.
@@ -47,6 +38,29 @@ public:
 
     // Coastal site candidates, best first; empty before version 3.
     virtual std::vector<ShoreSite> ScanShoreSites() const = 0;
+};
+
+// The layout's view of a MacroWorld: plain heights (no road grading), its
+// landform and its shore-site scan. Holds a reference; the world must outlive it.
+class MacroLayoutTerrain : public LayoutTerrain {
+public:
+    explicit MacroLayoutTerrain(const MacroWorld& world) : world_(world) {}
+
+    uint64_t Seed() const override;
+    int32_t Version() const override;
+    bool HasTerrain() const override;
+    bool IsDryLand(const WorldPosition& p) const override;
+    float GroundHeight(const WorldPosition& p) const override;
+    float SlopeAt(const WorldPosition& p) const override;
+    int GroundClassAt(const WorldPosition& p) const override;
+    bool HasLandform() const override;
+    float RiverLevelAt(const WorldPosition& p, float margin) const override;
+    float LakeLevelAt(const WorldPosition& p, float margin) const override;
+    int32_t LandmassIdAt(const WorldPosition& p) const override;
+    std::vector<ShoreSite> ScanShoreSites() const override;
+
+private:
+    const MacroWorld& world_;
 };
 
 }  // namespace vantrel

@@ -1,5 +1,7 @@
 #include "worldgen/road_grid.h"
 
+#include "worldgen/parallel_rows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -41,8 +43,30 @@ bool DryLatticeCache::IsDry(const LayoutTerrain& terrain, int64_t i, int64_t k) 
     return cell != 0;
 }
 
-bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const WorldPosition& b,
-                   DryLatticeCache* cache) {
+bool DryLatticeCache::IsDryReadOnly(const LayoutTerrain& terrain, int64_t i, int64_t k) const {
+    if (i >= -kHalf && i <= kHalf && k >= -kHalf && k <= kHalf) {
+        const int8_t cell = cells_[static_cast<size_t>(k + kHalf) * kSide + static_cast<size_t>(i + kHalf)];
+        if (cell >= 0) return cell != 0;
+    }
+    return terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * static_cast<double>(i), 8.0 * static_cast<double>(k)));
+}
+
+void DryLatticeCache::Prefill(const LayoutTerrain& terrain, const std::vector<uint8_t>& wanted, unsigned threads) {
+    // Each row is written by one thread only.
+    ParallelRows(kSide, threads, [&](int row) {
+        const size_t base = static_cast<size_t>(row) * kSide;
+        for (int col = 0; col < kSide; ++col) {
+            int8_t& cell = cells_[base + static_cast<size_t>(col)];
+            if (wanted[base + static_cast<size_t>(col)] == 0 || cell >= 0) continue;
+            cell = terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * (col - kHalf), 8.0 * (row - kHalf))) ? 1 : 0;
+        }
+    });
+}
+
+namespace {
+
+template <class IsDryAt>
+bool DryCorridorWith(const WorldPosition& a, const WorldPosition& b, IsDryAt isDry) {
     const double length = WorldPosition::PlanarDistance(a, b);
     if (!std::isfinite(length)) return false;
     const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(length / 4.0)));
@@ -67,12 +91,7 @@ bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const W
             const bool rowSeen = k >= pr0 && k <= pr1;
             for (int64_t c = c0; c <= c1; ++c) {
                 if (rowSeen && c >= pc0 && c <= pc1) continue;
-                const bool dry =
-                    cache != nullptr
-                        ? cache->IsDry(terrain, c, k)
-                        : terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * static_cast<double>(c),
-                                                                       8.0 * static_cast<double>(k)));
-                if (!dry) return false;
+                if (!isDry(c, k)) return false;
             }
         }
         pc0 = c0;
@@ -83,8 +102,25 @@ bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const W
     return true;
 }
 
-RoadGrid::RoadGrid(const LayoutTerrain& terrain)
+}  // namespace
+
+bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const WorldPosition& b,
+                   DryLatticeCache* cache) {
+    return DryCorridorWith(a, b, [&](int64_t i, int64_t k) {
+        return cache != nullptr ? cache->IsDry(terrain, i, k)
+                                : terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * static_cast<double>(i),
+                                                                               8.0 * static_cast<double>(k)));
+    });
+}
+
+bool IsDryCorridorReadOnly(const LayoutTerrain& terrain, const WorldPosition& a, const WorldPosition& b,
+                           const DryLatticeCache& cache) {
+    return DryCorridorWith(a, b, [&](int64_t i, int64_t k) { return cache.IsDryReadOnly(terrain, i, k); });
+}
+
+RoadGrid::RoadGrid(const LayoutTerrain& terrain, unsigned threads)
     : terrain_(terrain),
+      threads_(ResolveBuildThreads(threads)),
       label_(kNodeCount, 0),
       dry_(kNodeCount, 0),
       network_(kNodeCount, 0),
@@ -93,9 +129,37 @@ RoadGrid::RoadGrid(const LayoutTerrain& terrain)
       cost_(kNodeCount, kInfinity),
       parent_(kNodeCount, -1),
       stamp_(kNodeCount, 0) {
+    ParallelRows(kSide, threads_, [&](int row) {
+        for (int32_t node = row * kSide; node < (row + 1) * kSide; ++node) {
+            dry_[node] = terrain_.IsDryLand(NodePosition(node)) ? 1 : 0;
+        }
+    });
+}
+
+void RoadGrid::PrefillEdgeCorridors() {
+    // Labelling tests the corridor of every edge between two dry nodes; the
+    // lattice points those corridors can probe lie within 17 units of the
+    // edge's bounds (8.5 plus one more lattice step).
+    std::vector<uint8_t> wanted(static_cast<size_t>(DryLatticeCache::kSide) * DryLatticeCache::kSide, 0);
+    auto lattice = [](double v) { return static_cast<int>(std::floor(v / 8.0)) + DryLatticeCache::kHalf; };
     for (int32_t node = 0; node < kNodeCount; ++node) {
-        dry_[node] = terrain_.IsDryLand(NodePosition(node)) ? 1 : 0;
+        if (dry_[node] == 0) continue;
+        for (int d = 0; d < 4; ++d) {
+            const int32_t m = NeighbourIndex(node, d);
+            if (m < 0 || dry_[m] == 0) continue;
+            const WorldPosition a = NodePosition(node);
+            const WorldPosition b = NodePosition(m);
+            const int c0 = std::max(0, lattice(std::min(a.WorldX(), b.WorldX()) - 8.5));
+            const int c1 = std::min(DryLatticeCache::kSide - 1, lattice(std::max(a.WorldX(), b.WorldX()) + 8.5) + 1);
+            const int r0 = std::max(0, lattice(std::min(a.WorldZ(), b.WorldZ()) - 8.5));
+            const int r1 = std::min(DryLatticeCache::kSide - 1, lattice(std::max(a.WorldZ(), b.WorldZ()) + 8.5) + 1);
+            for (int r = r0; r <= r1; ++r) {
+                std::fill(wanted.begin() + static_cast<std::ptrdiff_t>(r) * DryLatticeCache::kSide + c0,
+                          wanted.begin() + static_cast<std::ptrdiff_t>(r) * DryLatticeCache::kSide + c1 + 1, 1);
+            }
+        }
     }
+    lattice_.Prefill(terrain_, wanted, threads_);
 }
 
 int32_t RoadGrid::NodeIndexAt(const WorldPosition& p) const {
@@ -161,6 +225,7 @@ bool RoadGrid::IsClearOfCities(const WorldPosition& a, const WorldPosition& b) c
 }
 
 void RoadGrid::LabelComponents() {
+    PrefillEdgeCorridors();
     std::vector<uint8_t> visited(kNodeCount, 0);
     std::vector<int32_t> flood;
     flood.reserve(kNodeCount);

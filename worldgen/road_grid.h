@@ -19,6 +19,13 @@ public:
     DryLatticeCache();
     // IsDryLand at lattice point (i, k), memoised inside the covered square.
     bool IsDry(const LayoutTerrain& terrain, int64_t i, int64_t k);
+    // The same answer without storing it: safe from several threads at once
+    // while nothing fills the cache.
+    bool IsDryReadOnly(const LayoutTerrain& terrain, int64_t i, int64_t k) const;
+    // Computes every wanted, unknown point (index (k + 1024) * 2049 + i +
+    // 1024) on up to `threads` threads. IsDryLand is pure, so the memo holds
+    // exactly what lazy filling would have stored.
+    void Prefill(const LayoutTerrain& terrain, const std::vector<uint8_t>& wanted, unsigned threads);
 
 private:
     std::vector<int8_t> cells_;
@@ -29,6 +36,9 @@ private:
 // column) must be dry. The cache may be null.
 bool IsDryCorridor(const LayoutTerrain& terrain, const WorldPosition& a, const WorldPosition& b,
                    DryLatticeCache* cache);
+// The same test reading the memo without filling it (thread-safe).
+bool IsDryCorridorReadOnly(const LayoutTerrain& terrain, const WorldPosition& a, const WorldPosition& b,
+                           const DryLatticeCache& cache);
 
 // The coarse grid of road nodes over the whole map: 257 x 257 nodes, 64 units
 // apart, node (c, r) at world ((c - 128) * 64, (r - 128) * 64). Lives for one
@@ -41,7 +51,9 @@ public:
     // Half size of the square kept clear around each city point.
     static constexpr double kCityClearance = 184.0;
 
-    explicit RoadGrid(const LayoutTerrain& terrain);
+    // `threads` bounds the helpers of the bulk terrain probes (0: one per
+    // core); the grid is the same for every count.
+    explicit RoadGrid(const LayoutTerrain& terrain, unsigned threads = 1);
     RoadGrid(const RoadGrid&) = delete;
     RoadGrid& operator=(const RoadGrid&) = delete;
 
@@ -74,11 +86,16 @@ public:
 
     const LayoutTerrain& Terrain() const { return terrain_; }
     DryLatticeCache& Lattice() { return lattice_; }
+    const DryLatticeCache& Lattice() const { return lattice_; }
+    unsigned Threads() const { return threads_; }
 
 private:
     bool EvaluateEdge(int32_t node, int d);
 
+    void PrefillEdgeCorridors();
+
     const LayoutTerrain& terrain_;
+    unsigned threads_;
     std::vector<WorldPosition> cityPoints_;
     std::vector<int32_t> label_;
     std::vector<uint8_t> dry_;

@@ -5,6 +5,7 @@
 
 #include "core/flora_spacing.h"
 #include "core/hash.h"
+#include "worldgen/macro_world.h"
 #include "worldgen/world_sites.h"
 
 namespace vantrel {
@@ -131,6 +132,15 @@ float WorldSites::GradedHeight(WorldPosition p, float h, IsDry isDry) const {
 
 float WorldSites::RoadGradedHeight(const LayoutTerrain& terrain, WorldPosition p, float h) const {
     return GradedHeight(p, h, [&](const WorldPosition& q) { return terrain.IsDryLand(q); });
+}
+
+float WorldSites::RoadGradedHeight(const MacroWorld& world, const WorldPosition& p, float h) const {
+    return GradedHeight(p, h, [&](const WorldPosition& q) { return world.IsDryLand(q); });
+}
+
+int WorldSites::GroundSurfaceAt(const MacroWorld& world, const SettlementSurfaces* settlements, const WorldPosition& p,
+                                bool* wet) const {
+    return GroundSurfaceAt(MacroLayoutTerrain(world), settlements, p, wet);
 }
 
 int WorldSites::GroundSurfaceAt(const LayoutTerrain& terrain, const SettlementSurfaces* settlements,

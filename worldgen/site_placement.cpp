@@ -28,6 +28,46 @@ double MinimumSpacing(WorldSiteKind a, WorldSiteKind b) {
     return ra + rb + 100.0;
 }
 
+auto FillingCorridor(LayoutContext& ctx) {
+    return [&ctx](const WorldPosition& a, const WorldPosition& b) {
+        return IsDryCorridor(ctx.terrain, a, b, &ctx.grid.Lattice());
+    };
+}
+
+template <class Corridor>
+bool SuitableGround(const LayoutContext& ctx, const WorldPosition& p, WorldSiteKind kind, Corridor corridor) {
+    const int32_t node = ctx.grid.NodeIndexAt(p);
+    if (!ctx.grid.IsNetworkNode(node)) return false;
+    if (!IsSettleableTerrain(ctx.terrain, p, kind == WorldSiteKind::City)) return false;
+    if (!corridor(p, RoadGrid::NodePosition(node))) return false;
+    const int e = kind == WorldSiteKind::City ? 192 : kind == WorldSiteKind::Castle ? 88 : 80;
+    for (int dz = -e; dz <= e; dz += 8) {
+        for (int dx = -e; dx <= e; dx += 8) {
+            if (!ctx.terrain.IsDryLand(Moved(p, static_cast<float>(dx), static_cast<float>(dz)))) return false;
+        }
+    }
+    return true;
+}
+
+template <class Corridor>
+bool CityRoadNode(const LayoutContext& ctx, const WorldPosition& p, Corridor corridor) {
+    const int32_t s = ShoreSideAt(ctx, p);
+    if (s != 0) {
+        if (!ctx.grid.IsNetworkNode(ctx.grid.NodeIndexAt(p)) || !ctx.terrain.IsDryLand(p)) return false;
+    } else if (!SuitableGround(ctx, p, WorldSiteKind::City, corridor)) {
+        return false;
+    }
+    for (int d : {-1, 1}) {
+        WorldPosition approach = Moved(p, 0.0f, 448.0f * static_cast<float>(s != 0 ? -s : d));
+        approach.localY = 0.0f;
+        const int32_t node = ctx.grid.NodeIndexAt(approach);
+        if (!ctx.grid.IsNetworkNode(node)) return false;
+        if (!corridor(p, approach)) return false;
+        if (!corridor(approach, RoadGrid::NodePosition(node))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CheckSiteSpacing(LayoutContext& ctx, const WorldPosition& p, WorldSiteKind kind) {
@@ -39,17 +79,7 @@ bool CheckSiteSpacing(LayoutContext& ctx, const WorldPosition& p, WorldSiteKind 
 }
 
 bool IsSuitableSiteGround(LayoutContext& ctx, const WorldPosition& p, WorldSiteKind kind) {
-    const int32_t node = ctx.grid.NodeIndexAt(p);
-    if (!ctx.grid.IsNetworkNode(node)) return false;
-    if (!IsSettleableTerrain(ctx.terrain, p, kind == WorldSiteKind::City)) return false;
-    if (!IsDryCorridor(ctx.terrain, p, RoadGrid::NodePosition(node), &ctx.grid.Lattice())) return false;
-    const int e = kind == WorldSiteKind::City ? 192 : kind == WorldSiteKind::Castle ? 88 : 80;
-    for (int dz = -e; dz <= e; dz += 8) {
-        for (int dx = -e; dx <= e; dx += 8) {
-            if (!ctx.terrain.IsDryLand(Moved(p, static_cast<float>(dx), static_cast<float>(dz)))) return false;
-        }
-    }
-    return true;
+    return SuitableGround(ctx, p, kind, FillingCorridor(ctx));
 }
 
 bool IsSettleableTerrain(const LayoutTerrain& terrain, const WorldPosition& p, bool city) {
@@ -71,22 +101,12 @@ bool IsSettleableTerrain(const LayoutTerrain& terrain, const WorldPosition& p, b
     return true;
 }
 
-bool IsCityRoadNode(LayoutContext& ctx, const WorldPosition& p) {
-    const int32_t s = ShoreSideAt(ctx, p);
-    if (s != 0) {
-        if (!ctx.grid.IsNetworkNode(ctx.grid.NodeIndexAt(p)) || !ctx.terrain.IsDryLand(p)) return false;
-    } else if (!IsSuitableSiteGround(ctx, p, WorldSiteKind::City)) {
-        return false;
-    }
-    for (int d : {-1, 1}) {
-        WorldPosition approach = Moved(p, 0.0f, 448.0f * static_cast<float>(s != 0 ? -s : d));
-        approach.localY = 0.0f;
-        const int32_t node = ctx.grid.NodeIndexAt(approach);
-        if (!ctx.grid.IsNetworkNode(node)) return false;
-        if (!IsDryCorridor(ctx.terrain, p, approach, &ctx.grid.Lattice())) return false;
-        if (!IsDryCorridor(ctx.terrain, approach, RoadGrid::NodePosition(node), &ctx.grid.Lattice())) return false;
-    }
-    return true;
+bool IsCityRoadNode(LayoutContext& ctx, const WorldPosition& p) { return CityRoadNode(ctx, p, FillingCorridor(ctx)); }
+
+bool IsCityRoadNodeShared(const LayoutContext& ctx, const WorldPosition& p) {
+    return CityRoadNode(ctx, p, [&ctx](const WorldPosition& a, const WorldPosition& b) {
+        return IsDryCorridorReadOnly(ctx.terrain, a, b, ctx.grid.Lattice());
+    });
 }
 
 WorldPosition CityGatePoint(const LayoutContext& ctx, int32_t cityIndex, int32_t side) {

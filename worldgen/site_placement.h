@@ -23,6 +23,9 @@ bool IsSettleableTerrain(const LayoutTerrain& terrain, const WorldPosition& p, b
 
 // Can hold a city whose gates, 448 units along z, reach the road network.
 bool IsCityRoadNode(LayoutContext& ctx, const WorldPosition& p);
+// The same test without filling the lattice memo: safe to run on several
+// threads at once while nothing else changes the context.
+bool IsCityRoadNodeShared(const LayoutContext& ctx, const WorldPosition& p);
 
 // The road gate of a city, 256 units from its centre along z: on `side`, or
 // always landward for a city on a shore site.

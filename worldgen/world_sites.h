@@ -10,6 +10,7 @@
 #include "core/tile_coord.h"
 #include "core/world_position.h"
 #include "worldgen/layout_terrain.h"
+#include "worldgen/site_terrain.h"
 
 namespace vantrel {
 
@@ -92,13 +93,16 @@ public:
 // The civilisation layout of one world: name, sites, roads and the tile index
 // of road segments. Built whole by the constructor, immutable afterwards and
 // shared read-only between threads (hold it as shared_ptr<const WorldSites>).
-class WorldSites {
+class WorldSites : public RoadGrading {
 public:
     // Throws std::invalid_argument "Invalid civilisation counts" for more than
     // 60 castle pairs or 24 institutions (negative counts included), and
     // std::runtime_error when the continent cannot carry a layout.
-    // GenerationCancelled from a progress report passes through.
-    WorldSites(const LayoutTerrain& terrain, CivilisationCounts counts);
+    // GenerationCancelled from a progress report passes through. The bulk
+    // terrain probes run on up to `threads` threads (0: one per core); the
+    // layout is the same for every count.
+    WorldSites(const LayoutTerrain& terrain, CivilisationCounts counts, unsigned threads = 0);
+    WorldSites(const MacroWorld& world, CivilisationCounts counts, unsigned threads = 0);
 
     std::string name;
     CivilisationCounts counts;
@@ -115,9 +119,12 @@ public:
     // The natural (quantised) height h pulled toward nearby road heights:
     // at most 4 units, only on dry land, always an even number when it acts.
     float RoadGradedHeight(const LayoutTerrain& terrain, WorldPosition p, float h) const;
+    float RoadGradedHeight(const MacroWorld& world, const WorldPosition& p, float h) const override;
     // Surface class 0..5; `wet` (optional) receives whether a road found there
     // is flooded. `settlements` is null before the settlement world exists.
     int GroundSurfaceAt(const LayoutTerrain& terrain, const SettlementSurfaces* settlements, const WorldPosition& p,
+                        bool* wet) const;
+    int GroundSurfaceAt(const MacroWorld& world, const SettlementSurfaces* settlements, const WorldPosition& p,
                         bool* wet) const;
     // The removal test for a flora instance of `layer` (0..3) at p with
     // clearance radius (or half width when the clearance is 0).
@@ -133,6 +140,7 @@ private:
 // reporting "Reusing civilisation layout". A world without terrain always
 // gets a fresh, uncached "Debug World". Main thread only.
 std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain);
+std::shared_ptr<const WorldSites> AcquireWorldSites(const MacroWorld& world);
 
 // The same cache policy with the construction supplied by the caller (the
 // standard one builds with counts (20, 6)).

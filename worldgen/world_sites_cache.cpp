@@ -40,6 +40,10 @@ std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain
     return built;
 }
 
+std::shared_ptr<const WorldSites> AcquireWorldSites(const MacroWorld& world) {
+    return AcquireWorldSites(MacroLayoutTerrain(world));
+}
+
 void ClearWorldSitesCache() { Cache().clear(); }
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -20,13 +21,28 @@ public:
     std::function<float(double x, double z)> height = [](double, double) { return 10.0f; };
     std::function<int32_t(double x, double z)> landmass = [](double, double) { return 1; };
     std::vector<ShoreSite> shores;
-    mutable uint64_t dryQueries = 0;
+    // Counts IsDryLand calls; atomic because layout builds probe in parallel.
+    struct Counter {
+        std::atomic<uint64_t> value{0};
+        Counter() = default;
+        Counter(const Counter& other) : value(other.value.load()) {}
+        Counter& operator=(const Counter& other) {
+            value = other.value.load();
+            return *this;
+        }
+        Counter& operator=(uint64_t v) {
+            value = v;
+            return *this;
+        }
+        operator uint64_t() const { return value.load(); }
+    };
+    mutable Counter dryQueries;
 
     uint64_t Seed() const override { return seed; }
     int32_t Version() const override { return version; }
     bool HasTerrain() const override { return hasTerrain; }
     bool IsDryLand(const WorldPosition& p) const override {
-        ++dryQueries;
+        ++dryQueries.value;
         const double x = p.WorldX();
         const double z = p.WorldZ();
         return std::fabs(x) <= 8192.0 && std::fabs(z) <= 8192.0 && dry(x, z);

@@ -1,0 +1,1 @@
+vantrel_add_bench(civilisation_layout DEPS worldgen)
