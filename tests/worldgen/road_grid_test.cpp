@@ -172,3 +172,24 @@ TEST(RoadGridTest, RepeatedSearchesGiveTheSameRoute) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(RoadGridTest, ThreadCountDoesNotChangeTheGrid) {
+    testing::SyntheticTerrain terrain = Archipelago(2);
+    RoadGrid one(terrain, 1);
+    RoadGrid four(terrain, 4);
+    one.LabelComponents();
+    four.LabelComponents();
+    for (int32_t n = 0; n < RoadGrid::kNodeCount; ++n) {
+        ASSERT_EQ(one.ComponentLabel(n), four.ComponentLabel(n)) << n;
+        ASSERT_EQ(one.IsNetworkNode(n), four.IsNetworkNode(n)) << n;
+    }
+    const WorldPosition a = WorldPosition::FromWorldXZ(-4500, 300);
+    const WorldPosition b = WorldPosition::FromWorldXZ(-1200, -800);
+    EXPECT_EQ(one.FindRoute(a, b), four.FindRoute(a, b));
+}
+
+}  // namespace
+}  // namespace vantrel
