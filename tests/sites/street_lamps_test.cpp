@@ -69,7 +69,8 @@ TEST(StreetLamps, NoLampOverWaterOnSlopesOrRoads) {
     EXPECT_TRUE(world.streetLamps.empty());
 
     SettlementTerrainQueries slope = FlatTerrain(0.0f);
-    slope.groundHeight = [](const WorldPosition& p) { return static_cast<float>(p.WorldX() * 0.6);  // corners differ by 0.3 };
+    // Corners 0.5 away on x differ from the centre by 0.3.
+    slope.groundHeight = [](const WorldPosition& p) { return static_cast<float>(p.WorldX() * 0.6); };
     PlaceStreetLamps(world, slope);
     EXPECT_TRUE(world.streetLamps.empty());
 
