@@ -18,23 +18,8 @@ struct SettlementTerrainQueries {
     std::function<int(const WorldPosition&, bool pavingTest, float radius)> roadKindAt;
 };
 
-// How strongly a position is pulled onto a settlement's plateau, 0 to 1: 1
-// on a settlement's disc or around its gate-side stable, fading over the
-// falloff width; 0 beyond, and on the water side of a waterfront. When
-// `plateau` is not null and some settlement reaches p, receives the plateau
-// heights averaged by weight. Pure; safe on any thread.
-float ClearingWeight(const SettlementWorld& world, const WorldPosition& p, float* plateau);
-
-// One height-map sample after shaping: natural height blended toward the
-// plateau, then the waterfront and pad touches. Pure; safe on any thread.
-float ShapedHeightAt(const SettlementWorld& world, const WorldPosition& p, float natural);
-
-// The detailed touches of macro versions 4 and 5 (harbour channel, quay ramp,
-// building and paddock pads, the stable's street corridors); the height
-// unchanged without detailed shaping or where no settlement reaches.
-float RefineShapedHeight(const SettlementWorld& world, const WorldPosition& p, float height);
-
-// Reshapes a square height map of `samples` x `samples` in place, rows at
+// Reshapes a square height map through SettlementWorld::ShapedHeightAt:
+// `samples` x `samples` in place, rows at
 // world z = size x (row / (samples - 1) - 0.5) and columns likewise in x.
 // Rows are split among up to `threads` threads (0: one per core); every
 // sample is independent, so the result is the same for any thread count.
