@@ -1,81 +1,13 @@
 #include "sites/settlement_ground_shaping.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "sites/settlement_geometry.h"
 #include "sites/settlement_world.h"
 #include "sites/street_lamps.h"
 
 namespace vantrel {
-
-void ShapeHeightMap(const SettlementWorld& world, float* heights, int samples, double size, unsigned threads,
-                    const std::function<void(int rowsDone)>& progress) {
-    if (samples < 2) return;
-    auto sampleWorld = [&](int i) { return size * (static_cast<double>(i) / (samples - 1) - 0.5); };
-    auto shapeRow = [&](int r) {
-        const double z = sampleWorld(r);
-        float* row = heights + static_cast<size_t>(r) * static_cast<size_t>(samples);
-        for (int c = 0; c < samples; ++c) row[c] = world.ShapedHeightAt(WorldPosition::FromWorldXZ(sampleWorld(c), z), row[c]);
-    };
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(samples));
-
-    if (threads <= 1) {
-        for (int r = 0; r < samples; ++r) {
-            if (progress && r % 64 == 0) progress(r);
-            shapeRow(r);
-        }
-        if (progress) progress(samples);
-        return;
-    }
-
-    // Workers take rows in turn; the calling thread only reports progress,
-    // so a progress callback that throws (a cancelled build) stops the
-    // workers before the exception leaves.
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    auto work = [&] {
-        for (int r = next.fetch_add(1); r < samples; r = next.fetch_add(1)) {
-            shapeRow(r);
-            if (done.fetch_add(1) + 1 == samples) {
-                std::lock_guard<std::mutex> lock(mutex);
-                finished.notify_all();
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
-    auto stopAndJoin = [&] {
-        next.store(samples);
-        for (std::thread& t : pool) t.join();
-    };
-    try {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (done.load() < samples) {
-            finished.wait_for(lock, std::chrono::milliseconds(20));
-            if (progress) {
-                lock.unlock();
-                progress(done.load());
-                lock.lock();
-            }
-        }
-    } catch (...) {
-        stopAndJoin();
-        throw;
-    }
-    stopAndJoin();
-    if (progress) progress(samples);
-}
 
 void FitFoundationsToTerrain(SettlementWorld& world, const SettlementTerrainQueries& terrain) {
     for (SettlementBuilding& b : world.buildings) {

@@ -18,16 +18,6 @@ struct SettlementTerrainQueries {
     std::function<int(const WorldPosition&, bool pavingTest, float radius)> roadKindAt;
 };
 
-// Reshapes a square height map through SettlementWorld::ShapedHeightAt:
-// `samples` x `samples` in place, rows at
-// world z = size x (row / (samples - 1) - 0.5) and columns likewise in x.
-// Rows are split among up to `threads` threads (0: one per core); every
-// sample is independent, so the result is the same for any thread count.
-// `progress` (optional) is called from the calling thread only, with the
-// rows done so far.
-void ShapeHeightMap(const SettlementWorld& world, float* heights, int samples, double size, unsigned threads,
-                    const std::function<void(int rowsDone)>& progress);
-
 // Once, after the height map has been shaped: sinks raised foundations to the
 // lowest ground under them, places the street lamps, and (detailed shaping)
 // stretches the pier posts down to the ground.

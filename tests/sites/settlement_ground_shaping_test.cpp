@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <stdexcept>
-#include <thread>
-#include <vector>
 
 #include "building_fixtures.h"
 #include "settlement_fixtures.h"
@@ -162,38 +158,6 @@ TEST(SettlementGroundShaping, FoundationsAndPierPosts) {
     EXPECT_NEAR(world.pierBoxes[2].size.y, 2.5f, 1e-5f);
     EXPECT_NEAR(world.pierBoxes[2].centre.localY, 10.75f, 1e-5f);
     EXPECT_EQ(world.pierBoxes[0].size.y, 0.3f);  // the deck itself is kept
-}
-
-TEST(SettlementGroundShaping, HeightMapIsTheSameForAnyThreadCount) {
-    SettlementWorld world;
-    world.settlements.push_back(MakeSettlement(kSiteCity, -300.0, 100.0, 12.0f));
-    world.settlements.push_back(MakeSettlement(kSiteVillage, 250.0, -200.0, 3.0f));
-    world.settlements.back().waterfrontSide = 1;
-    world.IndexTiles();
-    constexpr int kSamples = 161;
-    std::vector<float> natural(kSamples * kSamples);
-    for (size_t i = 0; i < natural.size(); ++i) natural[i] = static_cast<float>(std::sin(i * 0.37) * 20.0 + 5.0);
-
-    std::vector<float> reference = natural;
-    ShapeHeightMap(world, reference.data(), kSamples, 1280.0, 1, {});
-    EXPECT_NE(std::memcmp(reference.data(), natural.data(), natural.size() * sizeof(float)), 0);
-    for (unsigned threads : {2u, 3u, 8u}) {
-        std::vector<float> heights = natural;
-        const std::thread::id caller = std::this_thread::get_id();
-        int last = -1;
-        ShapeHeightMap(world, heights.data(), kSamples, 1280.0, threads, [&](int done) {
-            EXPECT_EQ(std::this_thread::get_id(), caller);
-            EXPECT_GE(done, last);
-            last = done;
-        });
-        EXPECT_EQ(last, kSamples);
-        EXPECT_EQ(std::memcmp(heights.data(), reference.data(), reference.size() * sizeof(float)), 0) << threads;
-    }
-    // A progress callback that throws stops the workers and lets the error out.
-    std::vector<float> heights = natural;
-    EXPECT_THROW(ShapeHeightMap(world, heights.data(), kSamples, 1280.0, 4,
-                                [](int) { throw std::runtime_error("cancelled"); }),
-                 std::runtime_error);
 }
 
 }  // namespace
