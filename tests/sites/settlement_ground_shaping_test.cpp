@@ -78,7 +78,7 @@ TEST(SettlementGroundShaping, WaterfrontSlopeAndCarriagePadWithoutDetailedShapin
     shore.waterfrontSide = -1;
     world.settlements.push_back(shore);
     TravelStop stop;
-    stop.pad = PositionAtWorld(1000.0, 1000.0, 7.5f);
+    stop.pad = PositionAtWorld(140.0, 100.0, 7.5f);  // on the village's tiles, past its falloff
     world.travelStops.push_back(stop);
     world.IndexTiles();
     // 20 beyond the waterfront edge (60) toward -z, on the axis: the water
@@ -90,9 +90,9 @@ TEST(SettlementGroundShaping, WaterfrontSlopeAndCarriagePadWithoutDetailedShapin
     // The slope only lowers: ground already below the target stays.
     EXPECT_EQ(world.ShapedHeightAt(At(0.0, -80.0), -1.0f), -1.0f);
     // Carriage pad: full in the middle, fading over the last 2 units.
-    EXPECT_EQ(world.ShapedHeightAt(At(1003.0, 1008.0), 40.0f), 7.5f);
-    EXPECT_NEAR(world.ShapedHeightAt(At(1007.0, 1000.0), 40.0f), 40.0 + Smooth(0.5) * (7.5 - 40.0), 1e-4);
-    EXPECT_EQ(world.ShapedHeightAt(At(1008.0, 1000.0), 40.0f), 40.0f);
+    EXPECT_EQ(world.ShapedHeightAt(At(143.0, 108.0), 40.0f), 7.5f);
+    EXPECT_NEAR(world.ShapedHeightAt(At(147.0, 100.0), 40.0f), 40.0 + Smooth(0.5) * (7.5 - 40.0), 1e-4);
+    EXPECT_EQ(world.ShapedHeightAt(At(148.0, 100.0), 40.0f), 40.0f);
 }
 
 TEST(SettlementGroundShaping, RefinedPadsAndHarbourChannel) {
