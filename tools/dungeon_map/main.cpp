@@ -4,7 +4,7 @@
 //   dungeon_map [--seed N] [--kind 0-3] [--size 0-2] [--version 1-3] [--site N]
 //   dungeon_map --check N [--seed N]
 //
-// Map legend: '.' floor, 'E' entrance, 'T' terminal chamber, 'v' lift down,
+// Map legend: '.' floor, '#' wall, 'E' entrance, 'T' terminal chamber, 'v' lift down,
 // '^' lift up, '$' treasure, 'c' creature, '*' main-path module centre.
 #include <algorithm>
 #include <bit>
@@ -61,6 +61,7 @@ DungeonSite MakeSite(uint64_t seed, uint64_t n, int32_t kind, int32_t size, int3
 void PrintLevels(const DungeonLayout& layout) {
     const std::vector<TreasureSpot> treasure = TreasureSpots(layout, 0.55f);
     const std::vector<CreatureSpawnRecord> creatures = DungeonCreatureSpawns(layout);
+    const std::vector<DungeonGeometryPart> parts = layout.BuildGeometry();
     for (int32_t level = 0; level < layout.levelCount; ++level) {
         float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
         for (const DungeonModule& m : layout.modules) {
@@ -75,17 +76,39 @@ void PrintLevels(const DungeonLayout& layout) {
         }
         const float y = -kDungeonLevelSpacing * static_cast<float>(level) + 0.5f;
         const int cols = static_cast<int>((maxX - minX) / 1.0f) + 1;
-        const int rows = static_cast<int>((maxZ - minZ) / 2.0f) + 1;
+        const int rows = static_cast<int>(maxZ - minZ) + 1;
         std::vector<std::string> grid(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), ' '));
         auto cellOf = [&](double x, double z, int& c, int& r) {
             c = static_cast<int>(std::floor((x - minX) / 1.0));
-            r = static_cast<int>(std::floor((z - minZ) / 2.0));
+            r = static_cast<int>(std::floor(z - minZ));
             return c >= 0 && r >= 0 && c < cols && r < rows;
         };
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                if (layout.ContainsPoint(DungeonPoint(minX + c + 0.5f, y, minZ + 2.0f * r + 1.0f)))
+                if (layout.ContainsPoint(DungeonPoint(minX + c + 0.5f, y, minZ + r + 0.5f)))
                     grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = '.';
+        // Walls and pillars standing at walking height, over the characters
+        // whose centre they cover; a wall thinner than a character is widened
+        // to one so that it always shows. Floor that runs on past a wall is
+        // no passage.
+        for (const DungeonGeometryPart& part : parts) {
+            if (part.texture.rfind("dungeon_wall", 0) != 0) continue;
+            const double py = part.centre.localY;
+            if (py - part.sizeY / 2.0 > y + 1.0 || py + part.sizeY / 2.0 < y + 0.5) continue;
+            const double hx = std::max<double>(part.sizeX, 1.0) / 2.0;
+            const double hz = std::max<double>(part.sizeZ, 1.0) / 2.0;
+            const double px = part.centre.WorldX();
+            const double pz = part.centre.WorldZ();
+            for (int r = 0; r < rows; ++r) {
+                const double cz = minZ + r + 0.5;
+                if (cz < pz - hz || cz > pz + hz) continue;
+                for (int c = 0; c < cols; ++c) {
+                    const double cx = minX + c + 0.5;
+                    if (cx < px - hx || cx > px + hx) continue;
+                    grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+                }
+            }
+        }
         auto mark = [&](double x, double z, char ch) {
             int c, r;
             if (cellOf(x, z, c, r)) grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = ch;
@@ -106,7 +129,7 @@ void PrintLevels(const DungeonLayout& layout) {
             if (layout.LevelAt(c.position) == level) mark(c.position.WorldX(), c.position.WorldZ(), 'c');
         for (const TreasureSpot& t : treasure)
             if (layout.LevelAt(t.position) == level) mark(t.position.WorldX(), t.position.WorldZ(), '$');
-        std::printf("-- level %d (x %.0f..%.0f, z %.0f..%.0f; one column 1 unit, one row 2 units)\n", level, minX,
+        std::printf("-- level %d (x %.0f..%.0f, z %.0f..%.0f; one character 1 x 1 unit)\n", level, minX,
                     maxX, minZ, maxZ);
         for (const std::string& row : grid) {
             const size_t end = row.find_last_not_of(' ');
