@@ -7,7 +7,10 @@
 #include "core/tile_coord.h"
 #include "core/world_position.h"
 #include "sites/dungeon_creature_spots.h"
+#include "sites/dungeon_macro.h"
+#include "sites/settlement_world.h"
 #include "worldgen/macro_world.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 
@@ -24,6 +27,25 @@ public:
     virtual bool NearSettlement(const WorldPosition& p, float margin) const = 0;
     // The road grading that ground heights use, or null.
     virtual const RoadGrading* Grading() const = 0;
+};
+
+// The surroundings of a built world: the layout's roads (which also grade the
+// ground) and the settlement world's towns.
+class LayoutWildlifeSurroundings : public WildlifeSurroundings {
+public:
+    LayoutWildlifeSurroundings(const WorldSites& sites, const SettlementWorld& settlements)
+        : sites_(sites), settlements_(settlements) {}
+    bool RoadWithin(const WorldPosition& p, float radius) const override {
+        return sites_.RoadKindAt(p, false, radius) != 0;
+    }
+    bool NearSettlement(const WorldPosition& p, float margin) const override {
+        return WithinSettlementReach(settlements_, p, margin);
+    }
+    const RoadGrading* Grading() const override { return &sites_; }
+
+private:
+    const WorldSites& sites_;
+    const SettlementWorld& settlements_;
 };
 
 // The continent as wildlife sees it. The macro world's dungeon world, once

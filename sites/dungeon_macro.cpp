@@ -1,8 +1,11 @@
 #include "sites/dungeon_macro.h"
 
+#include <stdexcept>
 #include <vector>
 
+#include "sites/settlement_world_build.h"
 #include "worldgen/macro_landform.h"
+#include "worldgen/site_terrain_shaping.h"
 
 namespace vantrel {
 
@@ -16,9 +19,9 @@ float MacroDungeonTerrain::LakeLevelAt(const WorldPosition& p, float margin) con
     return landform ? landform->LakeLevelAt(p, margin) : -1e9f;
 }
 
-bool SettlementDungeonCivilisation::NearSettlement(const WorldPosition& p, float clearance) const {
-    for (const Settlement& s : settlements_.settlements) {
-        const double reach = static_cast<double>(s.radius) + static_cast<double>(s.falloffWidth) + clearance;
+bool WithinSettlementReach(const SettlementWorld& settlements, const WorldPosition& p, float margin) {
+    for (const Settlement& s : settlements.settlements) {
+        const double reach = static_cast<double>(s.radius) + static_cast<double>(s.falloffWidth) + margin;
         if (WorldPosition::PlanarDistance(p, s.centre) < reach) return true;
     }
     return false;
@@ -33,12 +36,21 @@ std::shared_ptr<const DungeonWorld> BuildDungeonWorld(MacroWorld& macro, const D
     if (macro.Dungeons()) return DungeonWorldOf(macro);
     const MacroDungeonTerrain terrain(macro, civilisation);
     auto world = std::make_shared<const DungeonWorld>(terrain, limits);
-    std::vector<WorldPosition> centres;
-    centres.reserve(world->Sites().size());
-    for (const DungeonSite& site : world->Sites()) centres.push_back(site.position);
-    macro.LevelForDungeons(world, centres,
-                           static_cast<double>(limits.coreRadius) + static_cast<double>(limits.clearingMargin));
+    std::vector<DungeonClearing> clearings;
+    clearings.reserve(world->Sites().size());
+    for (const DungeonSite& site : world->Sites()) clearings.push_back({site.position});
+    LevelDungeonClearings(macro, world, clearings, limits.coreRadius, limits.clearingMargin);
     return world;
+}
+
+std::shared_ptr<const DungeonWorld> BuildDungeonWorld(MacroWorld& macro, const WorldSites& sites,
+                                                      const DungeonPlacementLimits& limits) {
+    if (macro.Dungeons()) return DungeonWorldOf(macro);
+    const SettlementWorld* settlements = SettlementWorldOf(macro);
+    if (!settlements) throw std::invalid_argument("Dungeons require claimed settlement space first");
+    const SettlementDungeonCivilisation civilisation(
+        *settlements, [&sites](const WorldPosition& p, float radius) { return sites.RoadKindAt(p, false, radius) != 0; });
+    return BuildDungeonWorld(macro, civilisation, limits);
 }
 
 }  // namespace vantrel

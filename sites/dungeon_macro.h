@@ -8,6 +8,7 @@
 #include "sites/dungeon_world.h"
 #include "sites/settlement_world.h"
 #include "worldgen/macro_world.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 
@@ -24,6 +25,10 @@ public:
     virtual bool IsSettlementBuildingId(uint64_t id) const = 0;
 };
 
+// Whether p lies nearer to some settlement's centre than its radius + falloff
+// width + margin: what dungeons and wildlife keep clear of.
+bool WithinSettlementReach(const SettlementWorld& settlements, const WorldPosition& p, float margin);
+
 // The settlement half of the civilisation: the settlements' reach and
 // building ids come from the settlement world, the road test from the
 // civilisation layout (no roads when it is empty).
@@ -35,7 +40,9 @@ public:
         : settlements_(settlements), roadWithin_(std::move(roadWithin)) {}
 
     // Nearer than a settlement's radius + falloff width + clearance.
-    bool NearSettlement(const WorldPosition& p, float clearance) const override;
+    bool NearSettlement(const WorldPosition& p, float clearance) const override {
+        return WithinSettlementReach(settlements_, p, clearance);
+    }
     bool NearRoad(const WorldPosition& p, float radius) const override { return roadWithin_ && roadWithin_(p, radius); }
     bool IsSettlementBuildingId(uint64_t id) const override { return settlements_.FindBuilding(id) != nullptr; }
 
@@ -76,6 +83,12 @@ private:
 // world already has one. Throws what the DungeonWorld constructor throws,
 // leaving the macro world unchanged.
 std::shared_ptr<const DungeonWorld> BuildDungeonWorld(MacroWorld& macro, const DungeonCivilisation& civilisation,
+                                                      const DungeonPlacementLimits& limits);
+
+// The same with the civilisation of a world: the macro world's settlement
+// world and the layout's roads. Throws "Dungeons require claimed settlement
+// space first" when the macro world holds no settlement world yet.
+std::shared_ptr<const DungeonWorld> BuildDungeonWorld(MacroWorld& macro, const WorldSites& sites,
                                                       const DungeonPlacementLimits& limits);
 
 // The dungeon world a macro world holds, or null.

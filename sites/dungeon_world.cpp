@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/hash.h"
+#include "worldgen/site_terrain_shaping.h"
 
 namespace vantrel {
 namespace {
@@ -211,15 +212,13 @@ float DungeonWorld::ClearingWeight(const WorldPosition& p, float* height) const 
     if (!at.Normalize()) return 0.0f;
     const auto it = clearings_.find(at.Tile());
     if (it == clearings_.end()) return 0.0f;
-    const double margin = limits_.clearingMargin;
-    const double reach = static_cast<double>(limits_.coreRadius) + margin;
+    const double reach = static_cast<double>(limits_.coreRadius) + static_cast<double>(limits_.clearingMargin);
     for (uint32_t index : it->second) {
         const DungeonSite& site = sites_[index];
         const double d = WorldPosition::PlanarDistance(at, site.position);
         if (!(d < reach)) continue;
-        const double t = std::clamp((reach - d) / margin, 0.0, 1.0);
         if (height) *height = site.position.localY;
-        return static_cast<float>((3.0 - 2.0 * t) * t * t);
+        return ClearingBlendWeight(d, limits_.coreRadius, limits_.clearingMargin);
     }
     return 0.0f;
 }

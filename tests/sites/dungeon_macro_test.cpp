@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "sites/dungeon_macro.h"
+#include "sites/settlement_world_build.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 namespace {
@@ -78,6 +80,38 @@ TEST(SettlementDungeonCivilisation, ReachBuildingsAndRoads) {
     EXPECT_EQ(asked, 72.0f);
     const SettlementDungeonCivilisation roadless(settlements, nullptr);
     EXPECT_FALSE(roadless.NearRoad(WorldPosition{}, 72.0f));
+}
+
+// A seed builds terrain, the civilisation layout, the towns and then the
+// dungeons, which keep clear of all of them.
+TEST(DungeonMacroWorld, DungeonsJoinTerrainLayoutAndTowns) {
+    MacroWorld macro(0x5EEDD00Dull, 5, false, 2);
+    const WorldSites sites(macro, CivilisationCounts{}, 2);
+    SettlementWorldInput input = SettlementInputFrom(macro);
+    for (const WorldSite& s : sites.sites) {
+        SettlementSiteInput site;
+        site.id = s.id;
+        site.kind = static_cast<int32_t>(s.kind);
+        site.position = s.position;
+        site.ownerIndex = s.link;
+        site.roadNode = s.anchor;
+        site.factionIndex = s.region;
+        site.name = s.name;
+        site.waterfrontSide = s.harbourSide;
+        input.sites.push_back(site);
+    }
+    for (const Road& r : sites.roads) input.roads.push_back({r.major, r.points});
+    const auto settlements = BuildSettlementWorld(macro, input);
+    const auto dungeons = BuildDungeonWorld(macro, sites, DungeonPlacementLimits{});
+    ASSERT_GT(dungeons->Sites().size(), 50u);
+    for (const DungeonSite& site : dungeons->Sites()) {
+        EXPECT_EQ(sites.RoadKindAt(site.position, false, 72.0f), 0);
+        EXPECT_EQ(settlements->FindBuilding(site.id), nullptr);
+        for (const Settlement& town : settlements->settlements)
+            EXPECT_GE(WorldPosition::PlanarDistance(site.position, town.centre),
+                      town.radius + town.falloffWidth + 100.0f);
+        EXPECT_EQ(macro.SampleHeight(site.position), site.position.localY);
+    }
 }
 
 }  // namespace
