@@ -8,46 +8,62 @@
 #include "sites/dungeon_macro.h"
 #include "sites/prefab_generator.h"
 #include "sites/seeded_spots.h"
+#include "sites/settlement_world_build.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 namespace {
 
 constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
 
-struct NoSettlements : SettlementTerrain {
-    float ClearingWeight(const WorldPosition&, float*) const override { return 0.0f; }
-    float ShapedHeightAt(const WorldPosition&, float natural) const override { return natural; }
-    float RefineShapedHeight(const WorldPosition&, float h) const override { return h; }
-    bool IsWalkableSquare(const WorldPosition&, float) const override { return false; }
+// A version-5 continent with its civilisation layout and towns, as a new game
+// builds them before the dungeons.
+struct BuiltWorld {
+    std::unique_ptr<MacroWorld> macro;
+    std::unique_ptr<WorldSites> sites;
+    std::shared_ptr<const SettlementWorld> settlements;
 };
 
-// No settlements or roads to keep clear of: every other test runs as in game.
-struct EmptyCivilisation : DungeonCivilisation {
-    bool NearSettlement(const WorldPosition&, float) const override { return false; }
-    bool NearRoad(const WorldPosition&, float) const override { return false; }
-    bool IsSettlementBuildingId(uint64_t) const override { return false; }
-};
-
-const MacroWorld& SharedWorld() {
-    static const auto world = [] {
-        auto w = std::make_unique<MacroWorld>(kSeed, 5, false);
-        w->ShapeForSettlements(std::make_shared<NoSettlements>());
+const BuiltWorld& SharedWorld() {
+    static const BuiltWorld world = [] {
+        BuiltWorld w;
+        w.macro = std::make_unique<MacroWorld>(kSeed, 5, false);
+        w.sites = std::make_unique<WorldSites>(*w.macro, CivilisationCounts{});
+        SettlementWorldInput input = SettlementInputFrom(*w.macro);
+        for (const WorldSite& s : w.sites->sites) {
+            SettlementSiteInput site;
+            site.id = s.id;
+            site.kind = static_cast<int32_t>(s.kind);
+            site.position = s.position;
+            site.ownerIndex = s.link;
+            site.roadNode = s.anchor;
+            site.factionIndex = s.region;
+            site.name = s.name;
+            site.waterfrontSide = s.harbourSide;
+            input.sites.push_back(site);
+        }
+        for (const Road& r : w.sites->roads) input.roads.push_back({r.major, r.points});
+        w.settlements = BuildSettlementWorld(*w.macro, input);
         return w;
     }();
-    return *world;
+    return world;
 }
 
-// The game's limits: 300 sites from up to 40,000 attempts.
+// The game's limits: 300 sites from up to 40,000 attempts, clear of towns and
+// roads (the levelling of the height map afterwards is not timed).
 void BM_DungeonWorldPlacement(benchmark::State& state) {
-    const EmptyCivilisation civilisation;
-    const MacroDungeonTerrain terrain(SharedWorld(), civilisation);
-    size_t sites = 0;
+    const BuiltWorld& world = SharedWorld();
+    const WorldSites& sites = *world.sites;
+    const SettlementDungeonCivilisation civilisation(
+        *world.settlements, [&sites](const WorldPosition& p, float r) { return sites.RoadKindAt(p, false, r) != 0; });
+    const MacroDungeonTerrain terrain(*world.macro, civilisation);
+    size_t placed = 0;
     for (auto _ : state) {
-        DungeonWorld world(terrain, DungeonPlacementLimits{});
-        sites = world.Sites().size();
-        benchmark::DoNotOptimize(world.Sites().data());
+        DungeonWorld dungeons(terrain, DungeonPlacementLimits{});
+        placed = dungeons.Sites().size();
+        benchmark::DoNotOptimize(dungeons.Sites().data());
     }
-    state.counters["sites"] = static_cast<double>(sites);
+    state.counters["sites"] = static_cast<double>(placed);
 }
 BENCHMARK(BM_DungeonWorldPlacement)->Unit(benchmark::kMillisecond)->Iterations(5);
 
