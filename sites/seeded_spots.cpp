@@ -7,12 +7,15 @@
 #include "core/query_filter.h"
 #include "core/world.h"
 #include "sites/dungeon_creature_spots.h"
+#include "sites/building_interior_layout.h"
 #include "sites/dungeon_geometry.h"
 
 namespace vantrel {
 namespace {
 
 constexpr uint64_t kTagTreasure = 0x5452454153555245ull;  // "TREASURE"
+constexpr uint64_t kTagBedGuest = 0x4245444755455354ull;  // "BEDGUEST"
+static_assert(kTagBedGuest == TagValue("BEDGUEST"));
 static_assert(kTagTreasure == TagValue("TREASURE"));
 
 bool IsTreasureRoom(DungeonModuleKind kind) {
@@ -25,6 +28,20 @@ double Planar(const WorldPosition& a, float x, float z) {
 }
 
 }  // namespace
+
+GuestBedSpot BuildingGuestBedSpot(const SettlementBuilding& building) {
+    BuildingInterior interior;
+    interior.Build(building);
+    const InteriorRect* room = interior.rooms.empty() ? nullptr : &interior.rooms.front();
+    for (const InteriorRect& r : interior.rooms)
+        if (r.floorHeight == 0.0f) room = &r;
+    GuestBedSpot spot;
+    spot.bedKey = HashMix64(building.id ^ kTagBedGuest) | 1;
+    spot.buildingId = building.id;
+    if (room) spot.position = DungeonPoint(room->minX + 1.0f, 0.0f, room->minZ + 1.4f);
+    spot.rentable = building.kind == kBuildingInn;
+    return spot;
+}
 
 std::vector<TreasureSpot> TreasureSpots(const DungeonLayout& layout, float chance) {
     World scratch;

@@ -8,6 +8,24 @@
 
 namespace vantrel {
 
+struct SettlementBuilding;
+
+// The bed a building offers guests (rented at inns): saved records name it
+// by key.
+struct GuestBedSpot {
+    uint64_t bedKey = 0;
+    uint64_t buildingId = 0;
+    WorldPosition position;  // interior coordinates, tile (0, 0)
+    bool rentable = false;   // inns only
+
+    friend bool operator==(const GuestBedSpot&, const GuestBedSpot&) = default;
+};
+
+// The guest bed of a building: in the last ground-floor room of its
+// interior. Throws std::invalid_argument "Structure has no interior" for a
+// building without one.
+GuestBedSpot BuildingGuestBedSpot(const SettlementBuilding& building);
+
 // A treasure placement of a dungeon: saved records refer to it by key.
 struct TreasureSpot {
     uint64_t key = 0;
