@@ -188,6 +188,10 @@ bool SettlementWorld::IsPlacementBlocked(const WorldPosition& position, float ra
     const double x = p.WorldX();
     const double z = p.WorldZ();
     const TileCoord tile = p.Tile();
+    // Lamps, quays and carriage stops all lie well inside the tiles their
+    // settlement registers, so away from settlements one look-up answers.
+    const std::vector<uint64_t>& nearby = SettlementsInTile(tile);
+    if (nearby.empty()) return false;
     for (const WorldPosition& lamp : streetLamps) {
         if (std::llabs(lamp.tileX - tile.x) > 1 || std::llabs(lamp.tileZ - tile.z) > 1) continue;
         if (WorldPosition::PlanarDistance(lamp, p) < r + 0.8) return true;
@@ -197,7 +201,6 @@ bool SettlementWorld::IsPlacementBlocked(const WorldPosition& position, float ra
         if (stop.port) continue;
         if (std::fabs(x - stop.pad.WorldX()) < r + 8.0 && std::fabs(z - stop.pad.WorldZ()) < r + 11.0) return true;
     }
-    const std::vector<uint64_t>& nearby = SettlementsInTile(tile);
     for (uint64_t index : nearby) {
         for (const FarmField& field : settlements[index].farmFields) {
             if (std::fabs(x - field.centre.WorldX()) <= field.width / 2.0 + r &&

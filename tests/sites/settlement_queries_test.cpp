@@ -110,9 +110,15 @@ TEST_F(Queries, PlacementsOnSettlementGround) {
 
 TEST(QueriesByHand, LampClearanceAndQuays) {
     SettlementWorld world;
-    world.streetLamps.push_back(At(5000, 5000));
+    Settlement hamlet;
+    hamlet.siteKind = kSiteFieldlessVillage;
+    hamlet.centre = At(5000, 5040);
+    world.settlements.push_back(hamlet);
+    world.streetLamps.push_back(At(5000, 5000));  // a lamp 40 from its centre
+    world.IndexTiles();
     EXPECT_TRUE(world.IsPlacementBlocked(At(5000.34, 5000), 0.0f, 0.0f));  // 0.35 + 0.8 > 0.34
     EXPECT_FALSE(world.IsPlacementBlocked(At(5001.2, 5000), 0.0f, 0.0f));
+    world.settlements.clear();
 
     Settlement village;
     village.siteKind = kSiteVillage;
