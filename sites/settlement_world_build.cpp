@@ -10,6 +10,31 @@ SettlementWorldInput SettlementInputFrom(const MacroWorld& macro) {
     return input;
 }
 
+SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSites& layout) {
+    SettlementWorldInput input = SettlementInputFrom(macro);
+    input.sites.reserve(layout.sites.size());
+    for (const WorldSite& site : layout.sites) {
+        SettlementSiteInput entry;
+        entry.id = site.id;
+        entry.kind = static_cast<int32_t>(site.kind);
+        entry.position = site.position;
+        entry.ownerIndex = site.link;
+        entry.roadNode = site.anchor;
+        entry.factionIndex = site.region;
+        entry.name = site.name;
+        entry.waterfrontSide = site.harbourSide;
+        input.sites.push_back(std::move(entry));
+    }
+    input.roads.reserve(layout.roads.size());
+    for (const Road& road : layout.roads) input.roads.push_back({road.major, road.points});
+    return input;
+}
+
+std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const WorldSites& layout) {
+    if (macro.Settlements()) return std::dynamic_pointer_cast<const SettlementWorld>(macro.Settlements());
+    return BuildSettlementWorld(macro, SettlementInputFrom(macro, layout));
+}
+
 const SettlementWorld* SettlementWorldOf(const MacroWorld& macro) {
     return dynamic_cast<const SettlementWorld*>(macro.Settlements().get());
 }

@@ -4,6 +4,7 @@
 
 #include "sites/settlement_world.h"
 #include "worldgen/macro_world.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 
@@ -11,12 +12,17 @@ namespace vantrel {
 // plain height. The sites and roads are left empty.
 SettlementWorldInput SettlementInputFrom(const MacroWorld& macro);
 
+// The whole generator input: terrain and the civilisation layout's sites and roads.
+SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSites& layout);
+
 // Once per macro world: lays out every settlement of `layout`, reshapes the
 // height map under them (reporting "Preparing settlement terrain" from 0.60
 // to 0.74) and installs the settlement world in the macro world. A later call
 // returns the installed world unchanged. Layout errors (std::runtime_error)
 // and GenerationCancelled pass through; the macro world then keeps none.
 std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const SettlementWorldInput& layout);
+
+std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const WorldSites& layout);
 
 // The settlement world installed in a macro world, or null.
 const SettlementWorld* SettlementWorldOf(const MacroWorld& macro);
