@@ -1,13 +1,15 @@
 // settlement_map: writes a picture of a settlement seen from above.
-//   settlement_map <out.png> [settlement index] [pixels per unit]
+//   settlement_map OUT.png SEED [VERSION] [INDEX] [PIXELS_PER_UNIT]
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "sites/settlement_geometry.h"
 #include "sites/settlement_world.h"
+#include "sites/settlement_world_build.h"
 #include "tools/settlement_map/settlement_drawing.h"
 
 namespace {
@@ -46,26 +48,39 @@ vantrel::SettlementWorldInput DemoInput(uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: settlement_map <out.png> [settlement index] [pixels per unit] [seed]\n");
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: settlement_map OUT.png SEED [VERSION] [INDEX] [PIXELS_PER_UNIT]\n"
+                     "  SEED   world seed (decimal or 0x hex), or \"demo\" for a small layout on flat ground\n"
+                     "  INDEX  settlement to draw (default 0, the first city)\n");
         return 2;
     }
-    const size_t index = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
-    const double scale = argc > 3 ? std::atof(argv[3]) : 4.0;
-    const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : 1;
+    const bool demo = std::string(argv[2]) == "demo";
+    const uint64_t seed = demo ? 1 : std::strtoull(argv[2], nullptr, 0);
+    const int32_t version = argc > 3 ? std::atoi(argv[3]) : 5;
+    const size_t index = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 0;
+    const double scale = argc > 5 ? std::atof(argv[5]) : 4.0;
     try {
-        const vantrel::SettlementWorld world(DemoInput(seed));
-        if (index >= world.settlements.size()) {
+        std::unique_ptr<vantrel::MacroWorld> macro;
+        std::shared_ptr<const vantrel::SettlementWorld> world;
+        if (demo) {
+            world = std::make_shared<const vantrel::SettlementWorld>(DemoInput(seed));
+        } else {
+            macro = std::make_unique<vantrel::MacroWorld>(seed, version, false);
+            const vantrel::WorldSites layout(*macro, vantrel::CivilisationCounts{});
+            world = vantrel::BuildSettlementWorld(*macro, layout);
+        }
+        if (index >= world->settlements.size()) {
             std::fprintf(stderr, "settlement_map: no settlement %zu\n", index);
             return 1;
         }
-        const vantrel::tools::Picture picture = vantrel::tools::DrawSettlement(world, index, scale);
+        const vantrel::tools::Picture picture = vantrel::tools::DrawSettlement(*world, index, scale);
         if (!vantrel::tools::WritePng(picture, argv[1])) {
             std::fprintf(stderr, "settlement_map: cannot write %s\n", argv[1]);
             return 1;
         }
-        std::printf("%s: %s, %zu buildings\n", argv[1], world.settlements[index].name.c_str(),
-                    world.settlements[index].buildingIndices.size());
+        std::printf("%s: %s, %zu buildings\n", argv[1], world->settlements[index].name.c_str(),
+                    world->settlements[index].buildingIndices.size());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "settlement_map: %s\n", error.what());
         return 1;
