@@ -6,19 +6,20 @@
 
 #include "core/world_position.h"
 #include "sites/settlement_building.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 
-// Site kinds as the civilisation layout numbers them; a settlement keeps its site's.
-enum SiteKind : int32_t {
-    kSiteCity = 0,      // square walled town, 84.85281 from centre to wall
-    kSiteCastle = 1,    // a keep with a street to its road node
-    kSiteVillage = 2,   // farm fields, farmhouses and houses around a circular plot
-    kSiteFieldlessVillage = 3,  // laid out like a village but without farm fields
-    kSiteInn = 4,
-    kSiteTemple = 5,
-    kSiteGuild = 6,
-};
+// Site kinds are the civilisation layout's WorldSiteKind, which a settlement
+// keeps as a plain number.
+inline constexpr int32_t kSiteCity = static_cast<int32_t>(WorldSiteKind::City);        // walled, square
+inline constexpr int32_t kSiteCastle = static_cast<int32_t>(WorldSiteKind::Castle);    // a keep
+inline constexpr int32_t kSiteVillage = static_cast<int32_t>(WorldSiteKind::Village);  // with farm fields
+// Laid out like a village but without farm fields; the layout makes none today.
+inline constexpr int32_t kSiteFieldlessVillage = 3;
+inline constexpr int32_t kSiteInn = static_cast<int32_t>(WorldSiteKind::Inn);
+inline constexpr int32_t kSiteTemple = static_cast<int32_t>(WorldSiteKind::Temple);
+inline constexpr int32_t kSiteGuild = static_cast<int32_t>(WorldSiteKind::Guild);
 
 // A straight street piece between two ends, `width` units wide.
 struct StreetSegment {

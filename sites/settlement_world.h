@@ -15,6 +15,7 @@
 #include "sites/settlement.h"
 #include "sites/settlement_building.h"
 #include "worldgen/site_terrain.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 
@@ -67,11 +68,13 @@ struct SettlementWorldInput {
 // Every settlement of a generated world. Built whole by its constructor and
 // never changed afterwards, so any thread may read it without locks. The
 // macro world holds it as the terrain's settlement shaping.
-class SettlementWorld final : public SettlementTerrain {
+class SettlementWorld final : public SettlementTerrain, public SettlementSurfaces {
 public:
     // Lays out every site. Throws std::runtime_error when a settlement cannot
     // be laid out; no world is made then.
     explicit SettlementWorld(const SettlementWorldInput& input);
+    // The same from a macro world and its civilisation layout.
+    SettlementWorld(const MacroWorld& macro, const WorldSites& layout);
     // An empty world, filled by hand (tests and tools), then IndexTiles.
     SettlementWorld() = default;
 
@@ -99,7 +102,7 @@ public:
     bool IsYardSquare(const WorldPosition& p, float halfSize) const;
     const FarmField* FindFarmFieldAt(const WorldPosition& p, float margin) const;
     // 0 none, 1 trodden ground, 2 paved.
-    int StreetSurfaceAt(const WorldPosition& p) const;
+    int StreetSurfaceAt(const WorldPosition& p) const override;
     bool IsOnQuayOrPier(const WorldPosition& p, float margin) const;
     // True when a prop of this radius (or half this width when the radius is
     // not positive) would stand on settlement ground.
@@ -114,6 +117,11 @@ public:
     // Harbour channels, quay ramps, building pads and stable lanes (detailed
     // shaping only; unchanged otherwise).
     float RefineShapedHeight(const WorldPosition& p, float height) const override;
+    // What the ground surface query asks of settlements.
+    bool IsWithinCityGrounds(const WorldPosition& p) const override { return IsInsideCityWalls(p); }
+    bool IsOnFarmField(const WorldPosition& p, float margin) const override {
+        return FindFarmFieldAt(p, margin) != nullptr;
+    }
     // Inside city walls open ground is the yards.
     bool IsWalkableSquare(const WorldPosition& p, float halfSize) const override { return IsYardSquare(p, halfSize); }
 

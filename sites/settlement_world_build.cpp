@@ -10,8 +10,15 @@ SettlementWorldInput SettlementInputFrom(const MacroWorld& macro) {
     return input;
 }
 
-SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSites& layout) {
-    SettlementWorldInput input = SettlementInputFrom(macro);
+SettlementWorld::SettlementWorld(const MacroWorld& macro, const WorldSites& layout)
+    : SettlementWorld(SettlementInputFrom(macro, layout)) {}
+
+SettlementWorldInput SettlementInputFrom(const WorldSites& layout,
+                                         std::function<float(const WorldPosition&)> sampleHeight) {
+    SettlementWorldInput input;
+    input.seed = layout.seed;
+    input.version = layout.version;
+    input.sampleHeight = std::move(sampleHeight);
     input.sites.reserve(layout.sites.size());
     for (const WorldSite& site : layout.sites) {
         SettlementSiteInput entry;
@@ -27,6 +34,13 @@ SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSit
     }
     input.roads.reserve(layout.roads.size());
     for (const Road& road : layout.roads) input.roads.push_back({road.major, road.points});
+    return input;
+}
+
+SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSites& layout) {
+    SettlementWorldInput input = SettlementInputFrom(layout, SettlementInputFrom(macro).sampleHeight);
+    input.seed = macro.Seed();
+    input.version = macro.Version();
     return input;
 }
 

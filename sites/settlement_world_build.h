@@ -14,6 +14,9 @@ SettlementWorldInput SettlementInputFrom(const MacroWorld& macro);
 
 // The whole generator input: terrain and the civilisation layout's sites and roads.
 SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSites& layout);
+// The same with the layout's seed and version and a height function of the caller's.
+SettlementWorldInput SettlementInputFrom(const WorldSites& layout,
+                                         std::function<float(const WorldPosition&)> sampleHeight);
 
 // Once per macro world: lays out every settlement of `layout`, reshapes the
 // height map under them (reporting "Preparing settlement terrain" from 0.60

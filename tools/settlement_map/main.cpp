@@ -1,5 +1,6 @@
 // settlement_map: writes a picture of a settlement seen from above.
 //   settlement_map OUT.png SEED [VERSION] [INDEX] [PIXELS_PER_UNIT]
+//   settlement_map --census FIRST_SEED COUNT [VERSION]   (builds and checks many seeds)
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "sites/settlement_geometry.h"
+#include "sites/settlement_digest.h"
 #include "sites/settlement_world.h"
 #include "sites/settlement_world_build.h"
 #include "tools/settlement_map/settlement_drawing.h"
@@ -47,10 +49,57 @@ vantrel::SettlementWorldInput DemoInput(uint64_t seed) {
 
 }  // namespace
 
+// Builds the settlements of `count` seeds from `first`, each twice, and says
+// for each whether every city was built (with a digest of both builds) or
+// which message stopped the world build.
+int Census(uint64_t first, uint64_t count, int32_t version) {
+    int built = 0, failed = 0, layoutFailed = 0, mismatched = 0;
+    for (uint64_t seed = first; seed < first + count; ++seed) {
+        vantrel::MacroWorld macro(seed, version, false);
+        std::unique_ptr<vantrel::WorldSites> layout;
+        try {
+            layout = std::make_unique<vantrel::WorldSites>(macro, vantrel::CivilisationCounts{});
+        } catch (const std::exception& error) {
+            std::printf("seed %llu: no civilisation layout: %s\n", static_cast<unsigned long long>(seed), error.what());
+            ++layoutFailed;
+            continue;
+        }
+        try {
+            const vantrel::SettlementWorld a(macro, *layout);
+            const vantrel::SettlementWorld b(macro, *layout);
+            const uint64_t digest = vantrel::SettlementWorldDigest(a);
+            const bool same = digest == vantrel::SettlementWorldDigest(b);
+            int cities = 0, walkGrids = 0;
+            for (const vantrel::Settlement& s : a.settlements) {
+                cities += s.IsCity();
+                walkGrids += s.IsCity() && !s.walkGrid.empty() && !s.yards.empty();
+            }
+            std::printf("seed %llu: %zu settlements, %d cities (%d with walk grid and yards), %zu buildings, "
+                        "%zu warnings, digest %016llx%s\n",
+                        static_cast<unsigned long long>(seed), a.settlements.size(), cities, walkGrids,
+                        a.buildings.size(), a.warnings.size(), static_cast<unsigned long long>(digest),
+                        same ? "" : " (SECOND BUILD DIFFERS)");
+            ++built;
+            mismatched += !same;
+        } catch (const std::exception& error) {
+            std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed), error.what());
+            ++failed;
+        }
+    }
+    std::printf("%d built, %d stopped by a settlement message, %d without a layout, %d not deterministic\n", built,
+                failed, layoutFailed, mismatched);
+    return mismatched == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--census") {
+        return Census(std::strtoull(argv[2], nullptr, 0), std::strtoull(argv[3], nullptr, 0),
+                      argc > 4 ? std::atoi(argv[4]) : 5);
+    }
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: settlement_map OUT.png SEED [VERSION] [INDEX] [PIXELS_PER_UNIT]\n"
+                     "       settlement_map --census FIRST_SEED COUNT [VERSION]\n"
                      "  SEED   world seed (decimal or 0x hex), or \"demo\" for a small layout on flat ground\n"
                      "  INDEX  settlement to draw (default 0, the first city)\n");
         return 2;
