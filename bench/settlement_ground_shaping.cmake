@@ -1,0 +1,1 @@
+vantrel_add_bench(settlement_ground_shaping DEPS sites worldgen)

@@ -1,0 +1,1 @@
+vantrel_add_bench(settlement_population DEPS sites worldgen)
