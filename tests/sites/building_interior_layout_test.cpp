@@ -241,7 +241,7 @@ void ExpectPlansConnect(const char* title, const SettlementBuilding& building, b
     for (int n = lowest; n < interior.storeys; ++n) {
         SCOPED_TRACE(n);
         const auto plan = DrawFloorPlan(interior, n);
-        MaybePrint((std::string(title) + ", storey " + std::to_string(n)).c_str(), plan);
+        MaybePrint((std::string(title) + ", storey " + std::to_string(n)).c_str(), DrawFloorPlan(interior, n, 0.5f));
         const InteriorStairwell& s = interior.stairwell;
         const float startX = n == 0 ? interior.arrival.x : (s.minX + s.maxX) / 2.0f;
         const float startZ = n == 0 ? interior.arrival.z : (s.minZ + s.maxZ) / 2.0f;
