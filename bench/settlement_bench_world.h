@@ -23,29 +23,10 @@ struct SettlementBenchWorld {
     std::unique_ptr<MacroWorld> macro;
     std::shared_ptr<const WorldSites> layout;
     std::vector<float> naturalHeights;
-    SettlementWorldInput input;
     std::shared_ptr<const SettlementWorld> settlements;
 };
 
-// The generator's input from a civilisation layout.
-inline SettlementWorldInput SettlementInputOf(const MacroWorld& macro, const WorldSites& layout) {
-    SettlementWorldInput input = SettlementInputFrom(macro);
-    for (const WorldSite& site : layout.sites) {
-        SettlementSiteInput s;
-        s.id = site.id;
-        s.kind = static_cast<int32_t>(site.kind);
-        s.position = site.position;
-        s.ownerIndex = site.link;
-        s.roadNode = site.anchor;
-        s.factionIndex = site.region;
-        s.name = site.name;
-        s.waterfrontSide = site.harbourSide;
-        input.sites.push_back(s);
-    }
-    for (const Road& road : layout.roads) input.roads.push_back({road.major, road.points});
-    return input;
-}
-
+// The ground and roads a settlement world is finished with, as the world build passes them.
 inline SettlementTerrainQueries TerrainQueriesOf(const MacroWorld& macro, const WorldSites& layout) {
     SettlementTerrainQueries terrain;
     terrain.groundHeight = [&macro, &layout](const WorldPosition& p) { return macro.GroundHeight(p, &layout); };
@@ -61,11 +42,7 @@ inline const SettlementBenchWorld& SharedSettlementBenchWorld() {
         w.macro = std::make_unique<MacroWorld>(kSettlementBenchSeed, 5, false);
         w.layout = std::make_shared<const WorldSites>(*w.macro, CivilisationCounts{});
         w.naturalHeights = w.macro->Heights();
-        w.input = SettlementInputOf(*w.macro, *w.layout);
-        auto settlements = std::make_shared<SettlementWorld>(w.input);
-        w.macro->ShapeForSettlements(settlements);
-        FitFoundationsToTerrain(*settlements, TerrainQueriesOf(*w.macro, *w.layout));
-        w.settlements = settlements;
+        w.settlements = BuildSettlementWorld(*w.macro, *w.layout);
         return w;
     }();
     return world;

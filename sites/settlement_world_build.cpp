@@ -1,5 +1,7 @@
 #include "sites/settlement_world_build.h"
 
+#include "sites/settlement_ground_shaping.h"
+
 namespace vantrel {
 
 SettlementWorldInput SettlementInputFrom(const MacroWorld& macro) {
@@ -46,21 +48,31 @@ SettlementWorldInput SettlementInputFrom(const MacroWorld& macro, const WorldSit
 
 std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const WorldSites& layout) {
     if (macro.Settlements()) return std::dynamic_pointer_cast<const SettlementWorld>(macro.Settlements());
-    return BuildSettlementWorld(macro, SettlementInputFrom(macro, layout));
+    return BuildSettlementWorld(macro, SettlementInputFrom(macro, layout), &layout);
 }
 
 const SettlementWorld* SettlementWorldOf(const MacroWorld& macro) {
     return dynamic_cast<const SettlementWorld*>(macro.Settlements().get());
 }
 
-std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const SettlementWorldInput& layout) {
+std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const SettlementWorldInput& layout,
+                                                            const WorldSites* roads) {
     if (macro.Settlements()) {
         return std::dynamic_pointer_cast<const SettlementWorld>(macro.Settlements());
     }
     // Built before it is installed, so that its own height samples see the
     // unshaped ground.
-    auto world = std::make_shared<const SettlementWorld>(layout);
+    auto world = std::make_shared<SettlementWorld>(layout);
     macro.ShapeForSettlements(world);
+    // Finished on the shaped ground before any other thread can see it.
+    SettlementTerrainQueries terrain;
+    terrain.groundHeight = [&macro, roads](const WorldPosition& p) { return macro.GroundHeight(p, roads); };
+    if (roads) {
+        terrain.roadKindAt = [roads](const WorldPosition& p, bool paving, float radius) {
+            return roads->RoadKindAt(p, paving, radius);
+        };
+    }
+    FitFoundationsToTerrain(*world, terrain);
     return world;
 }
 

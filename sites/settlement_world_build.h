@@ -20,10 +20,14 @@ SettlementWorldInput SettlementInputFrom(const WorldSites& layout,
 
 // Once per macro world: lays out every settlement of `layout`, reshapes the
 // height map under them (reporting "Preparing settlement terrain" from 0.60
-// to 0.74) and installs the settlement world in the macro world. A later call
-// returns the installed world unchanged. Layout errors (std::runtime_error)
-// and GenerationCancelled pass through; the macro world then keeps none.
-std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const SettlementWorldInput& layout);
+// to 0.74), installs the settlement world in the macro world and fits its
+// foundations, street lamps and pier posts to the shaped ground (the ground
+// graded by `roads`, whose roads also keep lamps off; without them lamps only
+// keep off the settlement's own streets). A later call returns the installed
+// world unchanged. Layout errors (std::runtime_error) and
+// GenerationCancelled pass through; the macro world then keeps none.
+std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const SettlementWorldInput& layout,
+                                                            const WorldSites* roads = nullptr);
 
 std::shared_ptr<const SettlementWorld> BuildSettlementWorld(MacroWorld& macro, const WorldSites& layout);
 
