@@ -5,14 +5,21 @@
 #include <numbers>
 #include <vector>
 
+#include "core/hash.h"
 #include "worldgen/macro_world.h"
 #include "worldgen/world_map_colours.h"
+#include "worldgen/world_sites.h"
 
 namespace vantrel {
 
 namespace {
 
 WorldMapView g_worldMapView;
+
+// "LOCATION"; the category is added to it (up to "LOCATIOT" for dungeons).
+constexpr uint64_t kTagLocation = 0x4C4F434154494F4Eull;
+static_assert(kTagLocation == TagValue("LOCATION"));
+static_assert(kTagLocation + kDungeonDestinationCategory == TagValue("LOCATIOT"));
 
 constexpr std::array<std::array<float, 3>, 10> kRegionColours = {{
     {1.0f, 0.25f, 0.22f},
@@ -48,9 +55,106 @@ struct PanelMapping {
     }
 };
 
+bool PanelPoint(const PanelMapping& map, const WorldPosition& p, float& px, float& py) {
+    const std::optional<MacroMapCoord> uv = MacroMapUV(p);
+    if (!uv) return false;
+    px = static_cast<float>((uv->u - map.left) / map.span) * map.size + map.panelX;
+    py = static_cast<float>((uv->v - map.top) / map.span) * map.size + map.panelY;
+    return true;
+}
+
+bool Hidden(const std::unordered_set<uint64_t>* discovered, uint64_t siteId, int32_t category) {
+    return discovered != nullptr && !discovered->contains(SiteDestinationId(siteId, category));
+}
+
+// Roads, dungeon entrances and site markers; markers shrink with small panels.
+void DrawOverlay(const WorldSites& sites, std::span<const MapDungeonEntrance> dungeons,
+                 const std::unordered_set<uint64_t>* discovered, const PanelMapping& map) {
+    for (const bool major : {false, true}) {
+        glLineWidth(major ? 3.0f : 1.0f);
+        if (major) {
+            glColor3f(0.92f, 0.89f, 0.75f);
+        } else {
+            glColor3f(0.63f, 0.34f, 0.12f);
+        }
+        for (const Road& road : sites.roads) {
+            if (road.major != major) continue;
+            glBegin(GL_LINE_STRIP);
+            for (const WorldPosition& p : road.points) map.Vertex(p);
+            glEnd();
+        }
+    }
+    glLineWidth(1.0f);
+
+    const float g = std::clamp(map.size / 520.0f, 0.4f, 1.0f);
+    float px = 0.0f;
+    float py = 0.0f;
+    for (const MapDungeonEntrance& dungeon : dungeons) {
+        if (Hidden(discovered, dungeon.siteId, kDungeonDestinationCategory)) continue;
+        if (!PanelPoint(map, dungeon.position, px, py)) continue;
+        glColor3f(0.1f, 0.08f, 0.06f);
+        glBegin(GL_QUADS);
+        glVertex2f(px - 3 * g, py - 3 * g);
+        glVertex2f(px + 3 * g, py - 3 * g);
+        glVertex2f(px + 3 * g, py + 3 * g);
+        glVertex2f(px - 3 * g, py + 3 * g);
+        glEnd();
+        glColor3f(0.9f, 0.68f, 0.35f);
+        glBegin(GL_LINE_STRIP);
+        glVertex2f(px - 2 * g, py + 2 * g);
+        glVertex2f(px - 2 * g, py - g);
+        glVertex2f(px - g, py - 2 * g);
+        glVertex2f(px + g, py - 2 * g);
+        glVertex2f(px + 2 * g, py - g);
+        glVertex2f(px + 2 * g, py + 2 * g);
+        glEnd();
+    }
+
+    for (const WorldSite& site : sites.sites) {
+        if (Hidden(discovered, site.id, SiteDestinationCategory(site.kind))) continue;
+        if (!PanelPoint(map, site.position, px, py)) continue;
+        const std::array<float, 3> colour = SiteMarkerColour(site.region);
+        glColor3f(colour[0], colour[1], colour[2]);
+        if (site.kind == WorldSiteKind::City) {
+            glBegin(GL_QUADS);
+            glVertex2f(px - 4 * g, py - 4 * g);
+            glVertex2f(px + 4 * g, py - 4 * g);
+            glVertex2f(px + 4 * g, py + 4 * g);
+            glVertex2f(px - 4 * g, py + 4 * g);
+        } else if (site.kind == WorldSiteKind::Castle) {
+            glBegin(GL_QUADS);
+            glVertex2f(px, py - 3 * g);
+            glVertex2f(px + 3 * g, py);
+            glVertex2f(px, py + 3 * g);
+            glVertex2f(px - 3 * g, py);
+        } else {
+            glBegin(GL_TRIANGLES);
+            glVertex2f(px, py - 2.5f * g);
+            glVertex2f(px + 2.5f * g, py + 2 * g);
+            glVertex2f(px - 2.5f * g, py + 2 * g);
+        }
+        glEnd();
+    }
+}
+
 }  // namespace
 
 WorldMapView& TheWorldMapView() { return g_worldMapView; }
+
+uint64_t SiteDestinationId(uint64_t siteId, int32_t category) {
+    return HashMix64(siteId ^ HashMix64(kTagLocation + static_cast<uint64_t>(category))) | 1ull;
+}
+
+int32_t SiteDestinationCategory(WorldSiteKind kind) {
+    switch (kind) {
+        case WorldSiteKind::City: return 0;
+        case WorldSiteKind::Castle: return 1;
+        case WorldSiteKind::Inn: return 3;
+        case WorldSiteKind::Temple: return 4;
+        case WorldSiteKind::Guild: return 5;
+        default: return 2;
+    }
+}
 
 std::array<float, 3> SiteMarkerColour(int32_t region) {
     if (region < 0 || region >= static_cast<int32_t>(kRegionColours.size())) return {1.0f, 1.0f, 1.0f};
@@ -96,8 +200,9 @@ void WorldMapView::ReleaseTexture() {
     texture_ = 0;
 }
 
-void WorldMapView::Draw(const MacroWorld& world, const WorldPosition& player, float panelX, float panelY,
-                        float panelSize, float virtualWidth, float virtualHeight) {
+void WorldMapView::Draw(const MacroWorld& world, const WorldPosition& player, const WorldSites* sites,
+                        std::span<const MapDungeonEntrance> dungeons, float panelX, float panelY, float panelSize,
+                        float virtualWidth, float virtualHeight) {
     RefreshTexture(world);
 
     PanelMapping map;
@@ -166,6 +271,12 @@ void WorldMapView::Draw(const MacroWorld& world, const WorldPosition& player, fl
         }
         glEnd();
         glLineWidth(1.0f);
+    }
+
+    if (sites != nullptr) {
+        // Entrances are marked only once the dungeon world exists.
+        DrawOverlay(*sites, world.Dungeons() != nullptr ? dungeons : std::span<const MapDungeonEntrance>{}, discovered,
+                    map);
     }
 
     if (const std::optional<MacroMapCoord> at = MacroMapUV(player)) {

@@ -4,12 +4,31 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <unordered_set>
 
 #include "core/world_position.h"
 
 namespace vantrel {
 
 class MacroWorld;
+class WorldSites;
+enum class WorldSiteKind : int32_t;
+
+// A dungeon entrance to mark on the map: the dungeon site's id and centre.
+// The map screens take these from the dungeon world, which render cannot see.
+struct MapDungeonEntrance {
+    uint64_t siteId = 0;
+    WorldPosition position;
+};
+
+// Destination ids of the discovered filter: a site's id mixed with the tag of
+// its destination category, lowest bit set. Dungeons use category 6.
+uint64_t SiteDestinationId(uint64_t siteId, int32_t category);
+// The destination category of a world site's kind: 0 city, 1 castle, 3 inn,
+// 4 temple, 5 guild, 2 anything else (villages, harbours).
+int32_t SiteDestinationCategory(WorldSiteKind kind);
+inline constexpr int32_t kDungeonDestinationCategory = 6;
 
 // Marker colour of a site by its region (the city index 0 to 9 it belongs
 // to); white for any other index (-1: independent sites).
@@ -28,12 +47,23 @@ public:
     double centreU = 0.5;
     double centreV = 0.5;
     double zoom = 1.0;
+    // When set, only dungeons and sites whose destination id is in the set get
+    // markers. Not owned; the travel map sets it for one draw and clears it.
+    const std::unordered_set<uint64_t>* discovered = nullptr;
 
     // Draws into the square panel at (panelX, panelY) with side panelSize, in
     // a 2-D space of virtualWidth x virtualHeight units (origin top left, y
     // down) laid over the current viewport; everything is clipped to the panel.
-    void Draw(const MacroWorld& world, const WorldPosition& player, float panelX, float panelY, float panelSize,
+    // With `sites` the roads and site markers are drawn; the dungeon entrances
+    // only when the world has a dungeon world.
+    void Draw(const MacroWorld& world, const WorldPosition& player, const WorldSites* sites,
+              std::span<const MapDungeonEntrance> dungeons, float panelX, float panelY, float panelSize,
               float virtualWidth, float virtualHeight);
+    // The map without the civilisation overlay.
+    void Draw(const MacroWorld& world, const WorldPosition& player, float panelX, float panelY, float panelSize,
+              float virtualWidth, float virtualHeight) {
+        Draw(world, player, nullptr, {}, panelX, panelY, panelSize, virtualWidth, virtualHeight);
+    }
 
     // Deletes the texture, if any.
     void ReleaseTexture();

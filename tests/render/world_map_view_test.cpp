@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unordered_set>
 
+#include "core/hash.h"
 #include "worldgen/macro_world.h"
+#include "worldgen/world_sites.h"
 #include "tests/support/gl_test_window.h"
 
 namespace vantrel {
@@ -21,6 +24,18 @@ public:
     float RefineShapedHeight(const WorldPosition&, float height) const override { return height; }
     bool IsWalkableSquare(const WorldPosition&, float) const override { return true; }
 };
+
+class NoClearing : public DungeonTerrain {
+public:
+    float ClearingWeight(const WorldPosition&, float*) const override { return 0.0f; }
+};
+
+// The world position whose marker lands on the centre of pixel (x, y) of a
+// panel at (0, 0) with side 360 showing the whole map.
+WorldPosition AtPixel(int x, int y) {
+    return WorldPosition::FromWorldXZ(((x + 0.5) / 360.0 - 0.5) * kMacroMapSize,
+                                      ((y + 0.5) / 360.0 - 0.5) * kMacroMapSize);
+}
 
 class WorldMapViewTest : public GlTest {
 protected:
@@ -106,6 +121,90 @@ TEST_F(WorldMapViewTest, PanningPastTheEdgeLeavesThePanelEmptyAndKeepsTheCross) 
     EXPECT_TRUE(orangeNear(160, 100 - 4));
     EXPECT_FALSE(orangeNear(160 + 10, 100));
     EXPECT_EQ(At(160 + 12, 100), land);
+}
+
+// A flat map with a city of region 3, an independent village, one dungeon
+// entrance and a major road; drawn whole into a 360 panel (marker scale 0.69).
+class WorldMapOverlayTest : public WorldMapViewTest {
+protected:
+    WorldMapOverlayTest() : sites_(world_, CivilisationCounts{}) {
+        const auto site = [](uint64_t id, WorldSiteKind kind, WorldPosition at, int32_t region) {
+            WorldSite s;
+            s.id = id;
+            s.kind = kind;
+            s.position = at;
+            s.region = region;
+            return s;
+        };
+        sites_.sites = {site(11, WorldSiteKind::City, AtPixel(90, 90), 3),
+                        site(12, WorldSiteKind::Village, AtPixel(270, 90), -1)};
+        Road road;
+        road.major = true;
+        road.points = {AtPixel(30, 300), AtPixel(330, 300)};
+        sites_.roads = {road};
+    }
+    void DrawOverlay() {
+        view_.Draw(world_, AtPixel(180, 200), &sites_, dungeons_, 0, 0, 360, 640, 360);
+    }
+    static bool Near(const Colour& a, const Colour& b) {
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(a[i] - b[i]) > 1) return false;
+        }
+        return true;
+    }
+    MacroWorld world_{7, 5, true};
+    WorldSites sites_;
+    std::vector<MapDungeonEntrance> dungeons_{{21, AtPixel(180, 90)}};
+    const Colour land_{72, 105, 62};
+    const Colour city_{255, 217, 38};
+    const Colour white_{255, 255, 255};
+    const Colour dungeon_{26, 20, 15};
+    const Colour road_{235, 227, 191};
+};
+
+TEST_F(WorldMapOverlayTest, MarkersByKindAndRegionEntrancesOnlyWithADungeonWorld) {
+    DrawOverlay();
+    EXPECT_TRUE(Near(At(90, 90), city_));
+    EXPECT_TRUE(Near(At(92, 92), city_));  // a square of half-size 4g = 2.8
+    EXPECT_TRUE(Near(At(270, 90), white_));
+    EXPECT_EQ(At(180, 90), land_);  // no dungeon world yet
+    EXPECT_TRUE(Near(At(180, 300), road_));
+    EXPECT_EQ(At(180, 304), land_);
+
+    world_.LevelForDungeons(std::make_shared<NoClearing>(), {}, 0.0);
+    DrawOverlay();
+    EXPECT_TRUE(Near(At(180, 90), dungeon_));
+}
+
+TEST_F(WorldMapOverlayTest, DiscoveredFilterKeepsOnlyDiscoveredDestinations) {
+    world_.LevelForDungeons(std::make_shared<NoClearing>(), {}, 0.0);
+    const uint64_t cityId = SiteDestinationId(11, 0);
+    EXPECT_EQ(cityId, HashMix64(11 ^ HashMix64(TagValue("LOCATION"))) | 1);
+    EXPECT_EQ(SiteDestinationId(21, kDungeonDestinationCategory), HashMix64(21 ^ HashMix64(TagValue("LOCATIOT"))) | 1);
+    struct Case {
+        std::unordered_set<uint64_t> discovered;
+        bool city, village, dungeon;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, false, false},
+        {{cityId}, true, false, false},
+        // A village is category 2, and the id of another category never matches.
+        {{SiteDestinationId(12, 2), SiteDestinationId(11, 1)}, false, true, false},
+        {{SiteDestinationId(21, kDungeonDestinationCategory)}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.discovered.size());
+        glClear(GL_COLOR_BUFFER_BIT);
+        view_.discovered = &c.discovered;
+        DrawOverlay();
+        EXPECT_EQ(Near(At(90, 90), city_), c.city);
+        EXPECT_EQ(Near(At(270, 90), white_), c.village);
+        EXPECT_EQ(Near(At(180, 90), dungeon_), c.dungeon);
+        // Roads and the player's cross ignore the filter.
+        EXPECT_TRUE(Near(At(180, 300), road_));
+        EXPECT_EQ(At(180, 200)[0], 255);
+    }
+    view_.discovered = nullptr;
 }
 
 TEST(SiteMarkerColourTest, TenRegionsThenWhite) {
