@@ -20,7 +20,11 @@
 #include "render/palette_presenter.h"
 #include "render/procedural_texture.h"
 #include "render/world_map_view.h"
+#include "sites/dungeon_macro.h"
+#include "sites/dungeon_world.h"
+#include "sites/settlement_world_build.h"
 #include "worldgen/macro_world.h"
+#include "worldgen/world_sites.h"
 
 namespace {
 
@@ -104,13 +108,14 @@ void DrawUiScreen() {
     glEnd();
 }
 
-void DrawWorldMapScreen(const MacroWorld& world) {
+void DrawWorldMapScreen(const MacroWorld& world, const WorldSites* sites,
+                        const std::vector<MapDungeonEntrance>& dungeons) {
     DrawFullScreenPanel("World Map");
     // The world-map screen lays out in the 1100 x 700 menu space.
     glScalef(640.0f / 1100.0f, 360.0f / 700.0f, 1.0f);
     TheUiFrameState().menuSpaceActive = true;
     const WorldPosition player = WorldPosition::FromWorldXZ(0.0, 0.0);
-    TheWorldMapView().Draw(world, player, 285, 110, 520, 1100, 700);
+    TheWorldMapView().Draw(world, player, sites, dungeons, 285, 110, 520, 1100, 700);
     DrawBitmapText(TheUiFonts().small, 285, 660, 0.95f, 0.82f, 0.55f,
                    "Seed " + std::to_string(world.Seed()) + ", version " + std::to_string(world.Version()));
 }
@@ -136,7 +141,18 @@ int main(int argc, char** argv) {
 
     try {
         std::unique_ptr<MacroWorld> world;
-        if (mode == "worldmap") world = std::make_unique<MacroWorld>(seed, static_cast<int32_t>(version), false);
+        std::shared_ptr<const WorldSites> sites;
+        std::vector<MapDungeonEntrance> dungeons;
+        if (mode == "worldmap") {
+            world = std::make_unique<MacroWorld>(seed, static_cast<int32_t>(version), false);
+            // The whole civilisation, as a new game builds it, so the map shows
+            // roads, settlements and dungeon entrances on the shaped ground.
+            sites = AcquireWorldSites(*world);
+            BuildSettlementWorld(*world, *sites);
+            const std::shared_ptr<const DungeonWorld> dungeonWorld =
+                BuildDungeonWorld(*world, *sites, DungeonPlacementLimits{});
+            for (const DungeonSite& site : dungeonWorld->Sites()) dungeons.push_back({site.id, site.position});
+        }
 
         std::string error;
         GlWindowOptions options;
@@ -158,7 +174,7 @@ int main(int argc, char** argv) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (world) {
-            DrawWorldMapScreen(*world);
+            DrawWorldMapScreen(*world, sites.get(), dungeons);
         } else {
             DrawUiScreen();
         }
