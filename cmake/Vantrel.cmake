@@ -41,9 +41,17 @@ function(vantrel_add_tests subsystem)
   # to gtest_discover_tests as PROPERTIES, a list of labels is split apart on
   # its way into set_tests_properties and every label after the first is lost.
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+  # GL suites run Mesa's software renderer, whose worker threads can still be
+  # winding down when the process exits; the leak checker's stop-the-world
+  # tracer then crashes now and again although every test passed. Keep the
+  # renderer single-threaded there and leave leak checking to the other suites.
+  set(environment "")
+  if("gl" IN_LIST ARG_LABELS)
+    set(environment " ENVIRONMENT \"LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\"")
+  endif()
   file(WRITE ${labels_file}
     "if(${exe}_TESTS)\n"
-    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${subsystem};${ARG_LABELS}\")\n"
+    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${subsystem};${ARG_LABELS}\"${environment})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
