@@ -29,21 +29,7 @@ const BuiltWorld& SharedWorld() {
         BuiltWorld w;
         w.macro = std::make_unique<MacroWorld>(kSeed, 5, false);
         w.sites = std::make_unique<WorldSites>(*w.macro, CivilisationCounts{});
-        SettlementWorldInput input = SettlementInputFrom(*w.macro);
-        for (const WorldSite& s : w.sites->sites) {
-            SettlementSiteInput site;
-            site.id = s.id;
-            site.kind = static_cast<int32_t>(s.kind);
-            site.position = s.position;
-            site.ownerIndex = s.link;
-            site.roadNode = s.anchor;
-            site.factionIndex = s.region;
-            site.name = s.name;
-            site.waterfrontSide = s.harbourSide;
-            input.sites.push_back(site);
-        }
-        for (const Road& r : w.sites->roads) input.roads.push_back({r.major, r.points});
-        w.settlements = BuildSettlementWorld(*w.macro, input);
+        w.settlements = BuildSettlementWorld(*w.macro, *w.sites);
         return w;
     }();
     return world;

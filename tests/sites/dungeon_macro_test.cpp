@@ -87,21 +87,7 @@ TEST(SettlementDungeonCivilisation, ReachBuildingsAndRoads) {
 TEST(DungeonMacroWorld, DungeonsJoinTerrainLayoutAndTowns) {
     MacroWorld macro(0x5EEDD00Dull, 5, false, 2);
     const WorldSites sites(macro, CivilisationCounts{}, 2);
-    SettlementWorldInput input = SettlementInputFrom(macro);
-    for (const WorldSite& s : sites.sites) {
-        SettlementSiteInput site;
-        site.id = s.id;
-        site.kind = static_cast<int32_t>(s.kind);
-        site.position = s.position;
-        site.ownerIndex = s.link;
-        site.roadNode = s.anchor;
-        site.factionIndex = s.region;
-        site.name = s.name;
-        site.waterfrontSide = s.harbourSide;
-        input.sites.push_back(site);
-    }
-    for (const Road& r : sites.roads) input.roads.push_back({r.major, r.points});
-    const auto settlements = BuildSettlementWorld(macro, input);
+    const auto settlements = BuildSettlementWorld(macro, sites);
     const auto dungeons = BuildDungeonWorld(macro, sites, DungeonPlacementLimits{});
     ASSERT_GT(dungeons->Sites().size(), 50u);
     for (const DungeonSite& site : dungeons->Sites()) {
