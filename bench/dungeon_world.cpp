@@ -2,44 +2,23 @@
 // of one site of each kind and version.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "bench/settlement_bench_world.h"
 #include "core/hash.h"
 #include "sites/dungeon_macro.h"
 #include "sites/prefab_generator.h"
 #include "sites/seeded_spots.h"
-#include "sites/settlement_world_build.h"
 #include "worldgen/world_sites.h"
 
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
-
-// A version-5 continent with its civilisation layout and towns, as a new game
-// builds them before the dungeons.
-struct BuiltWorld {
-    std::unique_ptr<MacroWorld> macro;
-    std::unique_ptr<WorldSites> sites;
-    std::shared_ptr<const SettlementWorld> settlements;
-};
-
-const BuiltWorld& SharedWorld() {
-    static const BuiltWorld world = [] {
-        BuiltWorld w;
-        w.macro = std::make_unique<MacroWorld>(kSeed, 5, false);
-        w.sites = std::make_unique<WorldSites>(*w.macro, CivilisationCounts{});
-        w.settlements = BuildSettlementWorld(*w.macro, *w.sites);
-        return w;
-    }();
-    return world;
-}
+constexpr uint64_t kSeed = bench::kSettlementBenchSeed;
 
 // The game's limits: 300 sites from up to 40,000 attempts, clear of towns and
 // roads (the levelling of the height map afterwards is not timed).
 void BM_DungeonWorldPlacement(benchmark::State& state) {
-    const BuiltWorld& world = SharedWorld();
-    const WorldSites& sites = *world.sites;
+    const bench::SettlementBenchWorld& world = bench::SharedSettlementBenchWorld();
+    const WorldSites& sites = *world.layout;
     const SettlementDungeonCivilisation civilisation(
         *world.settlements, [&sites](const WorldPosition& p, float r) { return sites.RoadKindAt(p, false, r) != 0; });
     const MacroDungeonTerrain terrain(*world.macro, civilisation);
