@@ -10,13 +10,36 @@ function(vantrel_target_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# vantrel_sources(<out>): every .cpp under the current folder, less the
+# subfolders that build a target of their own (those with a CMakeLists.txt).
+function(vantrel_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# vantrel_add_subfolders(): add_subdirectory for each direct subfolder that
+# has a CMakeLists.txt of its own.
+macro(vantrel_add_subfolders)
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_child IN LISTS _children)
+    if(IS_DIRECTORY ${_child} AND EXISTS ${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
+
 # vantrel_add_library(<name> [DEPS <targets>...])
 # One static library per subsystem folder, from every .cpp in the folder and
-# its subfolders.
+# its subfolders; a subfolder with its own CMakeLists.txt is a library of its
+# own (a layer of its own in the include rules) and is left out.
 function(vantrel_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vantrel_sources(sources)
   add_library(${name} STATIC ${sources})
   vantrel_target_options(${name})
   if(ARG_DEPS)
@@ -25,11 +48,11 @@ function(vantrel_add_library name)
 endfunction()
 
 # vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...])
-# One test executable per tests/<subsystem> folder, from every .cpp in it.
+# One test executable per tests/<subsystem> folder, from every .cpp in it and
+# its subfolders (less those with a CMakeLists.txt of their own).
 function(vantrel_add_tests subsystem)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vantrel_sources(sources)
   set(exe test_${subsystem})
   add_executable(${exe} ${sources})
   vantrel_target_options(${exe})
@@ -56,10 +79,11 @@ function(vantrel_add_tests subsystem)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
-# vantrel_add_bench(<name> DEPS <targets>...)
+# vantrel_add_bench(<name> DEPS <targets>...), called from bench/**/<name>.cmake
+# beside its bench/**/<name>.cpp.
 function(vantrel_add_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  add_executable(bench_${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   vantrel_target_options(bench_${name})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/hash.h"
+#include "core/math/hash.h"
 
 namespace vantrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/vec3.h"
+#include "core/math/vec3.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/atomic_file_writer.h"
+#include "core/io/atomic_file_writer.h"
 
 namespace vantrel {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/collider.h"
-#include "core/collision_shapes.h"
-#include "core/world.h"
+#include "core/world/collider.h"
+#include "core/world/collision_shapes.h"
+#include "core/world/world.h"
 
 namespace vantrel::testing {
 

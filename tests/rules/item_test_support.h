@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "rules/item_registry.h"
+#include "rules/items/item_registry.h"
 
 namespace vantrel::testing {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/hash.h"
-#include "sites/settlement_building.h"
+#include "core/math/hash.h"
+#include "sites/building/settlement_building.h"
 
 namespace vantrel::testing {
 

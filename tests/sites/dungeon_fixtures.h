@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sites/dungeon_site.h"
+#include "sites/dungeon/dungeon_site.h"
 
 namespace vantrel::testing_fixtures {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sites/building_interior_layout.h"
+#include "sites/building/building_interior_layout.h"
 
 namespace vantrel::testing {
 

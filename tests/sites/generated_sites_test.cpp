@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/hash.h"
-#include "sites/dungeon_world.h"
-#include "sites/prefab_generator.h"
+#include "core/math/hash.h"
+#include "sites/dungeon/dungeon_world.h"
+#include "sites/dungeon/prefab_generator.h"
 
 namespace vantrel {
 namespace {

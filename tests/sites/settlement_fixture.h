@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "sites/settlement_geometry.h"
-#include "sites/settlement_world.h"
+#include "sites/settlement/settlement_geometry.h"
+#include "sites/settlement/settlement_world.h"
 
 namespace vantrel::testing {
 

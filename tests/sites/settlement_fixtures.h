@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "building_fixtures.h"
-#include "sites/settlement_geometry.h"
-#include "sites/settlement_world.h"
+#include "sites/settlement/settlement_geometry.h"
+#include "sites/settlement/settlement_world.h"
 
 namespace vantrel::testing {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "worldgen/macro_landform.h"
-#include "worldgen/macro_world.h"
-#include "worldgen/site_terrain.h"
+#include "worldgen/civilisation/site_terrain.h"
+#include "worldgen/terrain/macro_landform.h"
+#include "worldgen/terrain/macro_world.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "tests/worldgen/synthetic_terrain.h"
-#include "worldgen/layout_context.h"
+#include "worldgen/civilisation/layout_context.h"
 
 namespace vantrel::testing {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "worldgen/layout_terrain.h"
+#include "worldgen/civilisation/layout_terrain.h"
 
 namespace vantrel::testing {
 

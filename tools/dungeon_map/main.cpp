@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "core/hash.h"
-#include "sites/dungeon_creature_spots.h"
-#include "sites/dungeon_geometry.h"
-#include "sites/dungeon_world.h"
-#include "sites/prefab_generator.h"
-#include "sites/seeded_spots.h"
+#include "core/math/hash.h"
+#include "sites/dungeon/dungeon_creature_spots.h"
+#include "sites/dungeon/dungeon_geometry.h"
+#include "sites/dungeon/dungeon_world.h"
+#include "sites/dungeon/prefab_generator.h"
+#include "sites/dungeon/seeded_spots.h"
 
 namespace vantrel {
 namespace {

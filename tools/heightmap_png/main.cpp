@@ -17,9 +17,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "worldgen/macro_world.h"
-#include "worldgen/world_map_colours.h"
-#include "worldgen/world_sites.h"
+#include "worldgen/civilisation/world_sites.h"
+#include "worldgen/map/world_map_colours.h"
+#include "worldgen/terrain/macro_world.h"
 
 namespace {
 

@@ -12,19 +12,19 @@
 #include <memory>
 #include <string>
 
-#include "app/ui_draw.h"
-#include "app/ui_text.h"
+#include "app/primitives/ui_draw.h"
+#include "app/primitives/ui_text.h"
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
-#include "render/bitmap_font.h"
-#include "render/palette_presenter.h"
-#include "render/procedural_texture.h"
-#include "render/world_map_view.h"
-#include "sites/dungeon_macro.h"
-#include "sites/dungeon_world.h"
-#include "sites/settlement_world_build.h"
-#include "worldgen/macro_world.h"
-#include "worldgen/world_sites.h"
+#include "render/map/world_map_view.h"
+#include "render/presentation/palette_presenter.h"
+#include "render/resources/procedural_texture.h"
+#include "render/text/bitmap_font.h"
+#include "sites/dungeon/dungeon_macro.h"
+#include "sites/dungeon/dungeon_world.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "worldgen/civilisation/world_sites.h"
+#include "worldgen/terrain/macro_world.h"
 
 namespace {
 

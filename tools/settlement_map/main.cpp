@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "sites/settlement_geometry.h"
-#include "sites/settlement_digest.h"
-#include "sites/settlement_world.h"
-#include "sites/settlement_world_build.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "sites/settlement/settlement_digest.h"
+#include "sites/settlement/settlement_geometry.h"
+#include "sites/settlement/settlement_world.h"
 #include "tools/settlement_map/settlement_drawing.h"
 
 namespace {

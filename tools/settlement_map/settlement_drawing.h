@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sites/settlement_world.h"
+#include "sites/settlement/settlement_world.h"
 
 namespace vantrel::tools {
 

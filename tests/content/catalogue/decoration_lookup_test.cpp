@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/hash.h"
+#include "core/math/hash.h"
 
 namespace vantrel {
 namespace {

@@ -1,0 +1,65 @@
+// One palette presentation of the 640 x 360 scene into a 1280 x 720 window,
+// waited for with glFinish. Needs a display (run under xvfb-run); with
+// LIBGL_ALWAYS_SOFTWARE=1 it measures Mesa's software rasteriser.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/gl_window.h"
+#include "render/presentation/palette_presenter.h"
+
+namespace {
+
+using namespace vantrel;
+
+struct PresentFixture {
+    std::unique_ptr<GlWindow> window;
+    PalettePresenter presenter;
+    std::string error;
+
+    explicit PresentFixture(int width, int height) {
+        GlWindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.resizable = false;
+        window = GlWindow::Create(options, error);
+        if (!window) return;
+        const char* runDir = std::getenv("VANTREL_RUN_DIR");
+        presenter.Initialise(runDir != nullptr ? runDir : VANTREL_DEFAULT_RUN_DIR);
+        // A busy scene: every pixel different, so no shortcut helps.
+        std::vector<uint8_t> pixels(640 * 360 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        presenter.BeginScene();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRasterPos2f(-1.0f, -1.0f);
+        glDrawPixels(640, 360, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    ~PresentFixture() { presenter.Release(); }
+};
+
+void BM_PresentWindow(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    PresentFixture fixture(width, height);
+    if (!fixture.window) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        fixture.presenter.Present(width, height);
+        glFinish();
+    }
+    state.counters["palette"] = static_cast<double>(fixture.presenter.Palette().entries.size());
+}
+BENCHMARK(BM_PresentWindow)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

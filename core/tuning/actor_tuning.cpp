@@ -1,0 +1,76 @@
+#include "core/tuning/actor_tuning.h"
+
+#include <algorithm>
+
+#include "core/tuning/tuning_descriptors.h"
+#include "core/tuning/tuning_registry.h"
+
+namespace vantrel {
+
+std::string CreatureTuningTypeOf(int32_t creatureKind) {
+    for (const CreatureTuningType& type : CreatureTuningTypes()) {
+        if (type.creatureKind == creatureKind && type.townRole.empty()) return type.key;
+    }
+    return {};
+}
+
+std::string TownRoleTuningType(std::string_view role) { return "npc." + std::string(role); }
+
+std::string TuningTypeOf(const Entity& entity) {
+    const auto* source = dynamic_cast<const ActorTuningSource*>(&entity);
+    return source ? source->TuningType() : std::string();
+}
+
+float AnimationRateFor(const TuningRegistry& registry, std::string_view type, int32_t state) {
+    state = std::clamp(state, 0, 7);
+    return registry.Get(type, "animation_" + std::to_string(state), false);
+}
+
+float AnimationRateFor(const Entity& entity, int32_t state) {
+    return AnimationRateFor(TuningRegistry::Instance(), TuningTypeOf(entity), state);
+}
+
+float MoveSpeedFor(const TuningRegistry& registry, std::string_view type, float baseSpeed, bool running) {
+    return baseSpeed * registry.Get(type, running ? "run" : "walk", false);
+}
+
+float MoveSpeedFor(const Entity& entity, float baseSpeed, bool running) {
+    return MoveSpeedFor(TuningRegistry::Instance(), TuningTypeOf(entity), baseSpeed, running);
+}
+
+std::string CivilianAppearanceOf(const EntityVisual& visual) {
+    constexpr std::string_view kPrefix = "civilian/";
+    if (visual.spriteSet.size() >= kPrefix.size() && visual.spriteSet.starts_with(kPrefix)) {
+        return visual.spriteSet.substr(kPrefix.size());
+    }
+    return {};
+}
+
+EntityVisual CreatureTuningSnapshot(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type) {
+    EntityVisual copy = visual;
+    if (type.empty()) return copy;
+    const std::string set = CivilianAppearanceOf(visual);
+    float variantScale = 1.0f;
+    float variantOffset = 0.0f;
+    if (!set.empty()) {
+        const std::string variant = "variant." + set;
+        variantScale = registry.Get(variant, "scale", false);
+        variantOffset = registry.Get(variant, "offset_y", false);
+    }
+    const float factor = registry.Get(type, "scale", false) * variantScale;
+    copy.spriteWidth *= factor;
+    copy.spriteHeight *= factor;
+    copy.spriteOffsetY += registry.Get(type, "offset_y", false) + variantOffset;
+    return copy;
+}
+
+EntityVisual CreatureTuningSnapshot(const Entity& entity) {
+    return CreatureTuningSnapshot(TuningRegistry::Instance(), entity.visual, TuningTypeOf(entity));
+}
+
+bool SetNameMatches(std::string_view candidate, std::string_view baseName) {
+    if (candidate == baseName) return true;
+    return candidate.size() > baseName.size() && candidate.starts_with(baseName) && candidate[baseName.size()] == '_';
+}
+
+}  // namespace vantrel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/math/vec3.h"
+#include "core/math/world_position.h"
+#include "core/world/entity_visual.h"
+
+namespace vantrel {
+
+class World;
+
+// Identity of an entity within its World, from 1 upward; 0 is never live.
+using EntityID = uint32_t;
+
+enum class EntityType : int32_t {
+    Other = 0,        // projectiles, preview specimens
+    PlayerBody = 1,
+    Scenery = 2,      // definition statics, rocks, settlement structures, props
+    Door = 3,
+    Horse = 4,
+    Creature = 5,     // creatures, townspeople, guards, summoned allies
+    WorldItem = 6,
+    Treasure = 7,
+    TestCube = 8,
+    Fixture = 9,      // building and dungeon portals, beds, usable fixtures
+};
+
+enum class ColliderShape : int32_t {
+    Box = 0,     // axis-aligned, ignores yaw
+    YawBox = 1,  // rotated by yaw
+};
+
+// Base of every object that lives in a World. Subsystems construct entities
+// and hand them to World::AddEntity, which becomes the sole owner. Behaviour
+// that differs by kind goes through the virtual operations, whose defaults do
+// nothing.
+class Entity {
+public:
+    explicit Entity(EntityType type) : type(type) {}
+    virtual ~Entity() = default;
+
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    virtual void Update(float dt) { (void)dt; }
+    // The cheap update given to creatures far from every observing player body.
+    virtual void UpdateDistant(float dt) { (void)dt; }
+    virtual bool IsAlive() const { return false; }
+    // True when the hit was taken.
+    virtual bool TakeDamage(int32_t amount) { (void)amount; return false; }
+    // 0 when there is nothing to loot.
+    virtual uint64_t LootKey() const { return 0; }
+    virtual bool IsInteractable() const { return false; }
+    // True when something happened.
+    virtual bool Interact(World& world, EntityID actor) { (void)world; (void)actor; return false; }
+
+    // Pose. The collider centre is position + colliderOffset x scale.
+    WorldPosition position;
+    float pitch = 0.0f;  // degrees; positive looks down
+    float yaw = 0.0f;    // degrees; 0 faces -z, 90 faces +x
+    float roll = 0.0f;   // degrees
+    Vec3 scale{1.0f, 1.0f, 1.0f};  // box size in units, also the collider's size
+    std::string definitionId;
+
+    // What an object definition supplies, copied unchanged on spawning.
+    EntityVisual visual;
+    ColliderShape colliderShape = ColliderShape::Box;
+    bool collidable = false;   // takes part in collision and overlap queries at all
+    bool solid = false;        // blocks movers, found by solid queries
+    bool queryTag = false;     // selected by query filter mode 3
+    bool mobile = false;       // may be moved by World::MoveEntity
+    bool bodyBlocks = false;   // blocks movers even when not solid (living creatures)
+    bool rayHittable = true;
+    Vec3 colliderOffset;       // in fractions of scale
+
+    // Identity, owned by the World: assigned by AddEntity, links set by Attach.
+    EntityID id = 0;
+    EntityID parentId = 0;
+    EntityType type;
+    std::vector<EntityID> childIds;  // may name purged entities until the next purge
+    bool retired = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,12 @@
+#include "core/world/test_cube.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+void TestCube::Update(float dt) {
+    yaw = std::fmod(yaw + dt * spinSpeed, 360.0f);
+    ++updateCount;
+}
+
+}  // namespace vantrel

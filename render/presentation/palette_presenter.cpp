@@ -1,0 +1,261 @@
+#include "render/presentation/palette_presenter.h"
+
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "render/resources/gl_presentation_functions.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* kVertexSource =
+    "#version 120\nattribute vec2 position;varying vec2 uv;void main(){uv=position*.5+.5;"
+    "gl_Position=vec4(position,0,1);}";
+constexpr const char* kFragmentPrelude =
+    "#version 120\nvarying vec2 uv;\n#define SAMPLE texture2D\n#define RESULT gl_FragColor\n"
+    "uniform sampler2D image;uniform sampler2D palette;void main(){";
+constexpr const char* kCopyBody = "RESULT=vec4(SAMPLE(image,uv).rgb,1.0);}";
+
+constexpr float kQuad[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+
+std::string ReadDisplayLine(const std::filesystem::path& displayFile) {
+    std::ifstream in(displayFile, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line) || line.empty()) {
+        throw std::runtime_error("Missing palette path configuration: data/display.hm");
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void WritePaletteLog(const std::filesystem::path& logPath, const std::string& displayLine,
+                     const MasterPalette& palette) {
+    std::FILE* log = std::fopen(logPath.c_str(), "wb");
+    if (log == nullptr) return;
+    std::fprintf(log, "GPL %s\n", displayLine.c_str());
+    std::fprintf(log, "Entries %zu\n", palette.entries.size());
+    std::fprintf(log, "Distinct %llu\n", static_cast<unsigned long long>(palette.distinctCount));
+    std::fprintf(log, "Border %u,%u,%u\n", palette.border[0], palette.border[1], palette.border[2]);
+    std::fputs("Distance: squared Euclidean encoded 8-bit sRGB; first-entry ties.\n", log);
+    std::fputs("RGBA8, no framebuffer sRGB conversion, blending/dither/MSAA disabled after composition.\n", log);
+    std::fclose(log);
+}
+
+GLuint CreatePresentationTexture(GLsizei width, GLsizei height, const void* data) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    return texture;
+}
+
+GLuint CreateColourFramebuffer(GLuint texture) {
+    const GlPresentationFunctions& gl = PresentationGl();
+    GLuint framebuffer = 0;
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return framebuffer;
+}
+
+void RequireComplete() {
+    if (PresentationGl().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        throw std::runtime_error("640x360 framebuffer is incomplete");
+    }
+}
+
+GLuint CompilePaletteShader(GLenum type, const std::string& source) {
+    const GlPresentationFunctions& gl = PresentationGl();
+    const GLuint shader = gl.CreateShader(type);
+    const char* text = source.c_str();
+    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.CompileShader(shader);
+    GLint status = GL_FALSE;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_FALSE) {
+        std::vector<char> log(4096, '\0');
+        gl.GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        gl.DeleteShader(shader);
+        throw std::runtime_error(std::string("Palette shader: ") + log.data());
+    }
+    return shader;
+}
+
+GLuint BuildPaletteProgram(bool quantise, size_t paletteSize) {
+    const GlPresentationFunctions& gl = PresentationGl();
+    const GLuint vertex = CompilePaletteShader(GL_VERTEX_SHADER, kVertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = CompilePaletteShader(GL_FRAGMENT_SHADER, quantise ? QuantiseFragmentSource(paletteSize)
+                                                                     : std::string(kFragmentPrelude) + kCopyBody);
+    } catch (...) {
+        gl.DeleteShader(vertex);
+        throw;
+    }
+    const GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vertex);
+    gl.AttachShader(program, fragment);
+    gl.BindAttribLocation(program, 0, "position");
+    gl.LinkProgram(program);
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    GLint status = GL_FALSE;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status == GL_FALSE) {
+        std::vector<char> log(4096, '\0');
+        gl.GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        gl.DeleteProgram(program);
+        throw std::runtime_error(std::string("Palette program: ") + log.data());
+    }
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "image"), 0);
+    if (quantise) gl.Uniform1i(gl.GetUniformLocation(program, "palette"), 1);
+    return program;
+}
+
+}  // namespace
+
+std::string QuantiseFragmentSource(size_t paletteSize) {
+    const std::string n = std::to_string(paletteSize);
+    return std::string(kFragmentPrelude) +
+           "vec3 source=floor(SAMPLE(image,uv).rgb*255.0+0.5);float best=1000000.0;vec3 chosen=vec3(0);"
+           "for(int i=0;i<" + n + ";++i){vec3 c=SAMPLE(palette,vec2((float(i)+0.5)/" + n +
+           ".0,0.5)).rgb;vec3 d=source-floor(c*255.0+0.5);float distance=dot(d,d);"
+           "if(distance<best){best=distance;chosen=c;}}RESULT=vec4(chosen,1.0);}";
+}
+
+void PalettePresenter::Initialise(const std::filesystem::path& executableFolder) {
+    LoadPresentationEntryPoints();
+    const std::string displayLine = ReadDisplayLine(executableFolder / "data" / "display.hm");
+    palette_ = LoadGimpPalette(executableFolder / displayLine);
+
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    if (maxTextureSize < 0 || static_cast<size_t>(maxTextureSize) < palette_.entries.size()) {
+        throw std::runtime_error("Master palette exceeds GPU texture capacity");
+    }
+    WritePaletteLog(executableFolder / "palette-display.log", displayLine, palette_);
+
+    const GlPresentationFunctions& gl = PresentationGl();
+    try {
+        std::vector<uint8_t> texels;
+        texels.reserve(palette_.entries.size() * 4);
+        for (const PaletteEntry& e : palette_.entries) texels.insert(texels.end(), {e.red, e.green, e.blue, 255});
+        paletteTexture_ = CreatePresentationTexture(static_cast<GLsizei>(palette_.entries.size()), 1, texels.data());
+        sceneTexture_ = CreatePresentationTexture(kVirtualWidth, kVirtualHeight, nullptr);
+        outputTexture_ = CreatePresentationTexture(kVirtualWidth, kVirtualHeight, nullptr);
+
+        // Marks the presenter initialised; a failure below releases it again.
+        sceneFramebuffer_ = CreateColourFramebuffer(sceneTexture_);
+        gl.GenRenderbuffers(1, &depthStencil_);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kVirtualWidth, kVirtualHeight);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        RequireComplete();
+        outputFramebuffer_ = CreateColourFramebuffer(outputTexture_);
+        RequireComplete();
+
+        quantiseProgram_ = BuildPaletteProgram(true, palette_.entries.size());
+        copyProgram_ = BuildPaletteProgram(false, palette_.entries.size());
+
+        gl.GenBuffers(1, &quadBuffer_);
+        gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+        gl.BufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
+        gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.UseProgram(0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    } catch (...) {
+        if (sceneFramebuffer_ == 0) {
+            // Release() only runs for an initialised presenter.
+            glDeleteTextures(1, &paletteTexture_);
+            glDeleteTextures(1, &sceneTexture_);
+            glDeleteTextures(1, &outputTexture_);
+            paletteTexture_ = sceneTexture_ = outputTexture_ = 0;
+        }
+        Release();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        throw;
+    }
+}
+
+void PalettePresenter::BeginScene() const {
+    if (sceneFramebuffer_ == 0) return;
+    const GlPresentationFunctions& gl = PresentationGl();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glViewport(0, 0, kVirtualWidth, kVirtualHeight);
+    gl.UseProgram(0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glDisable(GL_MULTISAMPLE);
+}
+
+void PalettePresenter::Present(int32_t windowWidth, int32_t windowHeight) const {
+    if (sceneFramebuffer_ == 0 || windowWidth <= 0 || windowHeight <= 0) return;
+    const GlPresentationFunctions& gl = PresentationGl();
+
+    // Colours must reach the window exactly as quantised.
+    for (GLenum state : {GL_BLEND, GL_DITHER, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE,
+                         GL_FRAMEBUFFER_SRGB, GL_MULTISAMPLE, GL_ALPHA_TEST, GL_FOG}) {
+        glDisable(state);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+
+    gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    gl.ActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer_);
+    glViewport(0, 0, kVirtualWidth, kVirtualHeight);
+    gl.UseProgram(quantiseProgram_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(palette_.border[0] / 255.0f, palette_.border[1] / 255.0f, palette_.border[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    const LetterboxRect rect = FitLetterbox(windowWidth, windowHeight);
+    // GL counts rows from the bottom.
+    glViewport(rect.x, windowHeight - rect.y - rect.height, rect.width, rect.height);
+    glBindTexture(GL_TEXTURE_2D, outputTexture_);
+    gl.UseProgram(copyProgram_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    gl.DisableVertexAttribArray(0);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.UseProgram(0);
+    glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void PalettePresenter::Release() {
+    if (sceneFramebuffer_ == 0) return;
+    const GlPresentationFunctions& gl = PresentationGl();
+    const GLuint textures[3] = {sceneTexture_, outputTexture_, paletteTexture_};
+    glDeleteTextures(3, textures);
+    const GLuint framebuffers[2] = {sceneFramebuffer_, outputFramebuffer_};
+    gl.DeleteFramebuffers(2, framebuffers);
+    gl.DeleteRenderbuffers(1, &depthStencil_);
+    gl.DeleteBuffers(1, &quadBuffer_);
+    if (quantiseProgram_ != 0) gl.DeleteProgram(quantiseProgram_);
+    if (copyProgram_ != 0) gl.DeleteProgram(copyProgram_);
+    sceneTexture_ = outputTexture_ = paletteTexture_ = depthStencil_ = 0;
+    sceneFramebuffer_ = outputFramebuffer_ = quantiseProgram_ = copyProgram_ = quadBuffer_ = 0;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "render/presentation/letterbox.h"
+#include "render/presentation/master_palette.h"
+
+namespace vantrel {
+
+// Every picture is drawn into a 640 x 360 scene target, reduced to the master
+// palette by a shader and scaled into the window's largest 640:360 rectangle,
+// with bars of the palette's border colour around it. Owns every GL object it
+// makes; all calls need the GL context on its thread. One per process, owned
+// by the application shell.
+class PalettePresenter {
+public:
+    // Reads data/display.hm under `executableFolder` (its first line names the
+    // palette file, relative to that folder), loads the palette, makes the
+    // targets, programs and quad, and rewrites palette-display.log there.
+    // Throws std::runtime_error with the player-facing text on any failure;
+    // objects made before the failure are released again.
+    void Initialise(const std::filesystem::path& executableFolder);
+
+    // Binds the scene target for drawing (viewport 640 x 360, no program,
+    // texture unit 0, no sRGB or multisampling). Does not clear. No-op until
+    // initialised.
+    void BeginScene() const;
+
+    // Quantises the scene and draws it letterboxed into framebuffer 0 of a
+    // window of the given client size. Does not swap. No-op until initialised
+    // or for a size of 0 or less.
+    void Present(int32_t windowWidth, int32_t windowHeight) const;
+
+    // Deletes every GL object and marks the presenter uninitialised. The
+    // palette stays.
+    void Release();
+
+    bool IsInitialised() const { return sceneFramebuffer_ != 0; }
+    const MasterPalette& Palette() const { return palette_; }
+
+    static bool WindowToVirtual(const LetterboxRect& rect, int32_t windowX, int32_t windowY, float& virtualX,
+                                float& virtualY) {
+        return vantrel::WindowToVirtual(rect, windowX, windowY, virtualX, virtualY);
+    }
+
+private:
+    MasterPalette palette_;
+    GLuint sceneTexture_ = 0;
+    GLuint outputTexture_ = 0;
+    GLuint paletteTexture_ = 0;
+    GLuint depthStencil_ = 0;
+    GLuint sceneFramebuffer_ = 0;  // 0 = not initialised
+    GLuint outputFramebuffer_ = 0;
+    GLuint quantiseProgram_ = 0;
+    GLuint copyProgram_ = 0;
+    GLuint quadBuffer_ = 0;
+};
+
+// The fragment shader text of the quantising program for a palette of
+// `paletteSize` colours (exposed so its fixed text can be checked).
+std::string QuantiseFragmentSource(size_t paletteSize);
+
+}  // namespace vantrel

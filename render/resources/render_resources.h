@@ -1,0 +1,105 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "core/math/tile_coord.h"
+#include "core/math/vec3.h"
+
+namespace vantrel {
+
+// CPU copy of one terrain material texture: level-0 RGBA8 pixels, rows as GL
+// returns them (bottom row first).
+struct TerrainPixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The six terrain materials in surface-class order. Written once at start-up,
+// then shared read-only with the tile-preparation worker.
+struct TerrainMaterialSet {
+    std::array<TerrainPixels, 6> materials;
+};
+
+// FNV-1a 64 over the little-endian bytes of a GL name.
+struct GlNameHasher {
+    size_t operator()(GLuint name) const noexcept;
+};
+
+// The one owner of the GL textures and display lists the world renderer
+// shares. Bound to the thread that constructed it (the thread of the GL
+// context): every operation but TextureByName throws std::logic_error
+// "OpenGL resource access outside owning thread" from any other thread,
+// before any GL call.
+class RenderResources {
+public:
+    RenderResources();
+    ~RenderResources();  // releases everything when destroyed on the owner thread
+
+    RenderResources(const RenderResources&) = delete;
+    RenderResources& operator=(const RenderResources&) = delete;
+
+    void CheckOwnerThread() const;
+
+    // GL name of a loaded texture, 0 for a name never loaded (drawn without a
+    // texture). No thread check and no side effect.
+    GLuint TextureByName(const std::string& name) const;
+
+    // Files `texture` (0 allowed) under `name`. Several names may share one id
+    // (aliases). An id that the name held before and that no other name still
+    // holds is deleted, so that replacing a texture leaks nothing.
+    void SetNamedTexture(const std::string& name, GLuint texture);
+
+    // Mean colour of level 0, weighted by alpha, as 0..1 floats; (1, 1, 1)
+    // for an empty or fully transparent texture. Cached per id until
+    // ReleaseAll: later changes to the texture are not seen.
+    std::array<float, 3> AverageTextureColour(GLuint texture);
+
+    // Display list of a tile's water surface (three vertices per triangle, x
+    // and z from the tile centre, y the water height; texture repeats every 8
+    // units), compiled on the first request for the tile and kept until the
+    // tile is evicted.
+    GLuint WaterSurfaceList(TileCoord tile, std::span<const Vec3> surfaceTriangles);
+
+    void SetTerrainMaterials(std::shared_ptr<const TerrainMaterialSet> materials);
+    const std::shared_ptr<const TerrainMaterialSet>& TerrainMaterials() const { return terrainMaterials_; }
+
+    // Textures of wilderness flora layer k (0 grass and flowers, 1 rocks,
+    // 2 bushes, 3 trees), by the layer's pick-list index.
+    void SetFoliageList(size_t layer, std::vector<GLuint> textures);
+    const std::vector<GLuint>& FoliageList(size_t layer) const { return foliageLists_.at(layer); }
+
+    uint64_t TileTextureCount() const { return tileTextures_.size(); }
+    size_t NamedTextureCount() const { return namedTextures_.size(); }
+
+    // Deletes every texture and list it holds, each distinct non-zero id once,
+    // and empties the caches, foliage lists and terrain materials.
+    void ReleaseAll();
+
+private:
+    std::thread::id owner_;
+    bool streamingLive_ = false;
+    int32_t terrainFilterMode_ = 1;
+    std::unordered_map<GLuint, std::array<float, 3>, GlNameHasher> colourCache_;
+    std::shared_ptr<const TerrainMaterialSet> terrainMaterials_;
+    std::unordered_map<TileCoord, GLuint, TileCoordHasher> tileTextures_;
+    std::map<std::string, GLuint> namedTextures_;
+    std::array<std::vector<GLuint>, 4> foliageLists_;
+    std::unordered_map<TileCoord, GLuint, TileCoordHasher> waterLists_;
+};
+
+// The process-wide instance, constructed during static initialisation (on
+// the main thread, which thereby owns it).
+RenderResources& TheRenderResources();
+
+}  // namespace vantrel
