@@ -1,0 +1,271 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "actors/creatures/creature_kind.h"
+#include "core/math/world_position.h"
+#include "core/time/game_clock.h"
+#include "core/world/entity.h"
+#include "core/world/world.h"
+#include "rules/character/character_profile.h"
+#include "rules/character/skills.h"
+#include "rules/factions/faction_standing.h"
+#include "rules/items/equipment.h"
+#include "rules/items/inventory.h"
+#include "rules/items/item_store.h"
+#include "session/actor_memory.h"
+#include "session/level_actor_block.h"
+#include "session/player/player_vitals.h"
+#include "session/records/saved_game.h"
+#include "sites/settlement/population/settlement_population.h"
+#include "town/quests/quest_log.h"
+#include "town/services/economy_state.h"
+
+namespace vantrel {
+
+class ItemRegistry;
+class MacroWorld;
+class ObjectDefinitionRegistry;
+class WorldSites;
+struct ItemDefinition;
+
+// The learnt spells and the selected one (0: none), as the spell screens and
+// the saved game take them.
+struct SpellSelectionRecord {
+    std::vector<uint32_t> learnt;
+    uint32_t selected = 0;
+};
+
+// One running game: the player, the outdoor World, everything the world
+// remembers between visits, the calendar and the generated world. Built from
+// a SavedGame (new game, loaded game or journey), never copied, main thread
+// only.
+//
+// The state is public: the game code of every subsystem receives the session
+// by reference and works on its members directly. Members are listed in
+// declared order; they are destroyed in reverse, so whatever reads another
+// member is declared after it. The operations are grouped by subject, each
+// group implemented in game_session_<subject>.cpp.
+class GameSession {
+public:
+    using LogHook = std::function<void(const std::string&)>;
+    // Takes a player action's name ("drop", "equip", ...) and its argument.
+    using LanActionHook = std::function<void(const std::string& action, uint64_t argument)>;
+
+    // Restores the player's state from `saved` and builds the world: with
+    // terrain the height map and the civilisation layout. Throws
+    // std::invalid_argument with the failing check's message when the record
+    // does not fit the registry or the rebuilt world, and lets
+    // GenerationCancelled through; a half-built session never escapes.
+    // `objectDefinitions` and `itemRegistry` must outlive the session.
+    GameSession(const ObjectDefinitionRegistry& objectDefinitions, const SavedGame& saved, LogHook logHook,
+                const ItemRegistry& itemRegistry, bool withTerrain, bool withCivilisation, bool newGame);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Accessors and derived views (game_session_accessors.cpp).
+
+    // Built on first call from seed, macroWorldVersion and noTerrain; throws
+    // what the build throws and then stays unbuilt.
+    MacroWorld& GetMacroWorld();
+    // Acquired on first call (reused from the layout cache when it holds
+    // this world's layout).
+    const std::shared_ptr<const WorldSites>& GetWorldSites();
+    // The current level: the interior's World inside, the outdoor one else.
+    World& CurrentWorld();
+    const World& CurrentWorld() const;
+    // The entity that is the player in the current level.
+    EntityID ActivePlayerEntityId() const;
+    // The character's derived stats with the running sign power and the
+    // strongest Feather effect added.
+    DerivedStats ComputePlayerDerivedStats() const;
+    // The definition of what the slot holds; the off hand of a two-handed
+    // weapon reads the main hand. Null for an empty slot or a slot above 6.
+    const ItemDefinition* EquippedItemDefinition(uint8_t slot) const;
+    bool IsOrganisationMember(uint32_t organisation) const;
+    // 0 when none is recorded.
+    int32_t OrganisationReputation(uint32_t organisation) const;
+    // Sets a skill the character has to a level 1 to 100, trimming its
+    // practice below the next level's threshold. False, changing nothing,
+    // otherwise.
+    bool SetSkillLevel(SkillId skill, int32_t level);
+
+    // Notices (game_session_notices.cpp).
+
+    // Shows `message` as the status notice for 2.5 s and logs it. Always
+    // false, so a refused action can return its result.
+    bool ShowErrorNotice(const std::string& message);
+
+    // Items (game_session_items.cpp). Refusals change nothing.
+
+    // Adds new items to the inventory; "gold" goes to the purse, which never
+    // passes 1,000,000,000. Refusals leave their reason in `error` and show
+    // nothing.
+    bool GiveItem(const std::string& definitionId, uint32_t quantity, std::string& error);
+    // Equips the item in an inventory slot, or takes it off when it is worn.
+    bool EquipFromSlot(uint64_t inventorySlot);
+    // Takes off what an equipment slot holds; it stays in the inventory.
+    bool UnequipSlot(uint8_t slot);
+    // The instance's definition id begins with "quest_".
+    bool IsQuestItem(uint64_t id) const;
+
+    // Purse and load (game_session_economy.cpp).
+
+    // What the carried items weigh; gold weighs nothing.
+    float CarriedWeight() const;
+    // Whether `count` more items of the definition fit the carrying capacity.
+    bool CanCarry(std::string_view definitionId, uint32_t count) const;
+    // Gold for one unit, bought or sold; 0 for an unknown item.
+    int32_t ItemPrice(std::string_view definitionId, bool buying) const;
+    // The shops are open (08:00 to 20:00).
+    bool IsRetailHours() const;
+
+    // Spells (game_session_spells.cpp).
+
+    // The learnt spells in book order, then the sign power's spell, then the
+    // spells granted by worn items, each once.
+    std::vector<uint32_t> CastableSpellIds() const;
+    // Clears the selection when it is no longer castable, then returns it
+    // with the learnt spells.
+    SpellSelectionRecord SpellSelection();
+
+    // Actor memory (game_session_actor_memory.cpp).
+
+    // Remembers what the next visit must find of the actor: its limited
+    // attacks, its magic condition, a hurt townsperson, where a wild creature
+    // stood, a levelled or hurt encounter. Key 0 records nothing. Throws
+    // std::out_of_range for an encounter the level gave no number.
+    void RecordActorState(const ActorSnapshot& actor);
+    // The live entity of a tracked townsperson or creature of the current
+    // level, 0 when it is not live there.
+    EntityID LiveEntityForKey(uint64_t key) const;
+
+    // Vitals (game_session_vitals.cpp).
+
+    // Recomputes the effective attributes, the three maxima and the carrying
+    // capacity from the character; current values are lowered to the new
+    // maxima, never raised.
+    void RecomputeDerivedStats();
+    // What full healing restores health to: the maximum without the sign
+    // power's raise, plus its temporary health.
+    int32_t HealingCap() const;
+    // Practises a skill at the tuned rate; false for a dead player or when
+    // the character refuses the practice.
+    bool PracticeSkill(SkillId skill, float amount, bool growAttribute);
+    // Installs a new character sheet with full pools and no running power.
+    // Throws std::invalid_argument with the validator's message, changing
+    // nothing, when the profile breaks the creation rules.
+    void ApplyCharacterProfile(const CharacterProfile& character);
+
+    // Character roster (game_session_roster.cpp). No game creates a roster;
+    // these keep the single-character behaviour the callers rely on.
+
+    std::vector<uint64_t> RosterCharacterIds() const;
+    // Runs `callback` once (as the given character, were there a roster).
+    // Throws std::bad_function_call for an empty callback.
+    void RunAsCharacter(uint64_t characterId, World& level, const std::function<void()>& callback);
+    bool SwitchActiveCharacter(uint64_t characterId);
+    // False: the hit is not a roster hit and the caller applies it as usual.
+    bool HitRosterCharacter(EntityID entity, int32_t damage);
+    // Exchanges the session's level actor block with `record`.
+    void SwapLevelActorState(LevelActorBlock& record);
+    // Every player body of `level` observes, and no roster character is hit.
+    void BindInteriorRosterCallbacks(World& level);
+
+    // State, in declared order.
+
+    SignsRecord signPower;
+    float levitationTimer = 0.0f;  // seconds
+    float slowfallTimer = 0.0f;    // seconds
+    BreathUtilityRecord breathAndUtility;
+    bool noTerrain = false;  // flat test world; nothing sets it
+    RefinementValues refinement;
+    bool restoring = false;       // held while the player is placed and while game time is skipped
+    LanActionHook lanActionHook;  // set only by a LAN client; never in this game
+    uint8_t dungeonLayoutVersion = 3;
+    uint8_t macroWorldVersion = 5;
+    std::map<uint64_t, Campsite> campsites;
+    uint64_t nextCampsiteId = 1;
+    std::set<uint64_t> campBeds;
+    bool civilisationActive = false;  // built with terrain and civilisation
+    PopulationConfig populationConfig;
+    std::unique_ptr<SettlementPopulation> population;
+    std::map<uint64_t, std::string> civilianAppearances;  // resident id -> appearance set name
+    std::map<uint64_t, ActorCondition> actorVitals;
+    std::map<uint64_t, DispatchedGuard> dispatchedGuards;
+    std::set<uint64_t> fleeingCivilians;
+    uint64_t alarmBuilding = 0;
+    int32_t alarmSettlement = -1;
+    float alarmTimer = 0.0f;
+    SpawnProfile wildlifeProfile;
+    float wolfChance = 0.22f;  // the "wolf_chance" tuning once constructed
+    std::map<uint64_t, CreatureStateRecord> creatureStates;
+    std::map<uint64_t, SavedContainer> containers;
+    const ItemRegistry& itemRegistry;
+    ItemStore itemStore;
+    LevelActorBlock level;  // swapped out whole on a level change
+    FactionStanding factionStanding;
+    HorseRecord horse;
+    QuestLog quests;
+    uint16_t factionMembership = 0;  // bit i: member of main faction i (0 to 9)
+    EconomyState economy;
+    uint64_t conversationPartner = 0;
+    uint64_t tradeOffer = 0;
+    uint64_t bedInUse = 0;
+    uint64_t openContainer = 0;
+    std::vector<uint32_t> spellbook = DefaultSpellbook();
+    uint32_t selectedSpell = 0;
+    bool weaponDrawn = false;
+    Inventory inventory{itemStore};
+    Equipment equipment;
+    PlayerVitals vitals;
+    VitalsAccumulators regeneration;
+    CharacterProfile profile;
+    std::string statusMessage;
+    float statusTimer = 0.0f;       // seconds the notice still shows
+    EntityID playerId = 0;          // the player's body in `world`
+    WorldPosition outdoorPosition;  // the last good outdoor position
+    EntityID activeCharacterId = 0;
+    GameClock clock{0, 28800, 0.0, 60.0};
+    std::map<uint64_t, WorldItemRecord> worldItems;
+    std::map<uint64_t, EntityID> liveWorldItems;  // outdoor items on resident tiles
+    std::map<uint64_t, CreaturePlacement> creaturePlacements;
+    std::map<uint64_t, EntityID> trackedCreatures;  // outdoor creatures
+    LogHook logHook;
+    std::map<uint64_t, WorldStateOverride> worldState;
+    World world;  // the outdoor level
+    uint64_t seed = 0;
+    const ObjectDefinitionRegistry& objectDefinitions;
+    std::unique_ptr<MacroWorld> macroWorld;
+    std::shared_ptr<const WorldSites> sites;
+    float moveScale = 1.0f;  // walking and swimming speed multiplier
+    float timeScale = 1.0f;  // simulated time multiplier
+
+private:
+    void Log(const std::string& line) const {
+        if (logHook) logHook(line);
+    }
+    void RestorePlayerState(const SavedGame& saved);
+    void BuildWorld(const SavedGame& saved, bool withTerrain);
+    void RestoreWorldItems(const SavedGame& saved);
+    // What any change of the worn items must bring in line.
+    void AfterEquipmentChange();
+    void OnItemLeftInventory(uint64_t id);
+    // The space the player is in: kind (kSpaceOutdoors, kSpaceBuilding,
+    // kSpaceDungeon) and id.
+    std::pair<uint8_t, uint64_t> CurrentSpace() const;
+};
+
+// The largest magnitude of `kind` among the worn items' constant-effect
+// enchantments; 0 when none.
+float EquippedConstantEffectMagnitude(const GameSession& session, int32_t kind);
+
+}  // namespace vantrel

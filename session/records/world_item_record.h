@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/world_position.h"
+
+namespace vantrel {
+
+// An item instance lying in the world: the persistent truth about it, saved
+// with the game. Its entity exists only while the place it lies in is loaded.
+struct WorldItemRecord {
+    uint64_t id = 0;         // the ItemStore instance lying here
+    WorldPosition position;  // local y is the ground or floor height + 0.195
+    uint64_t spaceKey = 0;   // the building or dungeon space it lies in; 0 outdoors
+
+    friend bool operator==(const WorldItemRecord&, const WorldItemRecord&) = default;
+};
+
+}  // namespace vantrel
