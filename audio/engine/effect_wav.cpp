@@ -1,0 +1,59 @@
+// The effect WAV reader.
+#include "audio/engine/effect_wav.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "audio/engine/riff_chunks.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint32_t kMaxChunk = 16u * 1024 * 1024;
+
+}  // namespace
+
+bool LoadEffectWav(const std::filesystem::path& path, std::vector<int16_t>& samples) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char header[12];
+    if (!in.read(header, 12)) return false;
+    if (std::string(header, 4) != "RIFF" || std::string(header + 8, 4) != "WAVE") return false;
+    bool formatAccepted = false;
+    for (;;) {
+        char id[4];
+        uint32_t length = 0;
+        if (!in.read(id, 4) || !ReadU32(in, length)) return false;
+        if (length > kMaxChunk) return false;
+        const std::string name(id, 4);
+        if (name == "fmt ") {
+            if (length < 16) return false;
+            std::string chunk(length, '\0');
+            if (!in.read(chunk.data(), length)) return false;
+            const WavFormat format = ParseWavFormat(reinterpret_cast<const unsigned char*>(chunk.data()));
+            formatAccepted =
+                format.tag == 1 && format.channels == 1 && format.sampleRate == 22050 && format.bitsPerSample == 16;
+        } else if (name == "data") {
+            if (!formatAccepted || length % 2 != 0) return false;
+            samples.resize(length / 2);
+            if (length > 0 && !in.read(reinterpret_cast<char*>(samples.data()), length)) return false;
+            for (auto& sample : samples) {  // the file is little-endian
+                const auto* bytes = reinterpret_cast<const unsigned char*>(&sample);
+                sample = static_cast<int16_t>(U16At(bytes));
+            }
+            return !samples.empty();
+        } else {
+            in.seekg(length, std::ios::cur);
+            if (!in) return false;
+        }
+        if (length % 2 != 0) {
+            in.seekg(1, std::ios::cur);
+            if (!in) return false;
+        }
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,126 @@
+// The music thread and the state it shares with the main thread.
+#include "audio/music/music_thread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <system_error>
+#include <thread>
+
+namespace vantrel::MusicThread {
+namespace {
+
+// The shared state the overview names: one per process, every field under
+// `mutex`.
+struct Shared {
+    std::mutex mutex;
+    std::string category;
+    AmbienceCue cue;
+    float musicVolume = 0.65f;
+    float ambienceVolume = 0.0f;
+    bool running = false;
+    bool suspended = false;
+    bool stopRequested = false;
+    std::thread thread;
+};
+
+Shared& State() {
+    static Shared shared;
+    return shared;
+}
+
+void Run(std::filesystem::path root, AudioMixer* mixer) {
+    using Clock = std::chrono::steady_clock;
+    Shared& shared = State();
+    MusicPlayer player(std::move(root), *mixer, std::random_device{}());
+    auto previous = Clock::now();
+    for (;;) {
+        std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(20));
+        const auto now = Clock::now();
+        const float dt = std::min(std::chrono::duration<float>(now - previous).count(), 0.1f);
+        previous = now;
+        MusicRequest request;
+        {
+            std::lock_guard lock(shared.mutex);
+            if (!shared.running) break;
+            request.category = shared.category;
+            request.cue = shared.cue;
+            request.musicVolume = shared.musicVolume;
+            request.ambienceVolume = shared.ambienceVolume;
+            request.suspended = shared.suspended;
+            request.stopRequested = shared.stopRequested;
+            shared.stopRequested = false;
+        }
+        player.Tick(dt, request);
+    }
+    player.CloseAll();
+}
+
+void JoinRunning(Shared& shared) {
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.running = false;
+    }
+    if (shared.thread.joinable()) {
+        if (shared.thread.get_id() == std::this_thread::get_id()) {
+            throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
+        }
+        shared.thread.join();
+    }
+}
+
+}  // namespace
+
+void Start(const std::filesystem::path& exeDir, AudioMixer* mixer) {
+    Shared& shared = State();
+    JoinRunning(shared);
+    if (mixer == nullptr) return;
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.running = true;
+        shared.suspended = false;
+        shared.stopRequested = false;
+        shared.category.clear();
+        shared.cue = {};
+    }
+    // std::thread reports a failed start as std::system_error itself.
+    shared.thread = std::thread(Run, exeDir / "audio" / "score", mixer);
+}
+
+void Stop() { JoinRunning(State()); }
+
+void SetCategory(const std::string& category, const AmbienceCue& cue) {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    shared.category = category;
+    shared.cue = cue;
+}
+
+void RequestStop() {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    shared.stopRequested = true;
+    shared.cue = {};
+}
+
+void SetVolumes(float music, float ambience) {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    shared.musicVolume = music;
+    shared.ambienceVolume = ambience;
+}
+
+void SetEngineRunning(bool focusLost) {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    shared.suspended = focusLost;
+}
+
+bool IsRunning() {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    return shared.running;
+}
+
+}  // namespace vantrel::MusicThread

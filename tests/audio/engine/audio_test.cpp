@@ -1,0 +1,153 @@
+#include "audio/engine/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "audio/music/music_thread.h"
+#include "tests/audio/wav_fixtures.h"
+
+namespace vantrel {
+namespace {
+
+using namespace test;
+
+// The engine is process-wide: every test starts it from its own folder and
+// shuts it down again. SDL's dummy driver stands in for a sound card.
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        folder_ = FreshFolder("engine");
+    }
+    void TearDown() override {
+        Audio::Shutdown();
+        std::filesystem::remove_all(folder_);
+    }
+    void WriteEvents() {
+        WriteEffect(folder_ / "audio" / "sfx" / "click.wav");
+        WriteFile(folder_ / "audio" / "sfx" / "events.tsv", "ui.open 0 1 0 1 0 click.wav\n");
+    }
+    std::string ReadVolumesFile() {
+        std::ifstream in(folder_ / "data" / "audio_volumes.hm", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(AudioEngineTest, VolumesFileIsClampedAndEffectsAndAmbienceAreHeldSilent) {
+    WriteFile(folder_ / "data" / "audio_volumes.hm", "0.3 1.7 -2");
+    Audio::Initialize(folder_, false);
+    EXPECT_EQ(Audio::GetVolume(0), 0.0f);
+    EXPECT_EQ(Audio::GetVolume(1), 1.0f);
+    EXPECT_EQ(Audio::GetVolume(2), 0.0f);
+
+    WriteFile(folder_ / "data" / "audio_volumes.hm", "0.2 oops 0.9");
+    Audio::Initialize(folder_, false);
+    EXPECT_EQ(Audio::GetVolume(1), 1.0f) << "a failed read keeps the earlier value and ends the reading";
+}
+
+TEST_F(AudioEngineTest, SetVolumeClampsMusicIgnoresNonFiniteAndSaveWritesNineCharacters) {
+    Audio::Initialize(folder_, false);
+    std::filesystem::create_directories(folder_ / "data");
+    Audio::SetVolume(1, 0.65f);
+    Audio::SaveVolumes();
+    EXPECT_EQ(ReadVolumesFile(), "0 0.65 0 ");
+    Audio::SetVolume(1, 1.25f);
+    EXPECT_EQ(Audio::GetVolume(1), 1.0f);
+    Audio::SetVolume(1, NAN);
+    EXPECT_EQ(Audio::GetVolume(1), 1.0f);
+    Audio::SetVolume(0, 0.5f);
+    EXPECT_EQ(Audio::GetVolume(0), 0.0f);
+}
+
+TEST_F(AudioEngineTest, WithoutEventsTheEngineStaysSilentAndNoMusicThreadStarts) {
+    EXPECT_FALSE(Audio::Initialize(folder_, true));
+    EXPECT_FALSE(Audio::EngineReady());
+    EXPECT_FALSE(MusicThread::IsRunning());
+    EXPECT_EQ(Audio::StatusLine(), "Audio: no sound events loaded; the game runs silent");
+}
+
+TEST_F(AudioEngineTest, EventsAndADeviceStartTheVoicesAndTheMusicThread) {
+    WriteEvents();
+    EXPECT_TRUE(Audio::Initialize(folder_, true));
+    EXPECT_TRUE(Audio::EngineReady());
+    EXPECT_TRUE(MusicThread::IsRunning());
+    EXPECT_EQ(Audio::StatusLine(), "Audio: 1 sound events, 1 effect sounds; music on");
+    Audio::SetEngineRunning(true);
+    Audio::SetEngineRunning(false);
+    Audio::Shutdown();
+    EXPECT_FALSE(MusicThread::IsRunning());
+}
+
+TEST_F(AudioEngineTest, NoOutputDeviceRunsSilentWithOneLogLine) {
+    WriteEvents();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_TRUE(Audio::Initialize(folder_, true));
+    EXPECT_FALSE(Audio::EngineReady());
+    EXPECT_FALSE(MusicThread::IsRunning());
+    EXPECT_EQ(Audio::StatusLine().rfind("Audio: 1 sound events, 1 effect sounds; no output device (", 0), 0u)
+        << Audio::StatusLine();
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Loudest sample in a stretch of SDL's disk capture (float stereo).
+float Peak(const std::string& bytes, size_t from, size_t to) {
+    float peak = 0;
+    for (size_t at = from; at + 4 <= std::min(to, bytes.size()); at += 4) {
+        float sample;
+        std::memcpy(&sample, bytes.data() + at, 4);
+        peak = std::max(peak, std::fabs(sample));
+    }
+    return peak;
+}
+
+TEST_F(AudioEngineTest, ACapturedRunPlaysMusicAndFallsSilentWhileTheFocusIsLost) {
+    WriteEvents();
+    WriteTrack(folder_ / "audio" / "score" / "Music" / "Day" / "Day_01.wav", 440, 5);
+    for (int n = 2; n <= 5; ++n) {
+        std::filesystem::copy_file(folder_ / "audio" / "score" / "Music" / "Day" / "Day_01.wav",
+                                   folder_ / "audio" / "score" / "Music" / "Day" / ("Day_0" + std::to_string(n) + ".wav"));
+    }
+    const auto capture = folder_ / "heard.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    ASSERT_TRUE(Audio::Initialize(folder_, true));
+    ASSERT_TRUE(Audio::EngineReady()) << Audio::StatusLine();
+    Audio::SetVolume(1, 1.0f);
+    MusicThread::SetCategory("Day", {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto playedBytes = std::filesystem::file_size(capture);
+    Audio::SetEngineRunning(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const auto pausedBytes = std::filesystem::file_size(capture);
+    Audio::SetEngineRunning(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Audio::Shutdown();
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(capture, std::ios::binary);
+    const std::string heard((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(Peak(heard, 0, playedBytes), 0.1f) << "music fades in within the first 1.5 s";
+    // Leave a buffer's slack either side of the pause.
+    EXPECT_LT(Peak(heard, playedBytes + 16384, pausedBytes - 16384), 1e-6f) << "nothing plays without the focus";
+    EXPECT_GT(Peak(heard, pausedBytes + 16384, heard.size()), 0.1f) << "the music resumes";
+}
+
+}  // namespace
+}  // namespace vantrel
