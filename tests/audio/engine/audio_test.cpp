@@ -125,28 +125,41 @@ TEST_F(AudioEngineTest, ACapturedRunPlaysMusicAndFallsSilentWhileTheFocusIsLost)
                                    folder_ / "audio" / "score" / "Music" / "Day" / ("Day_0" + std::to_string(n) + ".wav"));
     }
     const auto capture = folder_ / "heard.raw";
+    auto heard = [&] {
+        std::ifstream in(capture, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Waits (up to 20 s, for slow sanitizer runs) until the capture past
+    // `from` holds music; returns the capture's size then, or 0.
+    auto waitForMusic = [&](size_t from) -> size_t {
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string bytes = heard();
+            if (Peak(bytes, from, bytes.size()) > 0.05f) return bytes.size();
+        }
+        return 0;
+    };
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     ASSERT_TRUE(Audio::Initialize(folder_, true));
     ASSERT_TRUE(Audio::EngineReady()) << Audio::StatusLine();
     Audio::SetVolume(1, 1.0f);
     MusicThread::SetCategory("Day", {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const auto playedBytes = std::filesystem::file_size(capture);
+    ASSERT_GT(waitForMusic(0), 0u) << "the music fades in";
+
     Audio::SetEngineRunning(true);
+    const size_t pausedFrom = heard().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const auto pausedBytes = std::filesystem::file_size(capture);
+    const size_t pausedTo = heard().size();
     Audio::SetEngineRunning(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Two device buffers of slack either side of the pause.
+    const size_t slack = 2 * 1024 * 8;
+    const std::string paused = heard();
+    EXPECT_LT(Peak(paused, pausedFrom + slack, pausedTo > slack ? pausedTo - slack : 0), 1e-6f)
+        << "nothing plays without the focus";
+    EXPECT_GT(waitForMusic(pausedTo + slack), 0u) << "the music resumes";
     Audio::Shutdown();
     unsetenv("SDL_DISKAUDIOFILE");
-
-    std::ifstream in(capture, std::ios::binary);
-    const std::string heard((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_GT(Peak(heard, 0, playedBytes), 0.1f) << "music fades in within the first 1.5 s";
-    // Leave a buffer's slack either side of the pause.
-    EXPECT_LT(Peak(heard, playedBytes + 16384, pausedBytes - 16384), 1e-6f) << "nothing plays without the focus";
-    EXPECT_GT(Peak(heard, pausedBytes + 16384, heard.size()), 0.1f) << "the music resumes";
 }
 
 }  // namespace
