@@ -137,6 +137,18 @@ public:
     // with the learnt spells.
     SpellSelectionRecord SpellSelection();
 
+    // Timed effects (game_session_effects.cpp).
+
+    // Whether an effect kind (1 to 12) holds now: a worn constant effect of
+    // that kind, or its timed effect still running.
+    bool IsEffectActive(int32_t kind) const;
+    // Counts the end timers of the seven timed kinds on by dt (0 only
+    // notes which are active). Returns whether Summon is active.
+    bool TickEffectEndTimers(double dt);
+    void UpdateEffectReadyFlags();
+    // Whether applying a timed effect of the kind now is a fresh start.
+    bool CanStartTimedEffect(int32_t kind) const;
+
     // Actor memory (game_session_actor_memory.cpp).
 
     // Remembers what the next visit must find of the actor: its limited

@@ -52,6 +52,7 @@ bool GameSession::GiveItem(const std::string& definitionId, uint32_t quantity, s
 }
 
 bool GameSession::EquipFromSlot(uint64_t inventorySlot) {
+    TickEffectEndTimers(0.0);
     if (lanActionHook) {
         lanActionHook("equip", inventorySlot);
         return true;
@@ -75,6 +76,7 @@ bool GameSession::EquipFromSlot(uint64_t inventorySlot) {
 }
 
 bool GameSession::UnequipSlot(uint8_t slot) {
+    TickEffectEndTimers(0.0);
     if (lanActionHook) {
         lanActionHook("unequip", slot);
         return true;
@@ -100,6 +102,8 @@ void GameSession::OnItemLeftInventory(uint64_t id) {
 void GameSession::AfterEquipmentChange() {
     // A spell granted by an item that is no longer worn stops being selected.
     SpellSelection();
+    // A worn constant effect starts or ends its channel.
+    TickEffectEndTimers(0.0);
 }
 
 }  // namespace vantrel
