@@ -1,6 +1,8 @@
 #include <string_view>
 
+#include "core/world/sound_cue.h"
 #include "rules/items/item_registry.h"
+#include "rules/items/item_sound_keys.h"
 #include "session/game_session.h"
 
 namespace vantrel {
@@ -69,6 +71,7 @@ bool GameSession::EquipFromSlot(uint64_t inventorySlot) {
     std::string error;
     if (!equipment.EquipFromInventory(slot, inventory, itemRegistry, error)) return ShowErrorNotice(error);
     AfterEquipmentChange();
+    CueSink(ItemSoundKey(itemRegistry.Find(inventory.ItemAt(slot)->definitionId)));
     statusMessage = "ITEM EQUIPPED";
     statusTimer = kItemNoticeSeconds;
     Log(statusMessage + " from inventory slot " + std::to_string(inventorySlot));
@@ -81,9 +84,11 @@ bool GameSession::UnequipSlot(uint8_t slot) {
         lanActionHook("unequip", slot);
         return true;
     }
+    const std::string cue = ItemSoundKey(EquippedItemDefinition(slot));
     std::string error;
     if (!equipment.UnequipSlot(slot, error)) return ShowErrorNotice(error);
     AfterEquipmentChange();
+    CueSink(cue);
     statusMessage = "ITEM UNEQUIPPED";
     statusTimer = kItemNoticeSeconds;
     Log(statusMessage + " from " + EquipmentSlotName(slot));
