@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -35,6 +36,11 @@ struct DecorationAsset {
     // Relative scale of one placement from its seed: 1 for size class 0,
     // otherwise the rolled size over the base size (see decoration_lookup.cpp).
     float RollScale(uint64_t seed, bool allow_giant) const;
+
+    // Whether the scatter admits this row to a requested dressing category:
+    // its own category, and for "dungeon_mine" and "dungeon_crypt" the
+    // cave-like rocks and a few borrowed props (decoration_asset_category.cpp).
+    bool BelongsToCategory(std::string_view requested) const;
 };
 
 // Every decoration row in table order (396 rows). Built on first call from

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/catalogue/decoration_asset.h"
+#include "core/world/flora_spacing.h"
 
 namespace vantrel {
 
@@ -12,7 +13,6 @@ inline constexpr uint64_t kFloraLayerGrassAndFlowers = 0;
 inline constexpr uint64_t kFloraLayerRocks = 1;
 inline constexpr uint64_t kFloraLayerBushes = 2;
 inline constexpr uint64_t kFloraLayerTrees = 3;
-inline constexpr uint64_t kFloraLayerCount = 4;
 
 // The unit float of a seed: HashMix64(x) >> 11 times 2^-53 in double, then
 // rounded to float. In [0, 1).

@@ -147,6 +147,9 @@ public:
     LogSink logSink;
     CueSink cueSink;             // empty: cues are dropped
     SoundClassFn soundClassOf;   // empty: a material's name is its class
+    // Positions of the level's fixed lights (dungeon wall torches), in the
+    // order placed; the interior lighting reads them.
+    std::vector<WorldPosition> lightPositions;
 
     void Cue(const std::string& key) const {
         if (cueSink) cueSink(key);

@@ -1,0 +1,1 @@
+vantrel_add_bench(tile_outdoor_dressing DEPS content_dressing)

@@ -1,0 +1,1 @@
+vantrel_add_bench(tile_vegetation DEPS content_dressing)
