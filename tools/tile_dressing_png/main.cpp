@@ -2,7 +2,7 @@
 // game prepares and dresses it: the ground (water, roads, farm fields, town
 // ground), the flora that survives every culling, the rocks with their hulls,
 // and the entities of the outdoor dressing (props, docks, boats, carriages).
-//   tile_dressing_png OUT.png [SEED] [VERSION] [open|forest|town|city|X,Z]
+//   tile_dressing_png OUT.png [SEED] [VERSION] [open|forest|town|city|harbour|carriage|X,Z]
 // 8 pixels per unit; north (-z) at the top.
 
 #include <algorithm>
@@ -110,6 +110,10 @@ Rgb Ground(const MacroWorld& m, const WorldSites& sites, const SettlementWorld* 
 TileCoord PickTile(const MacroWorld& m, const SettlementWorld& towns, const std::string& what) {
     size_t comma = what.find(',');
     if (comma != std::string::npos) return {std::stoll(what.substr(0, comma)), std::stoll(what.substr(comma + 1))};
+    if (what == "harbour" && !towns.pierBoxes.empty()) return towns.pierBoxes.front().centre.Tile();
+    for (const TravelStop& stop : towns.travelStops) {
+        if (what == "carriage" && stop.port == 0) return stop.pad.Tile();
+    }
     for (const Settlement& s : towns.settlements) {
         if (!s.IsCity()) continue;
         if (what == "city") return s.centre.Tile();
@@ -133,7 +137,8 @@ TileCoord PickTile(const MacroWorld& m, const SettlementWorld& towns, const std:
 
 int Run(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tile_dressing_png OUT.png [SEED] [VERSION] [open|forest|town|city|X,Z]\n");
+        std::fprintf(
+            stderr, "usage: tile_dressing_png OUT.png [SEED] [VERSION] [open|forest|town|city|harbour|carriage|X,Z]\n");
         return 2;
     }
     const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 0) : 0x5EED0F3A11CE5EEDull;
@@ -170,7 +175,8 @@ int Run(int argc, char** argv) {
             const DecorationAsset* row = FloraPickListEntry(l, f.variant);
             if (l == 0 && row && std::string(row->category) == "wilderness_flowers") c = {230, 120, 170};
             if (l == 3) pic.Ring(f.position.localX, f.position.localZ, f.width * 0.5f, {30, 90, 40});  // crown
-            pic.Disc(f.position.localX, f.position.localZ, f.radius > 0 ? f.radius : f.width * 0.5f, c, 0.85f);
+            const float r = f.radius > 0 ? f.radius : f.width * 0.5f;
+            pic.Disc(f.position.localX, f.position.localZ, std::max(r, 0.25f), c, 0.85f);
         }
     }
     for (const RockPlacement& r : v.rocks) {
