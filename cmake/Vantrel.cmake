@@ -2,7 +2,13 @@
 
 # The same seed must give the same world on every machine and thread: no
 # contraction of multiply-add, no fast-math, no host-specific instructions.
-set(VANTREL_WARNINGS -Wall -Wextra -Werror)
+set(VANTREL_WARNINGS -Wall -Wextra)
+# Off by default, so that a player building with other flags or a newer
+# compiler is not stopped by a new warning; the presets and CI turn it on.
+option(VANTREL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(VANTREL_WARNINGS_AS_ERRORS)
+  list(APPEND VANTREL_WARNINGS -Werror)
+endif()
 set(VANTREL_FP_FLAGS -ffp-contract=off)
 
 function(vantrel_target_options target)

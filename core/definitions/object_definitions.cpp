@@ -3,18 +3,20 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <istream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace vantrel {
 namespace {
 
 constexpr std::size_t kMaxLines = 2048;
 constexpr std::size_t kMaxLineLength = 1024;
+// The longest text that can pass: every line at the length limit and ended by
+// "\r\n". Whatever a longer file holds, its first byte past this puts it over
+// a limit at the line where the whole file would fail too.
+constexpr std::size_t kMaxAcceptedBytes = kMaxLines * (kMaxLineLength + 2);
 
 // A reason for refusing a text; the caller adds where it happened.
 struct ParseFailure : std::runtime_error {
@@ -276,17 +278,15 @@ bool ObjectDefinitionRegistry::ParseText(std::istream& input, const std::string&
     return Parse(input, sourceName, false, message);
 }
 
-bool ObjectDefinitionRegistry::LoadFile(const std::filesystem::path& path, std::string& message) {
+bool ObjectDefinitionRegistry::LoadFile(const std::filesystem::path& path, std::string& message,
+                                        const FileReader& reader) {
     message.clear();
-    // A folder opens as a stream on this platform and then fails to read:
-    // only a regular file counts as available.
-    std::error_code error;
-    std::ifstream input;
-    if (std::filesystem::is_regular_file(path, error)) input.open(path, std::ios::binary);
-    if (!input.is_open()) {
+    FileReadResult file = reader(path, kMaxAcceptedBytes + 1, OverLimit::kReadStart);
+    if (file.status != FileReadStatus::kOk) {
         message = path.string() + ": unavailable; compiled/previous definitions retained";
         return false;
     }
+    std::istringstream input(std::move(file.bytes));
     return Parse(input, path.string(), true, message);
 }
 

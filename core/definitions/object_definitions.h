@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/io/file_reader.h"
 #include "core/math/vec3.h"
 #include "core/world/entity.h"
 #include "core/world/entity_visual.h"
@@ -59,10 +60,12 @@ public:
     // definitions retained" and nothing changes. `message` is emptied on entry.
     bool ParseText(std::istream& input, const std::string& sourceName, std::string& message);
 
-    // Applies a definitions file. A path that is not a readable regular file
-    // gives "<path>: unavailable; compiled/previous definitions retained".
-    // Line ends "\r\n" read as "\n".
-    bool LoadFile(const std::filesystem::path& path, std::string& message);
+    // Applies a definitions file read through `reader`. A path that is not a
+    // readable regular file gives "<path>: unavailable; compiled/previous
+    // definitions retained". Line ends "\r\n" read as "\n". Only as much of
+    // the file is read as the line limits can accept: a longer file fails on
+    // the same line as if it had been read whole.
+    bool LoadFile(const std::filesystem::path& path, std::string& message, const FileReader& reader);
 
     // After this no text is accepted; spawning requires it. Never undone.
     void Freeze() { frozen_ = true; }

@@ -3,13 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "core/tuning/tuning_registry.h"
@@ -92,21 +89,24 @@ const char* WriteFailureMessage(AtomicWriteStep step) {
 
 }  // namespace
 
-std::string ReadTuningFileText(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return {};
-    if (status.type() != std::filesystem::file_type::regular) throw std::runtime_error("Cannot read tuning file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot read tuning file");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Cannot read tuning file");
-    return text;
+std::string ReadTuningFileText(const std::filesystem::path& path, const FileReader& reader) {
+    FileReadResult file = reader(path, kTuningFileByteLimit, OverLimit::kRefuse);
+    switch (file.status) {
+        case FileReadStatus::kOk:
+            return std::move(file.bytes);
+        case FileReadStatus::kMissing:
+            return {};
+        case FileReadStatus::kTooLarge:
+            throw std::runtime_error("Tuning file exceeds 1 MiB");
+        case FileReadStatus::kNotRegular:
+        case FileReadStatus::kUnreadable:
+            break;
+    }
+    throw std::runtime_error("Cannot read tuning file");
 }
 
-bool TuningRegistry::LoadFile(const std::filesystem::path& path, std::string& message) {
-    const std::string text = ReadTuningFileText(path);
-    if (text.size() > kTuningFileByteLimit) throw std::runtime_error("Tuning file exceeds 1 MiB");
+bool TuningRegistry::LoadFile(const std::filesystem::path& path, std::string& message, const FileReader& reader) {
+    const std::string text = ReadTuningFileText(path, reader);
 
     std::map<std::string, float> values;
     std::set<std::string> seen;
@@ -146,9 +146,16 @@ bool TuningRegistry::LoadFile(const std::filesystem::path& path, std::string& me
     return true;
 }
 
-bool TuningRegistry::SaveToProject(std::string& message, const AtomicFileWriter& writer) {
+bool TuningRegistry::SaveToProject(std::string& message, const FileReader& reader, const AtomicFileWriter& writer) {
     if (path_.empty()) throw std::runtime_error("No tuning destination configured");
-    if (ReadTuningFileText(path_) != loadedText_) {
+    // A file grown past the limit cannot hold the loaded text: changed too.
+    const FileReadResult onDisk = reader(path_, kTuningFileByteLimit, OverLimit::kRefuse);
+    const bool unchanged = (onDisk.status == FileReadStatus::kOk && onDisk.bytes == loadedText_) ||
+                           (onDisk.status == FileReadStatus::kMissing && loadedText_.empty());
+    if (onDisk.status == FileReadStatus::kNotRegular || onDisk.status == FileReadStatus::kUnreadable) {
+        throw std::runtime_error("Cannot read tuning file");
+    }
+    if (!unchanged) {
         throw std::runtime_error("Project file changed externally. Restart before saving; preview retained.");
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/io/atomic_file_writer.h"
+#include "core/io/file_reader.h"
 #include "core/tuning/tuning_descriptors.h"
 
 namespace vantrel {
@@ -54,17 +55,18 @@ public:
                              const std::vector<std::string>& properties);
     const std::map<std::string, VariantTuningType>& VariantTypes() const { return variantTypes_; }
 
-    // Reads the tuning file into both the saved and the working values and
-    // remembers `path` as the save destination. A missing file loads as empty.
-    // Throws std::runtime_error on a bad file and then changes nothing;
-    // otherwise returns true and clears `message`.
-    bool LoadFile(const std::filesystem::path& path, std::string& message);
+    // Reads the tuning file through `reader` into both the saved and the
+    // working values and remembers `path` as the save destination. A missing
+    // file loads as empty. Throws std::runtime_error on a bad file and then
+    // changes nothing; otherwise returns true and clears `message`.
+    bool LoadFile(const std::filesystem::path& path, std::string& message, const FileReader& reader);
 
     // Writes the working values to the loaded path through `writer`, refusing
-    // when the file changed on disk since it was read. Throws
-    // std::runtime_error on failure, leaving every value and preview as it was;
-    // otherwise sets `message` to "Saved to project: <path>" and returns true.
-    bool SaveToProject(std::string& message, const AtomicFileWriter& writer);
+    // when the file (re-read through `reader`) changed on disk since it was
+    // read. Throws std::runtime_error on failure, leaving every value and
+    // preview as it was; otherwise sets `message` to "Saved to project: <path>"
+    // and returns true.
+    bool SaveToProject(std::string& message, const FileReader& reader, const AtomicFileWriter& writer);
 
     const std::filesystem::path& FilePath() const { return path_; }
     const std::map<std::string, float>& SavedValues() const { return saved_; }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/fs/read_file.h"
+
 namespace vantrel {
 
 namespace {
@@ -24,13 +26,21 @@ uint32_t Windows1252ToUnicode(uint8_t code) {
 }
 
 std::unique_ptr<FontFace> FontFace::Open(const std::filesystem::path& path, std::string& error) {
+    // Read here rather than by FreeType, which would block on a pipe.
+    FileReadResult file = ReadRegularFile(path, kFileByteLimit);
+    if (file.status != FileReadStatus::kOk) {
+        error = "Cannot open font " + path.string();
+        return nullptr;
+    }
+    auto bytes = std::make_unique<std::string>(std::move(file.bytes));
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         error = "FreeType could not start";
         return nullptr;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                           static_cast<FT_Long>(bytes->size()), 0, &face) != 0) {
         error = "Cannot open font " + path.string();
         FT_Done_FreeType(library);
         return nullptr;
@@ -42,7 +52,7 @@ std::unique_ptr<FontFace> FontFace::Open(const std::filesystem::path& path, std:
         return nullptr;
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    return std::unique_ptr<FontFace>(new FontFace(library, face));
+    return std::unique_ptr<FontFace>(new FontFace(library, face, std::move(bytes)));
 }
 
 FontFace::~FontFace() {

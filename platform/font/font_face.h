@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,10 +39,15 @@ struct RasterFont {
 // 0x8D, 0x8F, 0x90, 0x9D) map to themselves, as the system code page does.
 uint32_t Windows1252ToUnicode(uint8_t code);
 
-// A TrueType font file opened with FreeType. Owns the library and the face.
+// A TrueType font file opened with FreeType. Owns the library, the face and
+// the file's bytes, which the face reads from.
 class FontFace {
 public:
-    // Null with `error` set when the file is missing or not a usable font.
+    // Far above any font the game ships.
+    static constexpr std::size_t kFileByteLimit = 32 * 1024 * 1024;
+
+    // Null with `error` set when the file is missing, not a regular file,
+    // over kFileByteLimit or not a usable font.
     static std::unique_ptr<FontFace> Open(const std::filesystem::path& path, std::string& error);
     ~FontFace();
 
@@ -56,9 +62,11 @@ public:
     RasterFont Render(int32_t pixelHeight) const;
 
 private:
-    FontFace(void* library, void* face) : library_(library), face_(face) {}
+    FontFace(void* library, void* face, std::unique_ptr<std::string> bytes)
+        : library_(library), face_(face), bytes_(std::move(bytes)) {}
     void* library_;  // FT_Library
     void* face_;     // FT_Face
+    std::unique_ptr<std::string> bytes_;  // the file; outlives the face
 };
 
 }  // namespace vantrel

@@ -48,6 +48,7 @@ void SyncFolder(const std::filesystem::path& target) {
 }  // namespace
 
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    RemoveStaleTemporaries(target);
     const std::string temporary = TemporaryName(target);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Failure(AtomicWriteStep::kCreateTemporary, "create " + temporary);

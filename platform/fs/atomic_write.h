@@ -16,7 +16,14 @@ namespace vantrel {
 //     otherwise rename the temporary to the target;
 //  4. fsync the folder.
 // On failure the temporary file is removed and the target is untouched.
-// Matches AtomicFileWriter.
+// Before step 1, RemoveStaleTemporaries(target). Matches AtomicFileWriter.
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes what writes of `target` left behind when their process died
+// part-way (killed, power lost): the files target + ".tmp-<pid>-<ms>" and
+// target + ".tmp-<pid>-<ms>.previous" whose process no longer runs. Temporaries
+// of a running process (this one included) and every other file stay. Best
+// effort: failures are ignored.
+void RemoveStaleTemporaries(const std::filesystem::path& target);
 
 }  // namespace vantrel

@@ -1,23 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <string>
+
+#include "core/io/file_reader.h"
 
 namespace vantrel {
 
-enum class FileReadStatus {
-    kOk,
-    kMissing,     // nothing at the path
-    kNotRegular,  // a folder, device, socket or other non-regular file
-    kUnreadable,  // a regular file that could not be opened or read
-};
-
-struct FileReadResult {
-    FileReadStatus status = FileReadStatus::kMissing;
-    std::string bytes;  // the whole file, raw (no line-end conversion); empty unless kOk
-};
-
-// Reads a whole regular file. Symbolic links are followed.
-FileReadResult ReadRegularFile(const std::filesystem::path& path);
+// Reads a regular file of at most `maxBytes` bytes. Symbolic links are
+// followed. Pipes, devices and folders are kNotRegular without blocking or
+// reading. A file longer than the limit is refused from its size before any
+// byte is read (kRefuse) or cut to its first `maxBytes` bytes (kReadStart);
+// either way no more than maxBytes + 1 bytes are ever read, so a file that
+// grows meanwhile or reports no size (as /proc files do) is bounded too.
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                               OverLimit overLimit = OverLimit::kRefuse);
 
 }  // namespace vantrel

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
+
+#include "platform/fs/read_file.h"
 
 namespace vantrel {
 
@@ -23,21 +24,31 @@ bool CropFitsImage(const PixelRect& crop, uint32_t imageWidth, uint32_t imageHei
            static_cast<int64_t>(crop.y) + crop.height <= static_cast<int64_t>(imageHeight);
 }
 
-std::optional<RgbaImage> DecodePngFile(const std::filesystem::path& path, const std::optional<PixelRect>& crop) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < sizeof(kPngSignature) || std::memcmp(bytes.data(), kPngSignature, sizeof(kPngSignature)) != 0) {
+std::optional<RgbaImage> DecodePngBytes(std::string_view bytes, const std::optional<PixelRect>& crop,
+                                        std::string* failure) {
+    auto fail = [failure](const std::string& reason) -> std::optional<RgbaImage> {
+        if (failure != nullptr) *failure = reason;
         return std::nullopt;
+    };
+    if (bytes.size() < sizeof(kPngSignature) || std::memcmp(bytes.data(), kPngSignature, sizeof(kPngSignature)) != 0) {
+        return fail("not a PNG");
     }
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("file too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
 
+    // The header alone tells the size; refuse before decoding any pixel.
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                             &channels, 4);
-    if (decoded == nullptr) return std::nullopt;
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) return fail("cannot be decoded");
+    if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxPngSide ||
+        static_cast<uint32_t>(height) > kMaxPngSide) {
+        return fail("image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels exceeds " +
+                    std::to_string(kMaxPngSide) + " x " + std::to_string(kMaxPngSide));
+    }
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (decoded == nullptr) return fail("cannot be decoded");
     const auto fullWidth = static_cast<uint32_t>(width);
     const auto fullHeight = static_cast<uint32_t>(height);
 
@@ -45,7 +56,7 @@ std::optional<RgbaImage> DecodePngFile(const std::filesystem::path& path, const 
     if (crop) {
         if (!CropFitsImage(*crop, fullWidth, fullHeight)) {
             stbi_image_free(decoded);
-            return std::nullopt;
+            return fail("crop outside the image");
         }
         area = *crop;
     }
@@ -59,6 +70,32 @@ std::optional<RgbaImage> DecodePngFile(const std::filesystem::path& path, const 
         std::memcpy(image.pixels.data() + row * stride, decoded + source, stride);
     }
     stbi_image_free(decoded);
+    return image;
+}
+
+std::optional<RgbaImage> DecodePngFile(const std::filesystem::path& path, const std::optional<PixelRect>& crop,
+                                       std::string* failure) {
+    const FileReadResult file = ReadRegularFile(path, kPngFileByteLimit);
+    std::string reason;
+    std::optional<RgbaImage> image;
+    switch (file.status) {
+        case FileReadStatus::kOk:
+            image = DecodePngBytes(file.bytes, crop, &reason);
+            break;
+        case FileReadStatus::kMissing:
+            reason = "missing";
+            break;
+        case FileReadStatus::kNotRegular:
+            reason = "not a regular file";
+            break;
+        case FileReadStatus::kUnreadable:
+            reason = "unreadable";
+            break;
+        case FileReadStatus::kTooLarge:
+            reason = "file larger than " + std::to_string(kPngFileByteLimit / (1024 * 1024)) + " MiB";
+            break;
+    }
+    if (!image && failure != nullptr) *failure = "PNG " + path.string() + ": " + reason;
     return image;
 }
 

@@ -1,11 +1,11 @@
 #include "render/presentation/master_palette.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
 #include <stdexcept>
 #include <tuple>
+
+#include "platform/fs/read_file.h"
 
 namespace vantrel {
 
@@ -97,11 +97,11 @@ MasterPalette ParseGimpPalette(std::string_view bytes, const std::string& path) 
 }
 
 MasterPalette LoadGimpPalette(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot load master GPL palette: " + path.string());
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Cannot load master GPL palette: " + path.string());
-    return ParseGimpPalette(bytes, path.string());
+    const FileReadResult file = ReadRegularFile(path, kPaletteFileByteLimit);
+    if (file.status != FileReadStatus::kOk) {
+        throw std::runtime_error("Cannot load master GPL palette: " + path.string());
+    }
+    return ParseGimpPalette(file.bytes, path.string());
 }
 
 size_t NearestPaletteIndex(const MasterPalette& palette, uint8_t red, uint8_t green, uint8_t blue) {

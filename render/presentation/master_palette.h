@@ -33,7 +33,11 @@ struct MasterPalette {
 // "Master palette contains no colours: <path>".
 MasterPalette ParseGimpPalette(std::string_view bytes, const std::string& path);
 
-// Reads and parses a palette file; a file that cannot be read throws
+// Far above any palette the presentation can hold (one texel per entry).
+inline constexpr size_t kPaletteFileByteLimit = 4 * 1024 * 1024;
+
+// Reads and parses a palette file; a file that is missing, not a regular
+// file, unreadable or over kPaletteFileByteLimit throws
 // "Cannot load master GPL palette: <path>".
 MasterPalette LoadGimpPalette(const std::filesystem::path& path);
 

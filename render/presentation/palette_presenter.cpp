@@ -2,11 +2,12 @@
 
 #include <GL/glext.h>
 
-#include <cstdio>
-#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/fs/log_file.h"
+#include "render/presentation/display_config.h"
 #include "render/resources/gl_presentation_functions.h"
 
 namespace vantrel {
@@ -23,27 +24,16 @@ constexpr const char* kCopyBody = "RESULT=vec4(SAMPLE(image,uv).rgb,1.0);}";
 
 constexpr float kQuad[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 
-std::string ReadDisplayLine(const std::filesystem::path& displayFile) {
-    std::ifstream in(displayFile, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line) || line.empty()) {
-        throw std::runtime_error("Missing palette path configuration: data/display.hm");
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
 void WritePaletteLog(const std::filesystem::path& logPath, const std::string& displayLine,
                      const MasterPalette& palette) {
-    std::FILE* log = std::fopen(logPath.c_str(), "wb");
-    if (log == nullptr) return;
-    std::fprintf(log, "GPL %s\n", displayLine.c_str());
-    std::fprintf(log, "Entries %zu\n", palette.entries.size());
-    std::fprintf(log, "Distinct %llu\n", static_cast<unsigned long long>(palette.distinctCount));
-    std::fprintf(log, "Border %u,%u,%u\n", palette.border[0], palette.border[1], palette.border[2]);
-    std::fputs("Distance: squared Euclidean encoded 8-bit sRGB; first-entry ties.\n", log);
-    std::fputs("RGBA8, no framebuffer sRGB conversion, blending/dither/MSAA disabled after composition.\n", log);
-    std::fclose(log);
+    std::string text = "GPL " + displayLine + "\n";
+    text += "Entries " + std::to_string(palette.entries.size()) + "\n";
+    text += "Distinct " + std::to_string(palette.distinctCount) + "\n";
+    text += "Border " + std::to_string(palette.border[0]) + "," + std::to_string(palette.border[1]) + "," +
+            std::to_string(palette.border[2]) + "\n";
+    text += "Distance: squared Euclidean encoded 8-bit sRGB; first-entry ties.\n";
+    text += "RGBA8, no framebuffer sRGB conversion, blending/dither/MSAA disabled after composition.\n";
+    RewriteLogFile(logPath, text);  // a log that cannot be written is skipped
 }
 
 GLuint CreatePresentationTexture(GLsizei width, GLsizei height, const void* data) {
@@ -135,7 +125,7 @@ std::string QuantiseFragmentSource(size_t paletteSize) {
 
 void PalettePresenter::Initialise(const std::filesystem::path& executableFolder) {
     LoadPresentationEntryPoints();
-    const std::string displayLine = ReadDisplayLine(executableFolder / "data" / "display.hm");
+    const std::string displayLine = ReadPalettePathLine(executableFolder / "data" / "display.hm");
     palette_ = LoadGimpPalette(executableFolder / displayLine);
 
     GLint maxTextureSize = 0;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fs/log_file.h"
+
 namespace vantrel {
 
 namespace {
@@ -36,16 +38,12 @@ std::string PngAuditLine(const std::filesystem::path& path, const RgbaImage& ima
 }
 
 GLuint DecodePngTexture(const std::filesystem::path& path, const std::optional<PixelRect>& crop,
-                        const std::filesystem::path& logFolder) {
-    std::optional<RgbaImage> image = DecodePngFile(path, crop);
+                        const std::filesystem::path& logFolder, std::string* failure) {
+    std::optional<RgbaImage> image = DecodePngFile(path, crop, failure);
     if (!image) return 0;
 
     if (std::getenv("HOLLOWMERE_PNG_AUDIT") != nullptr) {
-        if (std::FILE* log = std::fopen((logFolder / "png-runtime.log").c_str(), "ab")) {
-            const std::string line = PngAuditLine(path, *image);
-            std::fwrite(line.data(), 1, line.size(), log);
-            std::fclose(log);
-        }
+        AppendToLogFile(logFolder / "png-runtime.log", PngAuditLine(path, *image));  // skipped when it fails
     }
     FlipRows(*image);
     g_lastDecodedPixels = image->pixels;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/image/png_image.h"
@@ -16,9 +17,10 @@ namespace vantrel {
 // or undecodable file or a crop that does not fit; then no texture is made,
 // nothing is logged and the last decoded pixels stay. While the environment
 // variable HOLLOWMERE_PNG_AUDIT is set (even empty), each successful decode
-// appends one line to png-runtime.log in `logFolder`.
+// appends one line to png-runtime.log in `logFolder`. On 0, `failure`, when
+// given, receives DecodePngFile's reason.
 GLuint DecodePngTexture(const std::filesystem::path& path, const std::optional<PixelRect>& crop,
-                        const std::filesystem::path& logFolder);
+                        const std::filesystem::path& logFolder, std::string* failure = nullptr);
 
 // The pixels of the most recent successful DecodePngTexture, bottom row first
 // (as handed to GL). Read it before the next decode.

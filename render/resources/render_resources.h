@@ -89,7 +89,6 @@ public:
 private:
     std::thread::id owner_;
     bool streamingLive_ = false;
-    int32_t terrainFilterMode_ = 1;
     std::unordered_map<GLuint, std::array<float, 3>, GlNameHasher> colourCache_;
     std::shared_ptr<const TerrainMaterialSet> terrainMaterials_;
     std::unordered_map<TileCoord, GLuint, TileCoordHasher> tileTextures_;

@@ -48,8 +48,9 @@ public:
     // frozen. Clears `error` on success.
     bool ParseText(std::istream& input, std::string_view sourceName, std::string& error);
 
-    // ParseText on a file, named by its path. An unreadable file gives
-    // "Item file unavailable; compiled defaults retained: <path>".
+    // ParseText on a file, named by its path. A file that is missing, not a
+    // regular file, unreadable or over 4 MiB gives "Item file unavailable;
+    // compiled defaults retained: <path>".
     bool LoadFile(const std::filesystem::path& path, std::string& error);
 
     // Adds (or replaces) the 160 ranked weapons and 10 ranked armours derived

@@ -237,7 +237,10 @@ bool ItemRegistry::ParseText(std::istream& input, std::string_view sourceName, s
 }
 
 bool ItemRegistry::LoadFile(const std::filesystem::path& path, std::string& error) {
-    FileReadResult file = ReadRegularFile(path);
+    // The shipped file is a few kilobytes; the format sets no size, so the
+    // limit only keeps a stray huge file from being read whole.
+    constexpr std::size_t kItemFileByteLimit = 4 * 1024 * 1024;
+    FileReadResult file = ReadRegularFile(path, kItemFileByteLimit);
     if (file.status != FileReadStatus::kOk) {
         error = "Item file unavailable; compiled defaults retained: " + path.string();
         return false;

@@ -315,7 +315,7 @@ private:
             site.name = ComposeSiteName(Seed(), site.id);
             for (int e = 0; e < k; ++e) {
                 if (Sites()[static_cast<size_t>(e)].name == site.name) {
-                    site.name += " " + std::to_string(k + 1);
+                    site.name.append(" ").append(std::to_string(k + 1));
                     break;
                 }
             }

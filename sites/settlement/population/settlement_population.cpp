@@ -440,8 +440,8 @@ struct PopulationBuilder {
             if (person.postKind == kPostResident && person.role != kRoleGuildMember) groups[person.settlementIdentity].push_back(id);
         }
         for (auto& [settlement, ids] : groups) {
-            std::sort(ids.begin(), ids.end(), [settlement](uint64_t a, uint64_t b) {
-                const uint64_t ha = HashMix64(settlement ^ a), hb = HashMix64(settlement ^ b);
+            std::sort(ids.begin(), ids.end(), [key = settlement](uint64_t a, uint64_t b) {
+                const uint64_t ha = HashMix64(key ^ a), hb = HashMix64(key ^ b);
                 return ha != hb ? ha < hb : a < b;
             });
             for (size_t p = 0; p < ids.size(); ++p) out.identities_.at(ids[p]).eveningSlot = static_cast<uint32_t>(p % 5);

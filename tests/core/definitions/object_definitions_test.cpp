@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "core/definitions/object_definitions.h"
+#include "platform/fs/read_file.h"
+#include "tests/support/special_files.h"
 
 namespace vantrel {
 namespace {
@@ -200,11 +203,12 @@ protected:
 };
 
 TEST_F(ObjectFileTest, MissingOrNonRegularFileIsUnavailable) {
-    fs::create_directory(dir_ / "objects.hm");
-    for (const fs::path& path : {dir_ / "none.hm", dir_ / "objects.hm"}) {
+    std::vector<fs::path> paths{dir_ / "none.hm"};
+    for (const SpecialFile& special : SpecialFiles(dir_)) paths.push_back(special.path);
+    for (const fs::path& path : paths) {
         ObjectDefinitionRegistry registry;
         std::string message;
-        EXPECT_FALSE(registry.LoadFile(path, message));
+        EXPECT_FALSE(registry.LoadFile(path, message, ReadRegularFile));
         EXPECT_EQ(message, path.string() + ": unavailable; compiled/previous definitions retained");
         EXPECT_EQ(registry.Definitions(), ObjectDefinitionRegistry::BuiltIn().Definitions());
     }
@@ -216,19 +220,51 @@ TEST_F(ObjectFileTest, WindowsLineEndsReadAsText) {
     std::ofstream(path, std::ios::binary) << "[wooden_door]\r\nopenAngle=110\r\n#" << std::string(1023, 'x') << "\r\n";
     ObjectDefinitionRegistry registry;
     std::string message;
-    ASSERT_TRUE(registry.LoadFile(path, message)) << message;
+    ASSERT_TRUE(registry.LoadFile(path, message, ReadRegularFile)) << message;
     EXPECT_EQ(registry.Definitions().at("wooden_door").openAngle, 110.0f);
 
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "[wooden_door]\r\nopenAngle=140\r\n";
-    EXPECT_FALSE(registry.LoadFile(path, message));
+    EXPECT_FALSE(registry.LoadFile(path, message, ReadRegularFile));
     EXPECT_EQ(message, path.string() + ":2 [wooden_door] openAngle: openAngle: expected (0,135] degrees" + kRetained);
     EXPECT_EQ(registry.Definitions().at("wooden_door").openAngle, 110.0f);
+}
+
+TEST_F(ObjectFileTest, AnOversizedFileFailsWhereTheWholeFileWouldWithoutBeingReadWhole) {
+    const fs::path path = dir_ / "objects.hm";
+    struct Case {
+        std::string text;
+        std::string failure;
+    };
+    const std::string fullLine = "#" + std::string(1023, 'x') + "\r\n";
+    std::string atLimit;
+    for (int i = 0; i < 2048; ++i) atLimit += fullLine;
+    const Case cases[] = {
+        {atLimit, ""},  // the longest text that passes
+        {atLimit + "#", ":2049 [] : file exceeds 2048 lines or 1024 characters per line"},
+        {std::string(3000, '\n'), ":2049 [] : file exceeds 2048 lines or 1024 characters per line"},
+        {"[wooden_door]\nopenAngle=110\n" + std::string(4 << 20, 'x'),
+         ":3 [wooden_door] : file exceeds 2048 lines or 1024 characters per line"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        ObjectDefinitionRegistry registry;
+        std::string message;
+        EXPECT_EQ(registry.LoadFile(path, message, ReadRegularFile), c.failure.empty()) << c.failure;
+        EXPECT_EQ(message, c.failure.empty() ? "" : path.string() + c.failure + kRetained);
+    }
+    // 8 GiB of holes: one line of zero bytes, refused after its first kilobytes.
+    std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+    fs::resize_file(path, std::uintmax_t{8} << 30);
+    ObjectDefinitionRegistry registry;
+    std::string message;
+    EXPECT_FALSE(registry.LoadFile(path, message, ReadRegularFile));
+    EXPECT_EQ(message, path.string() + ":1 [] : file exceeds 2048 lines or 1024 characters per line" + kRetained);
 }
 
 TEST(ObjectFile, ShippedFileMatchesCompiledDefinitions) {
     ObjectDefinitionRegistry registry;
     std::string message;
-    ASSERT_TRUE(registry.LoadFile(fs::path(VANTREL_SOURCE_DATA_DIR) / "objects.hm", message)) << message;
+    ASSERT_TRUE(registry.LoadFile(fs::path(VANTREL_SOURCE_DATA_DIR) / "objects.hm", message, ReadRegularFile)) << message;
     EXPECT_EQ(registry.Definitions(), ObjectDefinitionRegistry::BuiltIn().Definitions());
 }
 

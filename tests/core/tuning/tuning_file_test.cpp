@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,8 @@
 #include "core/tuning/tuning_file.h"
 #include "core/tuning/tuning_registry.h"
 #include "platform/fs/atomic_write.h"
+#include "platform/fs/read_file.h"
+#include "tests/support/special_files.h"
 
 namespace vantrel {
 namespace {
@@ -55,7 +58,7 @@ protected:
         }
         return "";
     }
-    bool Save() { return registry_.SaveToProject(message_, WriteFileAtomically); }
+    bool Save() { return registry_.SaveToProject(message_, ReadRegularFile, WriteFileAtomically); }
 
     fs::path dir_;
     fs::path path_;
@@ -64,7 +67,7 @@ protected:
 };
 
 TEST_F(TuningFileTest, MissingFileLoadsEmptyThenSavesUnderHeaderAndKeepsBackup) {
-    ASSERT_TRUE(registry_.LoadFile(path_, message_));
+    ASSERT_TRUE(registry_.LoadFile(path_, message_, ReadRegularFile));
     EXPECT_EQ(message_, "");
     EXPECT_EQ(registry_.FilePath(), path_);
     EXPECT_TRUE(registry_.WorkingValues().empty());
@@ -85,7 +88,7 @@ TEST_F(TuningFileTest, MissingFileLoadsEmptyThenSavesUnderHeaderAndKeepsBackup) 
 
     // What the game wrote reads back as the same values.
     TuningRegistry reread = MakeRegistry();
-    ASSERT_TRUE(reread.LoadFile(path_, message_));
+    ASSERT_TRUE(reread.LoadFile(path_, message_, ReadRegularFile));
     EXPECT_EQ(reread.WorkingValues(), registry_.WorkingValues());
     EXPECT_EQ(reread.SavedValues(), registry_.WorkingValues());
 }
@@ -93,7 +96,7 @@ TEST_F(TuningFileTest, MissingFileLoadsEmptyThenSavesUnderHeaderAndKeepsBackup) 
 TEST_F(TuningFileTest, CommentsGoAboveSortedRowsAndDefaultsDrop) {
     Write("# tuned by hand\n\n  # indented\r\nwolf walk 1.5\n# between rows\r\n"
           "gameplay far_range 2000\ngameplay cloud_count 30\nvariant.guard_male scale\t1.25 \r");
-    ASSERT_TRUE(registry_.LoadFile(path_, message_));
+    ASSERT_TRUE(registry_.LoadFile(path_, message_, ReadRegularFile));
     // The default-valued row loads without a value.
     EXPECT_EQ(registry_.WorkingValues(), (std::map<std::string, float>{{"gameplay/far_range", 2000.0f},
                                                                        {"variant.guard_male/scale", 1.25f},
@@ -112,7 +115,7 @@ TEST_F(TuningFileTest, CommentsGoAboveSortedRowsAndDefaultsDrop) {
 
 TEST_F(TuningFileTest, BadFilesAreRefusedWholeAndChangeNothing) {
     Write("gameplay far_range 2000\n");
-    ASSERT_TRUE(registry_.LoadFile(path_, message_));
+    ASSERT_TRUE(registry_.LoadFile(path_, message_, ReadRegularFile));
     ASSERT_TRUE(registry_.SetPreview("wolf", "walk", 2.0f, message_));
     const std::map<std::string, float> working = registry_.WorkingValues();
     const std::map<std::string, float> saved = registry_.SavedValues();
@@ -142,25 +145,33 @@ TEST_F(TuningFileTest, BadFilesAreRefusedWholeAndChangeNothing) {
     const fs::path other = dir_ / "other.hm";
     for (const Case& c : cases) {
         std::ofstream(other, std::ios::binary | std::ios::trunc) << c.text;
-        EXPECT_EQ(ErrorOf([&] { registry_.LoadFile(other, message_); }), c.error) << c.text.substr(0, 60);
+        EXPECT_EQ(ErrorOf([&] { registry_.LoadFile(other, message_, ReadRegularFile); }), c.error) << c.text.substr(0, 60);
         EXPECT_EQ(registry_.FilePath(), path_);
         EXPECT_EQ(registry_.WorkingValues(), working);
         EXPECT_EQ(registry_.SavedValues(), saved);
     }
-    fs::create_directory(dir_ / "folder.hm");
-    EXPECT_EQ(ErrorOf([&] { registry_.LoadFile(dir_ / "folder.hm", message_); }), "Cannot read tuning file");
+    for (const SpecialFile& special : SpecialFiles(dir_)) {
+        EXPECT_EQ(ErrorOf([&] { registry_.LoadFile(special.path, message_, ReadRegularFile); }),
+                  "Cannot read tuning file")
+            << special.what;
+    }
+    // Refused from its size, not read: 4 GiB of holes.
+    std::ofstream(other, std::ios::binary | std::ios::trunc).close();
+    fs::resize_file(other, std::uintmax_t{4} << 30);
+    EXPECT_EQ(ErrorOf([&] { registry_.LoadFile(other, message_, ReadRegularFile); }), "Tuning file exceeds 1 MiB");
+    EXPECT_EQ(registry_.FilePath(), path_);
 
     // Exactly 1 MiB is still read.
     std::ofstream(other, std::ios::binary | std::ios::trunc) << "gameplay cloud_count 12\n"
                                                              << std::string(1048576 - 24, '#');
     EXPECT_EQ(fs::file_size(other), 1048576u);
-    ASSERT_TRUE(registry_.LoadFile(other, message_));
+    ASSERT_TRUE(registry_.LoadFile(other, message_, ReadRegularFile));
     EXPECT_EQ(registry_.Get("gameplay", "cloud_count"), 12.0f);
 }
 
 TEST_F(TuningFileTest, FileChangedOnDiskRefusesSaveAndKeepsPreview) {
     Write("gameplay far_range 2000\n");
-    ASSERT_TRUE(registry_.LoadFile(path_, message_));
+    ASSERT_TRUE(registry_.LoadFile(path_, message_, ReadRegularFile));
     ASSERT_TRUE(registry_.SetPreview("gameplay", "far_range", 2500.0f, message_));
     Write("gameplay far_range 1024\n");
     EXPECT_EQ(ErrorOf([&] { Save(); }),
@@ -172,9 +183,9 @@ TEST_F(TuningFileTest, FileChangedOnDiskRefusesSaveAndKeepsPreview) {
 
     // A file created since a load found none counts as a change too.
     TuningRegistry fresh = MakeRegistry();
-    ASSERT_TRUE(fresh.LoadFile(dir_ / "late.hm", message_));
+    ASSERT_TRUE(fresh.LoadFile(dir_ / "late.hm", message_, ReadRegularFile));
     std::ofstream(dir_ / "late.hm") << "# mine\n";
-    EXPECT_EQ(ErrorOf([&] { fresh.SaveToProject(message_, WriteFileAtomically); }),
+    EXPECT_EQ(ErrorOf([&] { fresh.SaveToProject(message_, ReadRegularFile, WriteFileAtomically); }),
               "Project file changed externally. Restart before saving; preview retained.");
 }
 
@@ -182,7 +193,7 @@ TEST_F(TuningFileTest, SaveFailuresKeepEverythingUnsaved) {
     EXPECT_EQ(ErrorOf([&] { Save(); }), "No tuning destination configured");
 
     Write("gameplay far_range 2000\n");
-    ASSERT_TRUE(registry_.LoadFile(path_, message_));
+    ASSERT_TRUE(registry_.LoadFile(path_, message_, ReadRegularFile));
     ASSERT_TRUE(registry_.SetPreview("variant.guard_male", "scale", 1.5f, message_));
     const std::map<std::string, float> saved = registry_.SavedValues();
 
@@ -193,10 +204,10 @@ TEST_F(TuningFileTest, SaveFailuresKeepEverythingUnsaved) {
         {AtomicWriteStep::kInstall, "Cannot install tuning file"},
     };
     for (const auto& [step, error] : steps) {
-        const AtomicFileWriter failing = [step](const fs::path&, std::string_view) {
-            return AtomicWriteResult{step, "refused"};
+        const AtomicFileWriter failing = [failedStep = step](const fs::path&, std::string_view) {
+            return AtomicWriteResult{failedStep, "refused"};
         };
-        EXPECT_EQ(ErrorOf([&] { registry_.SaveToProject(message_, failing); }), error);
+        EXPECT_EQ(ErrorOf([&] { registry_.SaveToProject(message_, ReadRegularFile, failing); }), error);
         EXPECT_EQ(registry_.SavedValues(), saved);
         EXPECT_TRUE(registry_.HasUnsavedChanges());
     }
@@ -207,16 +218,16 @@ TEST_F(TuningFileTest, SaveFailuresKeepEverythingUnsaved) {
     // A value the types no longer allow is not written.
     fs::create_directories(dir_);
     TuningRegistry other = MakeRegistry();
-    ASSERT_TRUE(other.LoadFile(path_, message_));
+    ASSERT_TRUE(other.LoadFile(path_, message_, ReadRegularFile));
     ASSERT_TRUE(other.SetPreview("variant.guard_male", "scale", 1.5f, message_));
     other.RegisterVariantType("variant.guard_male", "Appearance guard_male", {"offset_y"});
-    EXPECT_EQ(ErrorOf([&] { other.SaveToProject(message_, WriteFileAtomically); }), "Invalid preview property");
+    EXPECT_EQ(ErrorOf([&] { other.SaveToProject(message_, ReadRegularFile, WriteFileAtomically); }), "Invalid preview property");
     EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST_F(TuningFileTest, OversizedPayloadIsRefused) {
     Write("#" + std::string(1048570, '-') + "\n");
-    ASSERT_TRUE(registry_.LoadFile(path_, message_));
+    ASSERT_TRUE(registry_.LoadFile(path_, message_, ReadRegularFile));
     ASSERT_TRUE(registry_.SetPreview("gameplay", "far_range", 2000.0f, message_));
     EXPECT_EQ(ErrorOf([&] { Save(); }), "Tuning payload too large");
     EXPECT_TRUE(registry_.HasUnsavedChanges());

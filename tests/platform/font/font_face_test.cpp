@@ -1,6 +1,12 @@
 #include "platform/font/font_face.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/special_files.h"
 
 namespace vantrel {
 namespace {
@@ -30,6 +36,18 @@ TEST(FontFaceTest, MissingOrBrokenFilesAreRefused) {
     EXPECT_FALSE(FontFace::Open(std::filesystem::path(VANTREL_TEST_RUN_DIR) / "font" /
                                     "alagard-standin-LICENSE.txt", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(FontFaceTest, OnlyARegularFileIsOpened) {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("vantrel_font_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    for (const SpecialFile& special : SpecialFiles(scratch)) {
+        std::string error;
+        EXPECT_FALSE(FontFace::Open(special.path, error)) << special.what;
+        EXPECT_EQ(error, "Cannot open font " + special.path.string());
+    }
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(FontFaceTest, RendersOneBitGlyphsOnTheBaseline) {

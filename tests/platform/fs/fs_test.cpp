@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,7 @@
 
 #include "platform/fs/atomic_write.h"
 #include "platform/fs/executable_folder.h"
+#include "platform/fs/log_file.h"
 #include "platform/fs/read_file.h"
 
 namespace vantrel {
@@ -97,6 +102,7 @@ TEST_F(FsTest, FailedWriteRemovesTemporaryAndKeepsOldFile) {
 
 TEST_F(FsTest, ReadRegularFileTellsMissingFromNotRegular) {
     std::ofstream(dir_ / "a.hm", std::ios::binary) << "row\r\nnext";
+    ::mkfifo((dir_ / "pipe").c_str(), 0644);
     struct Case {
         fs::path path;
         FileReadStatus status;
@@ -108,11 +114,75 @@ TEST_F(FsTest, ReadRegularFileTellsMissingFromNotRegular) {
         {dir_ / "none" / "a.hm", FileReadStatus::kMissing, ""},
         {dir_, FileReadStatus::kNotRegular, ""},
         {"/dev/null", FileReadStatus::kNotRegular, ""},
+        {"/dev/zero", FileReadStatus::kNotRegular, ""},
+        {dir_ / "pipe", FileReadStatus::kNotRegular, ""},       // no writer: must not block
+        {"/proc/self/mem", FileReadStatus::kUnreadable, ""},  // regular, but reading fails
     };
     for (const Case& c : cases) {
-        const FileReadResult result = ReadRegularFile(c.path);
+        const FileReadResult result = ReadRegularFile(c.path, 1024);
         EXPECT_EQ(result.status, c.status) << c.path;
         EXPECT_EQ(result.bytes, c.bytes) << c.path;
+    }
+}
+
+TEST_F(FsTest, ReadRegularFileNeverReadsPastItsLimit) {
+    const fs::path file = dir_ / "ten.hm";
+    std::ofstream(file, std::ios::binary) << "0123456789";
+    EXPECT_EQ(ReadRegularFile(file, 10).bytes, "0123456789");
+    EXPECT_EQ(ReadRegularFile(file, 9).status, FileReadStatus::kTooLarge);
+    EXPECT_EQ(ReadRegularFile(file, 9).bytes, "");
+    const FileReadResult start = ReadRegularFile(file, 4, OverLimit::kReadStart);
+    EXPECT_EQ(start.status, FileReadStatus::kOk);
+    EXPECT_EQ(start.bytes, "0123");
+    EXPECT_EQ(ReadRegularFile(file, 40, OverLimit::kReadStart).bytes, "0123456789");
+
+    // Refused from its size: 64 GiB of holes would take minutes to read.
+    const fs::path huge = dir_ / "huge.hm";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, std::uintmax_t{64} << 30);
+    EXPECT_EQ(ReadRegularFile(huge, 1 << 20).status, FileReadStatus::kTooLarge);
+    EXPECT_EQ(ReadRegularFile(huge, 8, OverLimit::kReadStart).bytes, std::string(8, '\0'));
+
+    // /proc files report a size of 0 however much they hold.
+    EXPECT_EQ(ReadRegularFile("/proc/self/maps", 16).status, FileReadStatus::kTooLarge);
+    EXPECT_EQ(ReadRegularFile("/proc/self/maps", 16, OverLimit::kReadStart).bytes.size(), 16u);
+}
+
+// The files an interrupted write leaves: target.tmp-<pid>-<ms> and its
+// ".previous" link, of a process that no longer runs.
+TEST_F(FsTest, AtomicWriteRemovesTemporariesOfDeadWritersOfItsTarget) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());  // a running process
+    const fs::path target = dir_ / "t.hm";
+    ASSERT_TRUE(WriteFileAtomically(target, "old").ok());
+    for (const std::string& name : std::vector<std::string>{"t.hm.tmp-" + dead + "-5", "t.hm.tmp-" + dead + "-5.previous", "t.hm.tmp-" + alive + "-7",
+          "u.hm.tmp-" + dead + "-5", "t.hm.tmp-" + dead + "-5.bak", "t.hm.tmp-notes", "t.hm.tmp-" + dead}) {
+        std::ofstream(dir_ / name) << "left";
+    }
+    ASSERT_TRUE(WriteFileAtomically(target, "new").ok());
+    EXPECT_EQ(Slurp(target), "new");
+    std::vector<std::string> kept{"t.hm",          "t.hm.previous", "t.hm.tmp-" + dead, "t.hm.tmp-" + dead + "-5.bak",
+                                  "t.hm.tmp-" + alive + "-7", "t.hm.tmp-notes", "u.hm.tmp-" + dead + "-5"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(), kept);
+}
+
+TEST_F(FsTest, LogFilesAreRewrittenOrAppendedAndNeverBlock) {
+    const fs::path log = dir_ / "x.log";
+    ASSERT_TRUE(AppendToLogFile(log, "one\n"));
+    ASSERT_TRUE(AppendToLogFile(log, "two\n"));
+    EXPECT_EQ(Slurp(log), "one\ntwo\n");
+    ASSERT_TRUE(RewriteLogFile(log, "three\n"));
+    EXPECT_EQ(Slurp(log), "three\n");
+
+    ::mkfifo((dir_ / "pipe.log").c_str(), 0644);
+    for (const fs::path& path : {dir_ / "pipe.log", dir_, fs::path("/dev/null"), dir_ / "none" / "x.log"}) {
+        EXPECT_FALSE(RewriteLogFile(path, "x")) << path;
+        EXPECT_FALSE(AppendToLogFile(path, "x")) << path;
     }
 }
 

@@ -4,6 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/special_files.h"
 
 namespace vantrel {
 namespace {
@@ -67,6 +72,31 @@ TEST_F(PngImageTest, MissingOrForeignFilesGiveNothing) {
     EXPECT_FALSE(DecodePngFile(folder_ / "text.png"));
     std::ofstream(folder_ / "cut.png", std::ios::binary) << "\x89PNG\r\n\x1a\n";  // signature alone
     EXPECT_FALSE(DecodePngFile(folder_ / "cut.png"));
+}
+
+TEST_F(PngImageTest, SpecialFilesGiveNothingAndNeverThrowOrBlock) {
+    for (const SpecialFile& special : SpecialFiles(folder_)) {
+        std::string failure;
+        EXPECT_NO_THROW(EXPECT_FALSE(DecodePngFile(special.path, std::nullopt, &failure)) << special.what)
+            << special.what;
+        EXPECT_EQ(failure.rfind("PNG " + special.path.string() + ": ", 0), 0u) << failure;
+    }
+}
+
+TEST_F(PngImageTest, ImagesPastTheSideLimitAreRefusedWithTheirSize) {
+    for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{kMaxPngSide, 1}, {1, kMaxPngSide}}) {
+        ASSERT_TRUE(WritePngFile(path_, RgbaImage{width, height, std::vector<uint8_t>(size_t{width} * height * 4, 7)}));
+        const auto decoded = DecodePngFile(path_);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width, width);
+    }
+    for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{kMaxPngSide + 1, 1}, {1, kMaxPngSide + 1}}) {
+        ASSERT_TRUE(WritePngFile(path_, RgbaImage{width, height, std::vector<uint8_t>(size_t{width} * height * 4, 7)}));
+        std::string failure;
+        EXPECT_FALSE(DecodePngFile(path_, std::nullopt, &failure));
+        EXPECT_EQ(failure, "PNG " + path_.string() + ": image of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels exceeds 4096 x 4096");
+    }
 }
 
 TEST(FlipRowsTest, ReversesRowOrderForOddAndEvenHeights) {

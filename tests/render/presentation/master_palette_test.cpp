@@ -1,9 +1,14 @@
 #include "render/presentation/master_palette.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/special_files.h"
 
 namespace vantrel {
 namespace {
@@ -94,6 +99,28 @@ TEST(GimpPaletteTest, UnreadableFileNamesItsPath) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Cannot load master GPL palette: /nonexistent/x.gpl");
     }
+}
+
+TEST(GimpPaletteTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("vantrel_palette_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    std::vector<SpecialFile> refused = SpecialFiles(scratch);
+    // A palette padded with comments past the limit.
+    const std::filesystem::path padded = scratch / "padded.gpl";
+    std::ofstream(padded, std::ios::binary) << "GIMP Palette\n1 2 3\n#" << std::string(kPaletteFileByteLimit, 'x');
+    refused.push_back({"too large", padded});
+    for (const SpecialFile& special : refused) {
+        try {
+            LoadGimpPalette(special.path);
+            ADD_FAILURE() << special.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "Cannot load master GPL palette: " + special.path.string()) << special.what;
+        }
+    }
+    std::filesystem::resize_file(padded, 20);  // the header and one entry
+    EXPECT_EQ(LoadGimpPalette(padded).entries.size(), 1u);
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(GimpPaletteTest, TheShippedPaletteLoads) {

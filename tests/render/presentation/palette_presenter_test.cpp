@@ -176,6 +176,8 @@ TEST_F(PresenterFolderTest, SetUpFailuresCarryTheirMessages) {
     EXPECT_EQ(InitialiseError(), "Missing palette path configuration: data/display.hm");
     Write("data/display.hm", "\n");
     EXPECT_EQ(InitialiseError(), "Missing palette path configuration: data/display.hm");
+    Write("data/display.hm", "\r\n");  // not the executable's folder as the palette
+    EXPECT_EQ(InitialiseError(), "Missing palette path configuration: data/display.hm");
     Write("data/display.hm", "data/none.gpl");
     EXPECT_EQ(InitialiseError(), "Cannot load master GPL palette: " + (folder_ / "data/none.gpl").string());
     Write("data/display.hm", "data/bad.gpl\n");

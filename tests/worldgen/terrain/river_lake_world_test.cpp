@@ -88,7 +88,7 @@ TEST(GeneratedContinent, RiversLakesAndShoreSites) {
         }
     }
     for (const auto& [id, count] : perLandmass) {
-        const bool large = std::any_of(sites.begin(), sites.end(), [&](const ShoreSite& s) { return s.landmass == id && s.large; });
+        const bool large = std::any_of(sites.begin(), sites.end(), [landmass = id](const ShoreSite& s) { return s.landmass == landmass && s.large; });
         EXPECT_LE(count, large ? 8 : 1) << "landmass " << id;
     }
     EXPECT_TRUE(ScanShoreSites(MacroWorld(kSeed, 1, false)).empty());
