@@ -15,6 +15,21 @@ namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+// True when every chunk up to IEND (or the end of the bytes) lies within the
+// bytes. The decoder allocates what a chunk's length claims before reading
+// it: a 92-byte file could otherwise cost it gigabytes.
+bool ChunksFit(std::string_view bytes) {
+    size_t at = sizeof(kPngSignature);
+    while (bytes.size() - at >= 8) {
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+        const uint64_t length = (uint64_t{p[0]} << 24) | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 8) | p[3];
+        if (length + 12 > bytes.size() - at) return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0) return true;
+        at += static_cast<size_t>(length) + 12;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CropFitsImage(const PixelRect& crop, uint32_t imageWidth, uint32_t imageHeight) {
@@ -34,6 +49,7 @@ std::optional<RgbaImage> DecodePngBytes(std::string_view bytes, const std::optio
         return fail("not a PNG");
     }
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("file too large");
+    if (!ChunksFit(bytes)) return fail("cannot be decoded");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
 
