@@ -6,6 +6,7 @@
 #include "core/tuning/tuning_registry.h"
 #include "rules/items/item_registry.h"
 #include "worldgen/civilisation/world_sites.h"
+#include "worldgen/history/world_history.h"
 #include "worldgen/terrain/macro_world.h"
 
 namespace vantrel {

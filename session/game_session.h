@@ -33,6 +33,7 @@ namespace vantrel {
 class ItemRegistry;
 class MacroWorld;
 class ObjectDefinitionRegistry;
+class WorldHistory;
 class WorldSites;
 struct ItemDefinition;
 
@@ -210,6 +211,7 @@ public:
     bool civilisationActive = false;  // built with terrain and civilisation
     PopulationConfig populationConfig;
     std::unique_ptr<SettlementPopulation> population;
+    std::unique_ptr<WorldHistory> history;  // the recorded history
     std::map<uint64_t, std::string> civilianAppearances;  // resident id -> appearance set name
     std::map<uint64_t, ActorCondition> actorVitals;
     std::map<uint64_t, DispatchedGuard> dispatchedGuards;

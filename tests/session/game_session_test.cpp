@@ -20,6 +20,8 @@ TEST(GameSession, FlatSessionFromTheDefaultRecord) {
     EXPECT_FALSE(session->civilisationActive);
     EXPECT_FALSE(session->restoring);
     EXPECT_EQ(session->macroWorld, nullptr);
+    EXPECT_EQ(session->population, nullptr);
+    EXPECT_EQ(session->history, nullptr);
     EXPECT_EQ(session->clock.day, 0);
     EXPECT_EQ(session->clock.second, 28800u);
     EXPECT_EQ(session->clock.timeScale, 60.0);
