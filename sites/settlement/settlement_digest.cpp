@@ -1,40 +1,13 @@
 #include "sites/settlement/settlement_digest.h"
 
-#include <bit>
-#include <cstring>
-#include <string>
-
+#include "core/math/digest.h"
+#include "sites/settlement/population/settlement_population.h"
 #include "sites/settlement/settlement_world.h"
 
 namespace vantrel {
-namespace {
-
-class Digest {
-public:
-    void Add(uint64_t v) { state_ = HashMix64(state_ ^ v); }
-    void Add(int32_t v) { Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
-    void Add(float v) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
-    void Add(const std::string& s) {
-        Add(static_cast<uint64_t>(s.size()));
-        for (char c : s) Add(static_cast<uint64_t>(static_cast<uint8_t>(c)));
-    }
-    void Add(const WorldPosition& p) {
-        Add(static_cast<uint64_t>(p.tileX));
-        Add(static_cast<uint64_t>(p.tileZ));
-        Add(p.localX);
-        Add(p.localY);
-        Add(p.localZ);
-    }
-    uint64_t Value() const { return state_; }
-
-private:
-    uint64_t state_ = 0x5E771E5ull;
-};
-
-}  // namespace
 
 uint64_t SettlementWorldDigest(const SettlementWorld& world) {
-    Digest d;
+    Digest64 d(0x5E771E5ull);
     for (const auto& [id, o] : world.organisations) {
         d.Add(id);
         d.Add(o.name);
@@ -128,6 +101,29 @@ uint64_t SettlementWorldDigest(const SettlementWorld& world) {
     }
     for (const WorldPosition& lamp : world.streetLamps) d.Add(lamp);
     for (const std::string& warning : world.warnings) d.Add(warning);
+    return d.Value();
+}
+
+uint64_t SettlementPopulationDigest(const SettlementPopulation& population) {
+    Digest64 d;
+    for (const auto& [id, p] : population.Identities()) {
+        d.Add(id);
+        d.Add(p.organisationId);
+        d.Add(p.homeBuildingId);
+        d.Add(p.role);
+        d.Add(p.postKind);
+        d.Add(p.eveningSlot);
+        d.Add(p.speechVariant);
+        d.Add(static_cast<uint64_t>(p.reserve));
+        d.Add(p.fullName);
+        d.Add(p.roleKey);
+        d.Add(p.organisationName);
+        for (int32_t service : p.services) d.Add(static_cast<uint64_t>(service));
+        d.Add(p.outdoorSpot);
+        d.Add(p.indoorSpot);
+        d.Add(p.doorstep);
+        d.Add(p.insideDoorSpot);
+    }
     return d.Value();
 }
 

@@ -2,54 +2,16 @@
 // and operators with their spots, names, roles and schedules.
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
-#include <string>
 
 #include "bench/sites/settlement/settlement_bench_world.h"
 #include "sites/settlement/population/settlement_population.h"
+#include "sites/settlement/settlement_digest.h"
 
 namespace vantrel {
 namespace {
-
-// One number for everything generated: equal digests mean equal populations
-// (ids, names, roles, organisations, slots, greetings and all four places).
-uint64_t Digest(const SettlementPopulation& population) {
-    uint64_t d = 0;
-    auto mix = [&d](uint64_t v) { d = HashMix64(d ^ v); };
-    auto text = [&mix](const std::string& s) {
-        mix(s.size());
-        for (char c : s) mix(static_cast<uint8_t>(c));
-    };
-    auto place = [&mix](const WorldPosition& p) {
-        mix(static_cast<uint64_t>(p.tileX));
-        mix(static_cast<uint64_t>(p.tileZ));
-        mix(std::bit_cast<uint32_t>(p.localX));
-        mix(std::bit_cast<uint32_t>(p.localY));
-        mix(std::bit_cast<uint32_t>(p.localZ));
-    };
-    for (const auto& [id, p] : population.Identities()) {
-        mix(id);
-        mix(p.organisationId);
-        mix(p.homeBuildingId);
-        mix(p.role);
-        mix(p.postKind);
-        mix(p.eveningSlot);
-        mix(p.speechVariant);
-        mix(p.reserve);
-        text(p.fullName);
-        text(p.roleKey);
-        text(p.organisationName);
-        for (int32_t service : p.services) mix(static_cast<uint64_t>(service));
-        place(p.outdoorSpot);
-        place(p.indoorSpot);
-        place(p.doorstep);
-        place(p.insideDoorSpot);
-    }
-    return d;
-}
 
 void BM_SettlementPopulation(benchmark::State& state) {
     const auto& world = bench::SharedSettlementBenchWorld();
@@ -62,7 +24,7 @@ void BM_SettlementPopulation(benchmark::State& state) {
         state.PauseTiming();
         census.clear();
         for (const auto& [id, person] : population.Identities()) ++census[person.role];
-        const uint64_t d = Digest(population);
+        const uint64_t d = SettlementPopulationDigest(population);
         if (digest != 0 && d != digest) state.SkipWithError("two builds of the population differ");
         digest = d;
         state.ResumeTiming();

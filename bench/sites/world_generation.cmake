@@ -1,0 +1,1 @@
+vantrel_add_bench(world_generation DEPS sites worldgen)
