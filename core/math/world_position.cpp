@@ -50,6 +50,8 @@ bool TileSpan(int64_t a, int64_t b, int64_t& out) {
 
 bool WorldPosition::Normalize() {
     if (!std::isfinite(localY) || std::fabs(static_cast<double>(localY)) > kFloatMax) return false;
+    // Already normalised (NaN fails these tests): splitting would change nothing.
+    if (localX >= -64.0f && localX < 64.0f && localZ >= -64.0f && localZ < 64.0f) return true;
     int64_t newTileX = 0;
     int64_t newTileZ = 0;
     float newX = 0.0f;

@@ -52,18 +52,25 @@ bool SuitableGround(const LayoutContext& ctx, const WorldPosition& p, WorldSiteK
 template <class Corridor>
 bool CityRoadNode(const LayoutContext& ctx, const WorldPosition& p, Corridor corridor) {
     const int32_t s = ShoreSideAt(ctx, p);
+    auto approachAt = [&](int d) {
+        WorldPosition approach = Moved(p, 0.0f, 448.0f * static_cast<float>(s != 0 ? -s : d));
+        approach.localY = 0.0f;
+        return approach;
+    };
+    // Every test is pure, so the two look-ups of the approach nodes go before
+    // the ground survey, which costs thousands of dry-land probes.
+    for (int d : {-1, 1}) {
+        if (!ctx.grid.IsNetworkNode(ctx.grid.NodeIndexAt(approachAt(d)))) return false;
+    }
     if (s != 0) {
         if (!ctx.grid.IsNetworkNode(ctx.grid.NodeIndexAt(p)) || !ctx.terrain.IsDryLand(p)) return false;
     } else if (!SuitableGround(ctx, p, WorldSiteKind::City, corridor)) {
         return false;
     }
     for (int d : {-1, 1}) {
-        WorldPosition approach = Moved(p, 0.0f, 448.0f * static_cast<float>(s != 0 ? -s : d));
-        approach.localY = 0.0f;
-        const int32_t node = ctx.grid.NodeIndexAt(approach);
-        if (!ctx.grid.IsNetworkNode(node)) return false;
+        const WorldPosition approach = approachAt(d);
         if (!corridor(p, approach)) return false;
-        if (!corridor(approach, RoadGrid::NodePosition(node))) return false;
+        if (!corridor(approach, RoadGrid::NodePosition(ctx.grid.NodeIndexAt(approach)))) return false;
     }
     return true;
 }

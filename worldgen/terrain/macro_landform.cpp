@@ -204,24 +204,17 @@ float MacroLandform::LakeLevelAt(const WorldPosition& p, float margin) const {
     return kNoWater;
 }
 
-float MacroLandform::RiverLevelAt(const WorldPosition& p, float margin) const {
-    WorldPosition q = p;
-    if (!q.Normalize()) return kNoWater;
-    const std::vector<uint64_t>* list = SegmentsInTile(q.Tile());
-    return list != nullptr ? RiverLevelAmong(*list, q, margin) : kNoWater;
-}
+namespace {
 
-const std::vector<uint64_t>* MacroLandform::SegmentsInTile(TileCoord tile) const {
-    const auto it = segmentsByTile_.find(tile);
-    return it != segmentsByTile_.end() ? &it->second : nullptr;
-}
-
-float MacroLandform::RiverLevelAmong(const std::vector<uint64_t>& list, const WorldPosition& q, float margin) const {
+// Highest level among the listed segments within width + margin of q.
+template <class Index>
+float HighestRiverLevel(const std::vector<RiverSegment>& segments, const Index* first, const Index* last,
+                        const WorldPosition& q, float margin) {
     const double px = q.WorldX();
     const double pz = q.WorldZ();
     float result = kNoWater;
-    for (const uint64_t index : list) {
-        const RiverSegment& s = segments_[index];
+    for (const Index* it = first; it != last; ++it) {
+        const RiverSegment& s = segments[static_cast<size_t>(*it)];
         const double r = static_cast<double>(margin + s.width);
         const double ax = s.start.WorldX();
         const double az = s.start.WorldZ();
@@ -243,6 +236,37 @@ float MacroLandform::RiverLevelAmong(const std::vector<uint64_t>& list, const Wo
         }
     }
     return result;
+}
+
+}  // namespace
+
+float MacroLandform::RiverLevelAt(const WorldPosition& p, float margin) const {
+    WorldPosition q = p;
+    if (!q.Normalize()) return kNoWater;
+    if (margin <= kFineRiverMargin) {
+        const int64_t cx = q.tileX * kFineCellsPerTile +
+                           std::clamp(static_cast<int64_t>(std::floor((static_cast<double>(q.localX) + 64.0) / 32.0)),
+                                      int64_t{0}, int64_t{kFineCellsPerTile - 1}) - cellX0_;
+        const int64_t cz = q.tileZ * kFineCellsPerTile +
+                           std::clamp(static_cast<int64_t>(std::floor((static_cast<double>(q.localZ) + 64.0) / 32.0)),
+                                      int64_t{0}, int64_t{kFineCellsPerTile - 1}) - cellZ0_;
+        // Beyond the indexed cells no segment comes near enough.
+        if (cx < 0 || cx >= cellColumns_ || cz < 0 || cz >= cellRows_) return kNoWater;
+        const size_t k = static_cast<size_t>(cz * cellColumns_ + cx);
+        const uint32_t* list = fineSegments_.data();
+        return HighestRiverLevel(segments_, list + fineStart_[k], list + fineStart_[k + 1], q, margin);
+    }
+    const std::vector<uint64_t>* list = SegmentsInTile(q.Tile());
+    return list != nullptr ? RiverLevelAmong(*list, q, margin) : kNoWater;
+}
+
+const std::vector<uint64_t>* MacroLandform::SegmentsInTile(TileCoord tile) const {
+    const auto it = segmentsByTile_.find(tile);
+    return it != segmentsByTile_.end() ? &it->second : nullptr;
+}
+
+float MacroLandform::RiverLevelAmong(const std::vector<uint64_t>& list, const WorldPosition& q, float margin) const {
+    return HighestRiverLevel(segments_, list.data(), list.data() + list.size(), q, margin);
 }
 
 }  // namespace vantrel

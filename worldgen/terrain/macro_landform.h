@@ -82,7 +82,8 @@ public:
     // holds the position; kNoWater otherwise.
     float LakeLevelAt(const WorldPosition& p, float margin) const;
     // Highest river level among the segments of the position's own tile that
-    // lie within width + margin; kNoWater otherwise.
+    // lie within width + margin; kNoWater otherwise. Margins up to
+    // kFineRiverMargin read a finer index with the same answers.
     float RiverLevelAt(const WorldPosition& p, float margin) const;
     // The two halves of RiverLevelAt, for callers that walk many positions
     // of one tile: the tile's segment list (null when none is indexed), and
@@ -102,6 +103,7 @@ private:
     void BuildCells();
     void NumberLandmasses();
     void IndexSegments();
+    void IndexSegmentsFinely();
 
     uint64_t seed_;
     int32_t version_;
@@ -110,6 +112,21 @@ private:
     std::vector<LandformCell> cells_;
     std::vector<RiverSegment> segments_;
     std::unordered_map<TileCoord, std::vector<uint64_t>, TileCoordHasher> segmentsByTile_;
+
+    // The segments that can lie within width + kFineRiverMargin of some point
+    // of each 32-unit cell (4 x 4 cells a tile), over the cells the segments
+    // reach: cell (cx, cz) counts from (cellX0_, cellZ0_), its list is
+    // fineSegments_[fineStart_[k] .. fineStart_[k + 1]) with k = row-major
+    // index. Every segment a query there can meet is listed, so the answers
+    // are those of the tile lists.
+    static constexpr float kFineRiverMargin = 24.0f;
+    static constexpr int kFineCellsPerTile = 4;
+    int64_t cellX0_ = 0;
+    int64_t cellZ0_ = 0;
+    int64_t cellColumns_ = 0;
+    int64_t cellRows_ = 0;
+    std::vector<uint32_t> fineStart_;
+    std::vector<uint32_t> fineSegments_;
 };
 
 }  // namespace vantrel

@@ -210,6 +210,7 @@ void MacroLandform::GenerateRivers(const MacroWorld& world) {
 }
 
 void MacroLandform::IndexSegments() {
+    IndexSegmentsFinely();
     segmentsByTile_.clear();
     struct TileBox {
         int64_t x0, z0, x1, z1;
@@ -245,6 +246,50 @@ void MacroLandform::IndexSegments() {
             auto& list = grid[static_cast<size_t>((tz - minZ) * width + (tx - minX))];
             if (!list.empty()) segmentsByTile_.emplace(TileCoord{tx, tz}, std::move(list));
         }
+    }
+}
+
+void MacroLandform::IndexSegmentsFinely() {
+    cellX0_ = cellZ0_ = cellColumns_ = cellRows_ = 0;
+    fineStart_.assign(1, 0);
+    fineSegments_.clear();
+    if (segments_.empty()) return;
+    // Cell c spans world [32c - 64, 32c - 32] on its axis. A unit of slack
+    // keeps rounding of the boxes on the safe side.
+    auto cell = [](double world) { return static_cast<int64_t>(std::floor((world + 64.0) / 32.0)); };
+    struct CellBox {
+        int64_t x0, z0, x1, z1;
+    };
+    std::vector<CellBox> boxes(segments_.size());
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        const RiverSegment& s = segments_[i];
+        const double reach = static_cast<double>(s.width) + static_cast<double>(kFineRiverMargin) + 1.0;
+        boxes[i] = {cell(std::min(s.start.WorldX(), s.end.WorldX()) - reach),
+                    cell(std::min(s.start.WorldZ(), s.end.WorldZ()) - reach),
+                    cell(std::max(s.start.WorldX(), s.end.WorldX()) + reach),
+                    cell(std::max(s.start.WorldZ(), s.end.WorldZ()) + reach)};
+        const CellBox& b = boxes[i];
+        cellX0_ = i == 0 ? b.x0 : std::min(cellX0_, b.x0);
+        cellZ0_ = i == 0 ? b.z0 : std::min(cellZ0_, b.z0);
+        cellColumns_ = i == 0 ? b.x1 : std::max(cellColumns_, b.x1);
+        cellRows_ = i == 0 ? b.z1 : std::max(cellRows_, b.z1);
+    }
+    cellColumns_ = cellColumns_ - cellX0_ + 1;
+    cellRows_ = cellRows_ - cellZ0_ + 1;
+    // Two passes: count each cell's entries, then fill them in segment order.
+    const size_t cells = static_cast<size_t>(cellColumns_ * cellRows_);
+    fineStart_.assign(cells + 1, 0);
+    auto forEachCell = [&](const CellBox& b, auto visit) {
+        for (int64_t z = b.z0; z <= b.z1; ++z) {
+            for (int64_t x = b.x0; x <= b.x1; ++x) visit(static_cast<size_t>((z - cellZ0_) * cellColumns_ + (x - cellX0_)));
+        }
+    };
+    for (const CellBox& b : boxes) forEachCell(b, [&](size_t k) { ++fineStart_[k + 1]; });
+    for (size_t k = 0; k < cells; ++k) fineStart_[k + 1] += fineStart_[k];
+    fineSegments_.resize(fineStart_[cells]);
+    std::vector<uint32_t> fill(fineStart_.begin(), fineStart_.end() - 1);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        forEachCell(boxes[i], [&](size_t k) { fineSegments_[fill[k]++] = static_cast<uint32_t>(i); });
     }
 }
 

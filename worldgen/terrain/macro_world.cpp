@@ -33,7 +33,7 @@ std::optional<MacroMapCoord> MacroMapUV(const WorldPosition& p) {
 }
 
 MacroWorld::MacroWorld(uint64_t seed, int32_t version, bool noTerrain, unsigned threads)
-    : noTerrain_(noTerrain), seed_(seed), version_(version),
+    : noTerrain_(noTerrain), seed_(seed), version_(version), threads_(threads),
       heights_(static_cast<size_t>(kMacroSamples) * kMacroSamples, 0.0f) {
     if (noTerrain_) return;
     InvalidateHeightCaches();
@@ -90,24 +90,13 @@ void MacroWorld::Generate(unsigned threads) {
             ValueNoiseRun seabed(seed_ ^ kTagSeabed);
             ValueNoiseRun ridge(seed_ ^ kTagRidge);
             ValueNoiseRun pocket(seed_ ^ kTagPocket);
-            // The river index is looked up once per tile along the row.
-            TileCoord riverTile{INT64_MIN, INT64_MIN};
-            const std::vector<uint64_t>* rivers = nullptr;
             for (int c = 0; c < kMacroSamples; ++c) {
                 const float h = row[c];
                 if (!(h < -3.0f)) continue;
                 const double wx = SampleWorld(c);
                 if (landform != nullptr) {
-                    WorldPosition p = WorldPosition::FromWorldXZ(wx, wz);
-                    float river = kNoWater;
-                    if (p.Normalize()) {
-                        if (!(p.Tile() == riverTile)) {
-                            riverTile = p.Tile();
-                            rivers = landform->SegmentsInTile(riverTile);
-                        }
-                        if (rivers != nullptr) river = landform->RiverLevelAmong(*rivers, p, 24.0f);
-                    }
-                    if (HasWater(river) || HasWater(landform->LakeLevelAt(p, 24.0f))) continue;
+                    const WorldPosition p = WorldPosition::FromWorldXZ(wx, wz);
+                    if (HasWater(landform->RiverLevelAt(p, 24.0f)) || HasWater(landform->LakeLevelAt(p, 24.0f))) continue;
                 }
                 const double w = std::clamp((-3.0 - static_cast<double>(h)) / 5.0, 0.0, 1.0);
                 const double k = w * w * (3.0 - 2.0 * w);
@@ -149,14 +138,27 @@ float MacroWorld::SampleHeight(const WorldPosition& p) const {
 void MacroWorld::ShapeForSettlements(std::shared_ptr<const SettlementTerrain> settlements) {
     if (settlements_ || !settlements) return;
     constexpr const char* kStage = "Preparing settlement terrain";
-    for (int r = 0; r < kMacroSamples; ++r) {
-        if (r % 64 == 0) ReportGenerationProgress(kStage, static_cast<uint64_t>(r), kMacroSamples, 0.60, 0.74);
-        const double z = SampleWorld(r);
-        float* row = heights_.data() + static_cast<size_t>(r) * kMacroSamples;
-        for (int c = 0; c < kMacroSamples; ++c) {
-            row[c] = settlements->ShapedHeightAt(WorldPosition::FromWorldXZ(SampleWorld(c), z), row[c]);
+    // Every sample is reshaped on its own, so rows run in parallel; progress
+    // goes out every 64 rows, on this thread, in the same sequence whatever
+    // the thread count.
+    int nextReport = 0;
+    auto progress = [&](int finished) {
+        while (nextReport < kMacroSamples && nextReport <= finished) {
+            ReportGenerationProgress(kStage, static_cast<uint64_t>(nextReport), kMacroSamples, 0.60, 0.74);
+            nextReport += 64;
         }
-    }
+    };
+    progress(0);
+    ParallelRows(
+        kMacroSamples, threads_,
+        [&](int r) {
+            const double z = SampleWorld(r);
+            float* row = heights_.data() + static_cast<size_t>(r) * kMacroSamples;
+            for (int c = 0; c < kMacroSamples; ++c) {
+                row[c] = settlements->ShapedHeightAt(WorldPosition::FromWorldXZ(SampleWorld(c), z), row[c]);
+            }
+        },
+        progress);
     ReportGenerationProgress(kStage, kMacroSamples, kMacroSamples, 0.60, 0.74);
     settlements_ = std::move(settlements);
     InvalidateHeightCaches();

@@ -61,9 +61,10 @@ public:
     const std::shared_ptr<const DungeonTerrain>& Dungeons() const { return dungeons_; }
 
     // Installs the settlement world: every sample is reshaped through
-    // SettlementTerrain::ShapedHeightAt row by row (reporting "Preparing
-    // settlement terrain" from 0.60 to 0.74), then the world is stored and the
-    // height caches invalidated. Does nothing when one is already installed.
+    // SettlementTerrain::ShapedHeightAt (rows on as many threads as the
+    // constructor was given; reporting "Preparing settlement terrain" from
+    // 0.60 to 0.74 every 64 rows), then the world is stored and the height
+    // caches invalidated. Does nothing when one is already installed.
     // On GenerationCancelled the world is not stored and the map stays partly
     // reshaped; the caller abandons the game.
     void ShapeForSettlements(std::shared_ptr<const SettlementTerrain> settlements);
@@ -101,6 +102,7 @@ private:
     bool noTerrain_;
     uint64_t seed_;
     int32_t version_;
+    unsigned threads_;  // as given to the constructor: 0 is one per usable CPU
     std::unique_ptr<MacroLandform> landform_;
     std::vector<float> heights_;
     std::shared_ptr<const SettlementTerrain> settlements_;
