@@ -73,10 +73,14 @@ public:
         for (std::thread& t : workers_) t.join();
     }
 
-    std::mutex& CallerMutex() { return callerMutex_; }
+    // Claims the pool for one call; false while another call holds it.
+    bool TryClaim() {
+        bool expected = false;
+        return busy_.compare_exchange_strong(expected, true, std::memory_order_acquire);
+    }
 
     // Hands the job to `helpers` sleeping threads (started if missing). The
-    // caller must hold CallerMutex() and call Close() before the job ends.
+    // caller must have claimed the pool and call Close() before the job ends.
     void Open(RowJob& job, unsigned helpers) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -91,12 +95,16 @@ public:
         wake_.notify_all();
     }
 
-    // Lets no further helper join and waits for those that did to leave.
+    // Lets no further helper join, waits for those that did to leave and
+    // releases the claim.
     void Close() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wanted_ = joined_;
-        idle_.wait(lock, [this] { return running_ == 0; });
-        job_ = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wanted_ = joined_;
+            idle_.wait(lock, [this] { return running_ == 0; });
+            job_ = nullptr;
+        }
+        busy_.store(false, std::memory_order_release);
     }
 
 private:
@@ -118,7 +126,7 @@ private:
         }
     }
 
-    std::mutex callerMutex_;
+    std::atomic<bool> busy_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -160,8 +168,7 @@ void ParallelRows(int rows, unsigned threads, const std::function<void(int)>& wo
     RowPool& pool = RowPool::Instance();
     const unsigned helpers =
         std::min<unsigned>(ResolveBuildThreads(threads), static_cast<unsigned>(std::max(rows, 1))) - 1;
-    std::unique_lock<std::mutex> turn(pool.CallerMutex(), std::try_to_lock);
-    if (helpers == 0 || !turn.owns_lock()) {
+    if (helpers == 0 || !pool.TryClaim()) {
         job.RunRows(report);
         return;
     }

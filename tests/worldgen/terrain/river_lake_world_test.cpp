@@ -56,6 +56,18 @@ TEST(GeneratedContinent, RiversLakesAndShoreSites) {
         EXPECT_NE(std::find(list.begin(), list.end(), i), list.end());
         EXPECT_GE(world.WaterLevel(segments[i].start), segments[i].start.localY - 1e-3f);
     }
+    // Small margins read the finer index: the answers are those of the tile lists.
+    for (size_t i = 0; i < segments.size(); i += 13) {
+        for (double offset : {-41.0, -23.5, -9.25, 0.0, 7.75, 19.5, 37.0}) {
+            const WorldPosition p = WorldPosition::FromWorldXZ(segments[i].start.WorldX() + offset,
+                                                               segments[i].start.WorldZ() - 0.6 * offset);
+            const std::vector<uint64_t>* list = l.SegmentsInTile(p.Tile());
+            for (float margin : {0.0f, 3.0f, 18.0f, 24.0f}) {
+                const float expected = list != nullptr ? l.RiverLevelAmong(*list, p, margin) : kNoWater;
+                ASSERT_EQ(l.RiverLevelAt(p, margin), expected) << i << " " << offset << " " << margin;
+            }
+        }
+    }
 
     const auto& lakes = l.Lakes();
     ASSERT_FALSE(lakes.empty());
