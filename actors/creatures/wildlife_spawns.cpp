@@ -12,10 +12,8 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagCreature = 0x4352454154555245ull;  // "CREATURE"
-constexpr uint64_t kTagPatch = 0x50415443ull;             // "PATC"
-static_assert(kTagCreature == TagValue("CREATURE"));
-static_assert(kTagPatch == TagValue("PATC"));
+constexpr uint64_t kTagCreature = TagValue("CREATURE");
+constexpr uint64_t kTagPatch = TagValue("PATC");
 
 uint64_t Signed(int64_t v) { return static_cast<uint64_t>(v); }
 

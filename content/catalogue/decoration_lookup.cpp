@@ -73,10 +73,6 @@ const PickLists& FloraPickLists() {
 
 }  // namespace
 
-float HashUnitFloat(uint64_t x) {
-    return static_cast<float>(static_cast<double>(HashMix64(x) >> 11) * 0x1.0p-53);
-}
-
 const DecorationAsset* FindDecorationAsset(std::string_view id) {
     const IdIndex& index = DecorationIdIndex();
     const auto it = index.find(id);

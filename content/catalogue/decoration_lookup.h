@@ -14,10 +14,6 @@ inline constexpr uint64_t kFloraLayerRocks = 1;
 inline constexpr uint64_t kFloraLayerBushes = 2;
 inline constexpr uint64_t kFloraLayerTrees = 3;
 
-// The unit float of a seed: HashMix64(x) >> 11 times 2^-53 in double, then
-// rounded to float. In [0, 1).
-float HashUnitFloat(uint64_t x);
-
 // The catalogue row whose id equals `id` exactly, or null.
 const DecorationAsset* FindDecorationAsset(std::string_view id);
 

@@ -15,12 +15,22 @@ constexpr uint64_t HashMix64(uint64_t x) {
 }
 
 // A tag of 1 to 8 ASCII characters read big-endian: the last character is the
-// least significant byte ("POPUL" is 0x504F50554C). Tags in code are written
-// as these constants; this helper only exists so tests can check them.
+// least significant byte ("POPUL" is 0x504F50554C). Every tag in the code is
+// written as a named constant of this, shifted when bytes must stay free for
+// a counter: constexpr uint64_t kTagHuman = TagValue("HUMAN") << 24.
 constexpr uint64_t TagValue(std::string_view tag) {
     uint64_t value = 0;
     for (char c : tag) value = (value << 8) | static_cast<uint8_t>(c);
     return value;
 }
+
+// A uniform number in [0, 1) from the top 53 bits of a hash: (h >> 11) x 2^-53.
+constexpr double UnitFromHash(uint64_t h) { return static_cast<double>(h >> 11) * 0x1.0p-53; }
+
+// UnitFromHash of HashMix64(a): a uniform draw from a key not mixed yet.
+constexpr double HashUnitInterval(uint64_t a) { return UnitFromHash(HashMix64(a)); }
+
+// HashUnitInterval(x) rounded to float; in [0, 1).
+constexpr float HashUnitFloat(uint64_t x) { return static_cast<float>(HashUnitInterval(x)); }
 
 }  // namespace vantrel

@@ -21,11 +21,11 @@ struct TileData {
     Vec3 featurePosition;  // local x/z from the tile centre, within [-40, 40]; y always 0
 };
 
-inline constexpr uint64_t kTagWorldV1 = 0x574F524C445F5631ull;    // "WORLD_V1"
-inline constexpr uint64_t kTagTerrain1 = 0x5445525241494E01ull;   // "TERRAIN" + 1
-inline constexpr uint64_t kTagFeature2 = 0x4645415455524502ull;   // "FEATURE" + 2
-inline constexpr uint64_t kTagPlaceX3 = 0x504C4143455F5803ull;    // "PLACE_X" + 3
-inline constexpr uint64_t kTagPlaceZ4 = 0x504C4143455F5A04ull;    // "PLACE_Z" + 4
+inline constexpr uint64_t kTagWorldV1 = TagValue("WORLD_V1");
+inline constexpr uint64_t kTagTerrain1 = (TagValue("TERRAIN") << 8) | 1;
+inline constexpr uint64_t kTagFeature2 = (TagValue("FEATURE") << 8) | 2;
+inline constexpr uint64_t kTagPlaceX3 = (TagValue("PLACE_X") << 8) | 3;
+inline constexpr uint64_t kTagPlaceZ4 = (TagValue("PLACE_Z") << 8) | 4;
 
 uint64_t TileHash(uint64_t worldSeed, TileCoord tile);
 TileData TileDataFor(uint64_t worldSeed, TileCoord tile);

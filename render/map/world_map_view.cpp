@@ -17,8 +17,7 @@ namespace {
 WorldMapView g_worldMapView;
 
 // "LOCATION"; the category is added to it (up to "LOCATIOT" for dungeons).
-constexpr uint64_t kTagLocation = 0x4C4F434154494F4Eull;
-static_assert(kTagLocation == TagValue("LOCATION"));
+constexpr uint64_t kTagLocation = TagValue("LOCATION");
 static_assert(kTagLocation + kDungeonDestinationCategory == TagValue("LOCATIOT"));
 
 constexpr std::array<std::array<float, 3>, 10> kRegionColours = {{

@@ -11,8 +11,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagCaveDeco = 0x434156454445434Full;  // "CAVEDECO"
-static_assert(kTagCaveDeco == TagValue("CAVEDECO"));
+constexpr uint64_t kTagCaveDeco = TagValue("CAVEDECO");
 constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
 
 std::vector<CaveDecorationAsset> BuildCatalogue() {

@@ -13,8 +13,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagRoomFirst = 0x524F4F4D46495253ull;  // "ROOMFIRS"
-static_assert(kTagRoomFirst == TagValue("ROOMFIRS"));
+constexpr uint64_t kTagRoomFirst = TagValue("ROOMFIRS");
 constexpr uint64_t kStreamStep = 0x9E3779B97F4A7C15ull;
 
 }  // namespace

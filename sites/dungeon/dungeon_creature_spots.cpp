@@ -7,8 +7,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagGhost = 0x47484F5354000000ull;  // "GHOST" in the high five bytes
-static_assert(kTagGhost == TagValue("GHOST") << 24);
+constexpr uint64_t kTagGhost = TagValue("GHOST") << 24;  // the low three bytes stay free
 
 bool IsCreatureRoom(DungeonModuleKind kind) {
     const auto k = static_cast<int32_t>(kind);

@@ -10,17 +10,11 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagSite = 0x44554E4753495445ull;    // "DUNGSITE"
-constexpr uint64_t kTagId = 0x44554E47454F4E49ull;      // "DUNGEONI"
-constexpr uint64_t kTagLayout = 0x44554E474C41594Full;  // "DUNGLAYO"
-constexpr uint64_t kTagVert = 0x56455254ull;            // "VERT"
-static_assert(kTagSite == TagValue("DUNGSITE"));
-static_assert(kTagId == TagValue("DUNGEONI"));
-static_assert(kTagLayout == TagValue("DUNGLAYO"));
-static_assert(kTagVert == TagValue("VERT"));
+constexpr uint64_t kTagSite = TagValue("DUNGSITE");
+constexpr uint64_t kTagId = TagValue("DUNGEONI");
+constexpr uint64_t kTagLayout = TagValue("DUNGLAYO");
+constexpr uint64_t kTagVert = TagValue("VERT");
 constexpr double kPi = 3.14159265358979323846;
-
-double Unit(uint64_t v) { return static_cast<double>(v >> 11) * 0x1.0p-53; }
 
 template <size_t N>
 int32_t WeightedPick(const std::array<int32_t, N>& weights, uint64_t hash, int32_t fallback) {
@@ -120,7 +114,7 @@ DungeonSite DrawDungeonSite(uint64_t h, uint64_t worldSeed, const DungeonPlaceme
         site.levelCount = 3;
     } else {
         site.levelCount =
-            static_cast<double>(limits.secondLevelChance) > Unit(HashMix64(site.layoutSeed ^ kTagVert)) ? 2 : 1;
+            static_cast<double>(limits.secondLevelChance) > HashUnitInterval(site.layoutSeed ^ kTagVert) ? 2 : 1;
     }
     static constexpr float kMeasures[4][3] = {{12, 10, 6}, {10, 8, 5}, {8, 8, 5}, {12, 10, 6}};
     const auto kind = static_cast<size_t>(site.kind);
@@ -142,8 +136,8 @@ void DungeonWorld::Place(const DungeonPlacementTerrain& terrain) {
     const uint64_t seed = terrain.WorldSeed();
     for (int32_t i = 1; i <= limits_.attempts && sites_.size() < limits_.siteCount; ++i) {
         const uint64_t h = HashMix64(static_cast<uint64_t>(static_cast<int64_t>(i)) ^ seed ^ kTagSite);
-        const double x = (Unit(HashMix64(h)) - 0.5) * 16384.0;
-        const double z = (Unit(HashMix64(h ^ 0x7B)) - 0.5) * 16384.0;
+        const double x = (HashUnitInterval(h) - 0.5) * 16384.0;
+        const double z = (HashUnitInterval(h ^ 0x7B) - 0.5) * 16384.0;
         WorldPosition candidate = WorldPosition::FromWorldXZ(x, z);
         if (!IsDungeonSiteSuitable(terrain, candidate, limits_)) continue;
         bool crowded = false;

@@ -164,7 +164,7 @@ void AddBranches(const DungeonSite& site, const DungeonGenerationLimits& limits,
         const int32_t root =
             static_cast<int32_t>(stream.Next() % static_cast<uint64_t>(layout.mainPath.size() - 1));
         if (layout.modules[static_cast<size_t>(root)].depth + limits.branchLength < layout.tail &&
-            static_cast<double>(limits.branchChance) > DungeonDrawStream::Unit(stream.Next())) {
+            static_cast<double>(limits.branchChance) > UnitFromHash(stream.Next())) {
             int32_t planned = static_cast<int32_t>(stream.Next() % static_cast<uint64_t>(limits.branchLength)) + 1;
             planned = std::min(planned, budget - static_cast<int32_t>(layout.modules.size()));
             int32_t current = root;
@@ -231,7 +231,7 @@ void AddLoops(const DungeonGenerationLimits& limits, DungeonDrawStream& stream, 
     for (int32_t i = 0; i < count && loops < limits.loopLimit; ++i) {
         for (int32_t j = i + 1; j < count && loops < limits.loopLimit; ++j) {
             if (layout.modules[static_cast<size_t>(i)].level != layout.modules[static_cast<size_t>(j)].level) continue;
-            if (!(static_cast<double>(limits.loopChance) > DungeonDrawStream::Unit(stream.Next()))) continue;
+            if (!(static_cast<double>(limits.loopChance) > UnitFromHash(stream.Next()))) continue;
             if (!layout.ConnectModules(i, j)) continue;
             layout.ComputeDepths();
             const int32_t tailDepth = layout.modules[static_cast<size_t>(layout.tail)].depth;

@@ -27,8 +27,6 @@ struct DungeonDrawStream {
     uint64_t h = 0;
 
     uint64_t Next();
-    // (h >> 11) x 2^-53 of a drawn value: [0, 1).
-    static double Unit(uint64_t value) { return static_cast<double>(value >> 11) * 0x1.0p-53; }
 };
 
 // The layout of a site: version 1 from prefab modules (and caves of every

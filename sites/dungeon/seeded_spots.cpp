@@ -13,10 +13,8 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagTreasure = 0x5452454153555245ull;  // "TREASURE"
-constexpr uint64_t kTagBedGuest = 0x4245444755455354ull;  // "BEDGUEST"
-static_assert(kTagBedGuest == TagValue("BEDGUEST"));
-static_assert(kTagTreasure == TagValue("TREASURE"));
+constexpr uint64_t kTagTreasure = TagValue("TREASURE");
+constexpr uint64_t kTagBedGuest = TagValue("BEDGUEST");
 
 bool IsTreasureRoom(DungeonModuleKind kind) {
     const auto k = static_cast<int32_t>(kind);

@@ -26,9 +26,6 @@ inline constexpr uint64_t kTagPort = TagValue("LOCATIOU");
 inline constexpr uint64_t kTagCarriage = TagValue("LOCATIOV");
 inline constexpr uint64_t kTagShape = TagValue("SHAPE");
 
-// (HashMix64(a) >> 11) x 2^-53: uniform in [0, 1).
-inline double HashUnitInterval(uint64_t a) { return static_cast<double>(HashMix64(a) >> 11) * 0x1.0p-53; }
-
 // The tile holding world coordinate v on one axis (tile centres lie on multiples of 128).
 inline int64_t TileOfWorld(double v) { return static_cast<int64_t>(std::floor((v + kHalfTile) / kTileSize)); }
 

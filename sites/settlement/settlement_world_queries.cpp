@@ -50,7 +50,7 @@ bool WornEdgeNoise(const WorldPosition& p, uint64_t seed, double edge, double so
     r = std::fmin(std::fmax(r, 0.0), 1.0);
     const uint64_t k = HashMix64(HashMix64(static_cast<uint64_t>(static_cast<int64_t>(fz))) ^
                                  HashMix64(static_cast<uint64_t>(static_cast<int64_t>(fx))) ^ seed);
-    return r > static_cast<double>(k >> 11) * 0x1.0p-53;
+    return r > UnitFromHash(k);
 }
 
 const SettlementBuilding* SettlementWorld::FindBuilding(uint64_t id) const {

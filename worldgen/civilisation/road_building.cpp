@@ -12,7 +12,7 @@ namespace vantrel {
 namespace {
 
 // "ROADV1" followed by two zero bytes.
-constexpr uint64_t kRoadIdTag = 0x524F414456310000ull;
+constexpr uint64_t kRoadIdTag = TagValue("ROADV1") << 16;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 WorldPosition AtXZ(double x, double z) { return WorldPosition::FromWorldXZ(x, z); }

@@ -11,7 +11,7 @@ namespace vantrel {
 namespace {
 
 // "SITESV1" followed by one zero byte.
-constexpr uint64_t kSiteIdTag = 0x5349544553563100ull;
+constexpr uint64_t kSiteIdTag = TagValue("SITESV1") << 8;
 
 WorldPosition Moved(WorldPosition p, float dx, float dz) {
     p.Offset(Vec3{dx, 0.0f, dz});

@@ -150,7 +150,4 @@ std::shared_ptr<const WorldSites> AcquireWorldSites(const LayoutTerrain& terrain
 // Drops every cached layout (for tests and shutdown).
 void ClearWorldSitesCache();
 
-// UnitFromHash(h) = (h >> 11) * 2^-53, uniform in [0, 1).
-inline double UnitFromHash(uint64_t h) { return static_cast<double>(h >> 11) * 0x1.0p-53; }
-
 }  // namespace vantrel

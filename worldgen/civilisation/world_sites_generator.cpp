@@ -26,12 +26,12 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kContinentTag = 0x434F4E54494E454Eull;  // "CONTINEN"
-constexpr uint64_t kCityCandidateTag = 0x4349545943414E44ull;  // "CITYCAND"
-constexpr uint64_t kVillageTag = 0x56494C4C41474532ull;  // "VILLAGE2"
-constexpr uint64_t kCastleTag = 0x434153544C453032ull;  // "CASTLE02"
-constexpr uint64_t kCastleVillageTag = 0x434153544C455649ull;  // "CASTLEVI"
-constexpr uint64_t kInstitutionTag = 0x494E535449545532ull;  // "INSTITU2"
+constexpr uint64_t kContinentTag = TagValue("CONTINEN");
+constexpr uint64_t kCityCandidateTag = TagValue("CITYCAND");
+constexpr uint64_t kVillageTag = TagValue("VILLAGE2");
+constexpr uint64_t kCastleTag = TagValue("CASTLE02");
+constexpr uint64_t kCastleVillageTag = TagValue("CASTLEVI");
+constexpr uint64_t kInstitutionTag = TagValue("INSTITU2");
 
 constexpr int kCityCount = 10;
 constexpr int kCandidateSamples = 16000;

@@ -11,7 +11,7 @@ namespace vantrel {
 namespace {
 
 constexpr size_t kNodeCacheLimit = 65536;
-constexpr uint64_t kTagSurface = 0x53555246414345ull;  // "SURFACE"
+constexpr uint64_t kTagSurface = TagValue("SURFACE");
 
 // One thread's node heights for one (world, context, revision): an
 // open-addressing table keyed by the packed lattice node. Emptying it is a

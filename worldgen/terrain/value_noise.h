@@ -15,9 +15,6 @@ inline constexpr uint64_t kTagPocket = TagValue("POCKET");
 inline constexpr uint64_t kTagBays = TagValue("BAYS");
 inline constexpr uint64_t kTagInle = TagValue("INLE");
 
-// A uniform number in [0, 1) from the top 53 bits of a hash.
-inline double UnitFromHash(uint64_t h) { return static_cast<double>(h >> 11) * 0x1.0p-53; }
-
 // 2-D lattice value noise in [-1, 1): lattice values come from
 // TileHash(salt, (i, j)), blended with smoothstep weights. Pure, double
 // precision, identical on every machine.

@@ -9,18 +9,10 @@
 #include "sites/settlement/generation/settlement_generation.h"
 #include "sites/settlement/generation/settlement_placement.h"
 #include "sites/settlement/settlement_geometry.h"
+#include "sites/settlement/settlement_surnames.h"
 
 namespace vantrel::settlement_generation {
 namespace {
-
-constexpr const char* kSurnames[64] = {
-    "Hawthorne", "Mercer", "Vale",    "Reed",    "Keller", "Rowan",   "Ashford", "Briar",   "Wren",   "Hale",
-    "Thorne",    "Finch",  "Marsh",   "Rook",    "Fenwick", "Moss",   "Brook",   "Alder",   "Fox",    "Ward",
-    "Hearth",    "Stone",  "Lark",    "Holt",    "Bennett", "Frost",  "Willow",  "Drake",   "Harrow", "Yarrow",
-    "Wells",     "Oakley", "Grey",    "Shaw",    "Baker",  "Clarke",  "Miller",  "Carver",  "Cooper", "Turner",
-    "Bower",     "Fletcher", "Tanner", "Weaver", "Gardner", "Archer", "Sawyer",  "Grove",   "Field",  "Lake",
-    "Hill",      "West",   "North",   "Swift",   "Cedar",  "Pike",    "Birch",   "Dale",    "Hart",   "Linden",
-    "Porter",    "Ridge",  "Rivers",  "Winter"};
 
 void AssignShops(SettlementWorld& world) {
     for (Settlement& settlement : world.settlements) {
@@ -327,8 +319,9 @@ void NameResidences(SettlementWorld& world) {
             }
             if (!free) i = first;
             const int32_t count = ++counts[i];
-            building.customName = count == 1 ? std::string(kSurnames[i]) + " Residence"
-                                             : std::string(kSurnames[i]) + " " + std::to_string(count) + " Residence";
+            const std::string surname = kSettlementSurnames[i];
+            building.customName =
+                count == 1 ? surname + " Residence" : surname + " " + std::to_string(count) + " Residence";
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "sites/building/building_interior_layout.h"
 #include "sites/settlement/population/standing_spots.h"
 #include "sites/settlement/settlement_geometry.h"
+#include "sites/settlement/settlement_surnames.h"
 #include "sites/settlement/settlement_world.h"
 
 namespace vantrel {
@@ -26,14 +27,6 @@ constexpr const char* kFirstNames[24] = {"Anna",   "Clara",  "Eliza", "Mara",  "
                                          "Alice",  "Lydia",  "Nora",  "Iris",  "Martin",  "Thomas",
                                          "Edwin",  "Henry",  "Marcus", "Tobias", "David",  "Peter",
                                          "James",  "Owen",   "Rose",  "Ada",   "Milo",    "Simon"};
-constexpr const char* kSurnames[64] = {
-    "Hawthorne", "Mercer", "Vale",   "Reed",    "Keller", "Rowan",  "Ashford", "Briar",  "Wren",    "Hale",
-    "Thorne",    "Finch",  "Marsh",  "Rook",    "Fenwick", "Moss",  "Brook",   "Alder",  "Fox",     "Ward",
-    "Hearth",    "Stone",  "Lark",   "Holt",    "Bennett", "Frost", "Willow",  "Drake",  "Harrow",  "Yarrow",
-    "Wells",     "Oakley", "Grey",   "Shaw",    "Baker",  "Clarke", "Miller",  "Carver", "Cooper",  "Turner",
-    "Bower",     "Fletcher", "Tanner", "Weaver", "Gardner", "Archer", "Sawyer", "Grove",  "Field",   "Lake",
-    "Hill",      "West",   "North",  "Swift",   "Cedar",  "Pike",   "Birch",   "Dale",   "Hart",    "Linden",
-    "Porter",    "Ridge",  "Rivers", "Winter"};
 constexpr const char* kShopRoleKeys[6] = {"generic_merchant", "weapon_seller", "potion_seller",
                                           "clothes_seller",   "gem_seller",    "stable_master"};
 
@@ -57,7 +50,7 @@ void SetFullName(HumanIdentity& person) { person.fullName = person.firstName + "
 // New name for a copied record: first name from the id, surname by `surnameSalt`.
 void RenameFromId(HumanIdentity& person, uint64_t surnameSalt) {
     SetFirstName(person, HashMix64(person.id) % 24);
-    person.surname = kSurnames[HashMix64(person.id ^ surnameSalt) & 63];
+    person.surname = kSettlementSurnames[HashMix64(person.id ^ surnameSalt) & 63];
     SetFullName(person);
 }
 
@@ -238,7 +231,7 @@ struct PopulationBuilder {
                 default: person.role = kRoleQuestGiver; break;
             }
             SetFirstName(person, (HashMix64(b.id ^ 0x3B) + i) % 24);
-            person.surname = house ? household.familyName : kSurnames[HashMix64(person.id) & 63];
+            person.surname = house ? household.familyName : kSettlementSurnames[HashMix64(person.id) & 63];
             SetFullName(person);
             person.indoorSpot = spots[i];
             person.doorstep = b.DoorstepPoint(1.05f);
