@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/math/hash.h"
 #include "core/math/tile_coord.h"
 #include "core/math/vec3.h"
 

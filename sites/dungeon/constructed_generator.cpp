@@ -165,38 +165,89 @@ float CellHeight(const DungeonLayout& layout, int32_t x, int32_t z, int32_t leve
     return layout.cells[static_cast<size_t>(layout.cellIndex.at({x, z, level}))].height;
 }
 
-}  // namespace
+// Ceiling heights of the corridor cells of one level grid, -1 elsewhere.
+class CorridorHeights {
+public:
+    explicit CorridorHeights(const ConstructedLevelGrid& grid)
+        : minX_(grid.MinX()),
+          minZ_(grid.MinZ()),
+          width_(static_cast<size_t>(grid.MaxZ() - grid.MinZ() + 1)),
+          heights_(static_cast<size_t>(grid.MaxX() - grid.MinX() + 1) * width_, -1.0f) {}
 
-DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonGenerationLimits& limits) {
-    DungeonLayout layout;
-    layout.version = 2;
-    layout.siteId = site.id;
-    layout.seed = site.layoutSeed;
-    layout.style = static_cast<int32_t>(site.kind);
-    layout.levelCount = site.levelCount;
+    float& At(int32_t x, int32_t z) {
+        return heights_[static_cast<size_t>(x - minX_) * width_ + static_cast<size_t>(z - minZ_)];
+    }
 
-    const int32_t levels = site.levelCount;
-    const int32_t span = std::clamp(2 * limits.gridRadius, 16, 36);
-    uint64_t r = HashMix64(site.layoutSeed ^ kTagRoomFirst);
-    int32_t liftAbove = -1;
+private:
+    int32_t minX_;
+    int32_t minZ_;
+    size_t width_;
+    std::vector<float> heights_;
+};
 
-    for (int32_t n = 0; n < levels; ++n) {
-        ConstructedLevelGrid grid(span, static_cast<int32_t>(site.kind), site.layoutSeed);
-        grid.PlaceConstructedRoom(0, 0, 2, 3, 0);
-        const auto target = static_cast<size_t>(std::max(5, ((site.moduleBudget / 3) + levels - 1) / levels));
-        for (int32_t tries = 0; tries < 1000 && grid.Rooms().size() < target; ++tries) {
-            const auto t = static_cast<int32_t>(NextRandomBelow(r, 4));
-            const auto u = static_cast<int32_t>(NextRandomBelow(r, 4));
-            const auto v = static_cast<int32_t>(NextRandomBelow(r, static_cast<uint32_t>(span - 5)));
-            const auto g = static_cast<int32_t>(NextRandomBelow(r, static_cast<uint32_t>(span - 8)));
-            const auto s = NextRandomBelow(r, 5);
-            const int32_t shape = s < 3 ? 0 : (s == 3 ? 1 : 2);
-            grid.PlaceConstructedRoom((v - (span - 5) / 2) * 2, -8 - g, t + 1, u + 1, shape);
+// One constructed dungeon, level by level from its single random stream, in
+// the order the steps below are listed; then the whole-layout passes.
+class ConstructedDungeonBuilder {
+public:
+    ConstructedDungeonBuilder(const DungeonSite& site, const DungeonGenerationLimits& limits)
+        : site_(site),
+          limits_(limits),
+          levels_(site.levelCount),
+          span_(std::clamp(2 * limits.gridRadius, 16, 36)),
+          r_(HashMix64(site.layoutSeed ^ kTagRoomFirst)) {
+        layout_.version = 2;
+        layout_.siteId = site.id;
+        layout_.seed = site.layoutSeed;
+        layout_.style = static_cast<int32_t>(site.kind);
+        layout_.levelCount = site.levelCount;
+    }
+
+    DungeonLayout Run() {
+        for (int32_t n = 0; n < levels_; ++n) {
+            ConstructedLevelGrid grid = PlaceRooms();
+            ConnectRooms(grid);
+            AddLoops(grid);
+            const LevelBuild build = AddRoomModules(grid, n);
+            CorridorHeights heights = ChooseCorridorHeights(grid, build);
+            const size_t firstCell = layout_.cells.size();
+            AddCellsAndCorridors(grid, build, heights, n);
+            AddPassageSockets(firstCell, n);
+            if (n > 0) LinkLiftFromAbove(build);
+            PlaceLiftOrTerminal(grid, build, n);
         }
-        const auto roomCount = static_cast<int32_t>(grid.Rooms().size());
-        if (roomCount < 3) throw std::runtime_error("Constructed dungeon room placement exhausted");
+        TraceMainPath();
+        ClassifyCorridorsAndCount();
+        if (site_.layoutVersion == 3) ScaleToVersion3();
+        std::string message;
+        if (!layout_.Validate(message)) throw std::runtime_error(message);
+        return std::move(layout_);
+    }
 
-        // Join every room to the network, nearest pairs first.
+private:
+    float RoomHeight(const LevelBuild& build, int32_t roomIndex) const {
+        return layout_.modules[static_cast<size_t>(build.roomModules[static_cast<size_t>(roomIndex)])].height;
+    }
+
+    ConstructedLevelGrid PlaceRooms() {
+        ConstructedLevelGrid grid(span_, static_cast<int32_t>(site_.kind), site_.layoutSeed);
+        grid.PlaceConstructedRoom(0, 0, 2, 3, 0);
+        const auto target = static_cast<size_t>(std::max(5, ((site_.moduleBudget / 3) + levels_ - 1) / levels_));
+        for (int32_t tries = 0; tries < 1000 && grid.Rooms().size() < target; ++tries) {
+            const auto t = static_cast<int32_t>(NextRandomBelow(r_, 4));
+            const auto u = static_cast<int32_t>(NextRandomBelow(r_, 4));
+            const auto v = static_cast<int32_t>(NextRandomBelow(r_, static_cast<uint32_t>(span_ - 5)));
+            const auto g = static_cast<int32_t>(NextRandomBelow(r_, static_cast<uint32_t>(span_ - 8)));
+            const auto s = NextRandomBelow(r_, 5);
+            const int32_t shape = s < 3 ? 0 : (s == 3 ? 1 : 2);
+            grid.PlaceConstructedRoom((v - (span_ - 5) / 2) * 2, -8 - g, t + 1, u + 1, shape);
+        }
+        if (grid.Rooms().size() < 3) throw std::runtime_error("Constructed dungeon room placement exhausted");
+        return grid;
+    }
+
+    // Joins every room to the network, nearest pairs first.
+    static void ConnectRooms(ConstructedLevelGrid& grid) {
+        const auto roomCount = static_cast<int32_t>(grid.Rooms().size());
         std::vector<bool> connected(static_cast<size_t>(roomCount), false);
         connected[0] = true;
         for (int32_t joined = 1; joined < roomCount; ++joined) {
@@ -221,22 +272,27 @@ DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonG
             }
             if (!linked) throw std::runtime_error("Constructed dungeon cannot connect rooms");
         }
+    }
 
-        for (int32_t k = 0; k < limits.loopLimit; ++k) {
-            const auto a = static_cast<int32_t>(NextRandomBelow(r, static_cast<uint32_t>(roomCount)));
-            const auto b = static_cast<int32_t>(NextRandomBelow(r, static_cast<uint32_t>(roomCount)));
+    void AddLoops(ConstructedLevelGrid& grid) {
+        const auto roomCount = static_cast<uint32_t>(grid.Rooms().size());
+        for (int32_t k = 0; k < limits_.loopLimit; ++k) {
+            const auto a = static_cast<int32_t>(NextRandomBelow(r_, roomCount));
+            const auto b = static_cast<int32_t>(NextRandomBelow(r_, roomCount));
             if (a == b) continue;
-            const uint32_t c = NextRandomBelow(r, 1000);
-            if (c < static_cast<uint32_t>(limits.loopChance * 1000.0f)) grid.ConnectConstructedRooms(a, b);
+            const uint32_t c = NextRandomBelow(r_, 1000);
+            if (c < static_cast<uint32_t>(limits_.loopChance * 1000.0f)) grid.ConnectConstructedRooms(a, b);
         }
+    }
 
-        // Room modules.
+    LevelBuild AddRoomModules(const ConstructedLevelGrid& grid, int32_t n) {
         LevelBuild build;
-        build.firstRoomModule = static_cast<int32_t>(layout.modules.size());
+        build.firstRoomModule = static_cast<int32_t>(layout_.modules.size());
+        const auto roomCount = static_cast<int32_t>(grid.Rooms().size());
         for (int32_t ri = 0; ri < roomCount; ++ri) {
             const ConstructedRoom& room = grid.Rooms()[static_cast<size_t>(ri)];
             DungeonModule m;
-            const auto index = static_cast<int32_t>(layout.modules.size());
+            const auto index = static_cast<int32_t>(layout_.modules.size());
             m.id = index + 1;
             m.x = 2.0f * static_cast<float>(room.x);
             m.y = -kDungeonLevelSpacing * static_cast<float>(n);
@@ -253,26 +309,22 @@ DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonG
             }
             m.height = cellCount >= 30 ? 7.0f : 4.0f;
             build.roomModules.push_back(index);
-            layout.modules.push_back(std::move(m));
+            layout_.modules.push_back(std::move(m));
         }
-        auto roomHeight = [&](int32_t roomIndex) {
-            return layout.modules[static_cast<size_t>(build.roomModules[static_cast<size_t>(roomIndex)])].height;
-        };
+        return build;
+    }
 
-        // Corridor regions share one ceiling height.
-        const int32_t minX = grid.MinX(), maxX = grid.MaxX(), minZ = grid.MinZ(), maxZ = grid.MaxZ();
-        const auto width = static_cast<size_t>(maxZ - minZ + 1);
-        auto flat = [&](int32_t x, int32_t z) {
-            return static_cast<size_t>(x - minX) * width + static_cast<size_t>(z - minZ);
-        };
-        std::vector<float> corridorHeight(static_cast<size_t>(maxX - minX + 1) * width, -1.0f);
-        for (int32_t x = minX; x <= maxX; ++x) {
-            for (int32_t z = minZ; z <= maxZ; ++z) {
-                if (grid.At(x, z) != ConstructedLevelGrid::kCorridor || corridorHeight[flat(x, z)] >= 0.0f) continue;
-                r = HashMix64(r + kStreamStep);
-                const float h = (r & 1) ? 5.0f : 3.0f;
+    // Each connected corridor region draws one ceiling height; low rooms then
+    // pull the corridor ceilings next to them down.
+    CorridorHeights ChooseCorridorHeights(const ConstructedLevelGrid& grid, const LevelBuild& build) {
+        CorridorHeights heights(grid);
+        for (int32_t x = grid.MinX(); x <= grid.MaxX(); ++x) {
+            for (int32_t z = grid.MinZ(); z <= grid.MaxZ(); ++z) {
+                if (grid.At(x, z) != ConstructedLevelGrid::kCorridor || heights.At(x, z) >= 0.0f) continue;
+                r_ = HashMix64(r_ + kStreamStep);
+                const float h = (r_ & 1) ? 5.0f : 3.0f;
                 std::vector<std::pair<int32_t, int32_t>> stack{{x, z}};
-                corridorHeight[flat(x, z)] = h;
+                heights.At(x, z) = h;
                 while (!stack.empty()) {
                     const auto [cx, cz] = stack.back();
                     stack.pop_back();
@@ -280,25 +332,24 @@ DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonG
                         const int32_t nx = cx + kDirectionDx[d];
                         const int32_t nz = cz + kDirectionDz[d];
                         if (grid.At(nx, nz) != ConstructedLevelGrid::kCorridor) continue;
-                        if (corridorHeight[flat(nx, nz)] >= 0.0f) continue;
-                        corridorHeight[flat(nx, nz)] = h;
+                        if (heights.At(nx, nz) >= 0.0f) continue;
+                        heights.At(nx, nz) = h;
                         stack.emplace_back(nx, nz);
                     }
                 }
             }
         }
-        // Low rooms pull the corridor ceilings next to them down.
         auto besideLowRoom = [&](int32_t x, int32_t z) {
             for (int32_t d = 0; d < 4; ++d) {
                 const int32_t owner = grid.At(x + kDirectionDx[d], z + kDirectionDz[d]);
-                if (owner >= 0 && roomHeight(owner) == 4.0f) return true;
+                if (owner >= 0 && RoomHeight(build, owner) == 4.0f) return true;
             }
             return false;
         };
-        for (int32_t x = minX; x <= maxX; ++x) {
-            for (int32_t z = minZ; z <= maxZ; ++z) {
+        for (int32_t x = grid.MinX(); x <= grid.MaxX(); ++x) {
+            for (int32_t z = grid.MinZ(); z <= grid.MaxZ(); ++z) {
                 if (grid.At(x, z) != ConstructedLevelGrid::kCorridor) continue;
-                float& h = corridorHeight[flat(x, z)];
+                float& h = heights.At(x, z);
                 if (h <= 4.0f) continue;
                 if (besideLowRoom(x, z)) {
                     h = 4.0f;
@@ -314,50 +365,55 @@ DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonG
                 }
             }
         }
+        return heights;
+    }
 
-        // Cells and corridor modules, in grid order.
-        const size_t firstCell = layout.cells.size();
-        for (int32_t x = minX; x <= maxX; ++x) {
-            for (int32_t z = minZ; z <= maxZ; ++z) {
+    // Cells and corridor modules, in grid order.
+    void AddCellsAndCorridors(const ConstructedLevelGrid& grid, const LevelBuild& build, CorridorHeights& heights,
+                              int32_t n) {
+        for (int32_t x = grid.MinX(); x <= grid.MaxX(); ++x) {
+            for (int32_t z = grid.MinZ(); z <= grid.MaxZ(); ++z) {
                 const int32_t owner = grid.At(x, z);
                 if (owner == ConstructedLevelGrid::kEmpty) continue;
                 int32_t moduleIndex;
                 float height;
                 if (owner == ConstructedLevelGrid::kCorridor) {
                     DungeonModule m;
-                    moduleIndex = static_cast<int32_t>(layout.modules.size());
+                    moduleIndex = static_cast<int32_t>(layout_.modules.size());
                     m.id = moduleIndex + 1;
                     m.kind = DungeonModuleKind::StraightCorridor;
-                    height = corridorHeight[flat(x, z)];
+                    height = heights.At(x, z);
                     m.height = height;
                     m.x = 2.0f * static_cast<float>(x);
                     m.y = -kDungeonLevelSpacing * static_cast<float>(n);
                     m.z = 2.0f * static_cast<float>(z);
                     m.level = n;
-                    layout.modules.push_back(std::move(m));
+                    layout_.modules.push_back(std::move(m));
                 } else {
                     moduleIndex = build.roomModules[static_cast<size_t>(owner)];
-                    height = roomHeight(owner);
+                    height = RoomHeight(build, owner);
                 }
-                DungeonModule& m = layout.modules[static_cast<size_t>(moduleIndex)];
+                DungeonModule& m = layout_.modules[static_cast<size_t>(moduleIndex)];
                 const float fx = 2.0f * static_cast<float>(x) - m.x;
                 const float fz = 2.0f * static_cast<float>(z) - m.z;
                 m.floorRects.push_back({fx - 1.0f, fz - 1.0f, fx + 1.0f, fz + 1.0f});
-                layout.cellIndex[{x, z, n}] = static_cast<int32_t>(layout.cells.size());
-                layout.cells.push_back({x, z, n, moduleIndex, height});
+                layout_.cellIndex[{x, z, n}] = static_cast<int32_t>(layout_.cells.size());
+                layout_.cells.push_back({x, z, n, moduleIndex, height});
             }
         }
+    }
 
-        // Sockets on shared edges between cells of different modules.
-        const size_t lastCell = layout.cells.size();
+    // Sockets on shared edges between cells of different modules.
+    void AddPassageSockets(size_t firstCell, int32_t n) {
+        const size_t lastCell = layout_.cells.size();
         for (size_t ci = firstCell; ci < lastCell; ++ci) {
-            const DungeonLayoutCell cell = layout.cells[ci];
+            const DungeonLayoutCell cell = layout_.cells[ci];
             for (int32_t d : {1, 2}) {
                 const int32_t nx = cell.x + kDirectionDx[d];
                 const int32_t nz = cell.z + kDirectionDz[d];
-                const int32_t other = ModuleOfCell(layout, nx, nz, n);
+                const int32_t other = ModuleOfCell(layout_, nx, nz, n);
                 if (other < 0 || other == cell.module) continue;
-                const float height = std::min(cell.height, CellHeight(layout, nx, nz, n));
+                const float height = std::min(cell.height, CellHeight(layout_, nx, nz, n));
                 DungeonSocket s;
                 s.x = 2.0f * static_cast<float>(cell.x) + static_cast<float>(kDirectionDx[d]);
                 s.y = -kDungeonLevelSpacing * static_cast<float>(n);
@@ -367,84 +423,96 @@ DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonG
                 s.connector = DungeonConnector::Passage;
                 s.direction = d;
                 s.target = other;
-                layout.modules[static_cast<size_t>(cell.module)].sockets.push_back(s);
+                layout_.modules[static_cast<size_t>(cell.module)].sockets.push_back(s);
                 s.direction = OppositeDirection(d);
                 s.target = cell.module;
-                layout.modules[static_cast<size_t>(other)].sockets.push_back(s);
+                layout_.modules[static_cast<size_t>(other)].sockets.push_back(s);
             }
         }
+    }
 
-        if (n > 0) {
-            DungeonModule& above = layout.modules[static_cast<size_t>(liftAbove)];
-            DungeonSocket s;
-            s.x = above.x;
-            s.y = above.y - 8.0f;
-            s.z = above.z;
-            s.width = 3.5f;
-            s.height = 4.0f;
-            s.connector = DungeonConnector::Vertical;
-            s.direction = kDirectionDown;
-            s.target = build.firstRoomModule;
-            above.sockets.push_back(s);
-            s.direction = kDirectionUp;
-            s.target = liftAbove;
-            layout.modules[static_cast<size_t>(build.firstRoomModule)].sockets.push_back(s);
-        }
+    // The lift of the level above comes down into this level's first room.
+    void LinkLiftFromAbove(const LevelBuild& build) {
+        DungeonModule& above = layout_.modules[static_cast<size_t>(liftAbove_)];
+        DungeonSocket s;
+        s.x = above.x;
+        s.y = above.y - 8.0f;
+        s.z = above.z;
+        s.width = 3.5f;
+        s.height = 4.0f;
+        s.connector = DungeonConnector::Vertical;
+        s.direction = kDirectionDown;
+        s.target = build.firstRoomModule;
+        above.sockets.push_back(s);
+        s.direction = kDirectionUp;
+        s.target = liftAbove_;
+        layout_.modules[static_cast<size_t>(build.firstRoomModule)].sockets.push_back(s);
+    }
 
+    // The deepest room becomes the lift down, or on the last level the end.
+    void PlaceLiftOrTerminal(const ConstructedLevelGrid& grid, const LevelBuild& build, int32_t n) {
         std::vector<int32_t> parents;
-        layout.ComputeDepthsAndParents(parents);
+        layout_.ComputeDepthsAndParents(parents);
+        const auto roomCount = static_cast<int32_t>(grid.Rooms().size());
         auto deepest = [&](bool liftShapesOnly) {
             int32_t best = -1;
             for (int32_t ri = 1; ri < roomCount; ++ri) {
                 const ConstructedRoom& room = grid.Rooms()[static_cast<size_t>(ri)];
                 if (liftShapesOnly && (room.shape != 0 || room.halfDepth < 3)) continue;
                 const int32_t mi = build.roomModules[static_cast<size_t>(ri)];
-                if (best < 0 || layout.modules[static_cast<size_t>(mi)].depth >
-                                    layout.modules[static_cast<size_t>(best)].depth)
+                if (best < 0 ||
+                    layout_.modules[static_cast<size_t>(mi)].depth > layout_.modules[static_cast<size_t>(best)].depth) {
                     best = mi;
+                }
             }
             return best;
         };
-        if (n + 1 < levels) {
+        if (n + 1 < levels_) {
             int32_t lift = deepest(true);
             if (lift < 0) lift = deepest(false);
-            layout.modules[static_cast<size_t>(lift)].kind = DungeonModuleKind::DescendingLift;
-            liftAbove = lift;
+            layout_.modules[static_cast<size_t>(lift)].kind = DungeonModuleKind::DescendingLift;
+            liftAbove_ = lift;
         } else {
             const int32_t end = deepest(false);
-            layout.modules[static_cast<size_t>(end)].kind = DungeonModuleKind::TerminalChamber;
-            layout.tail = end;
+            layout_.modules[static_cast<size_t>(end)].kind = DungeonModuleKind::TerminalChamber;
+            layout_.tail = end;
         }
     }
 
-    std::vector<int32_t> parents;
-    layout.ComputeDepthsAndParents(parents);
-    for (int32_t at = layout.tail; at >= 0; at = parents[static_cast<size_t>(at)]) {
-        layout.mainPath.push_back(at);
-        if (at == 0) break;
-    }
-    std::reverse(layout.mainPath.begin(), layout.mainPath.end());
-    for (int32_t at : layout.mainPath) layout.modules[static_cast<size_t>(at)].onMainPath = true;
-
-    size_t socketTotal = 0;
-    for (DungeonModule& m : layout.modules) {
-        const size_t sockets = m.sockets.size();
-        socketTotal += sockets;
-        if (!m.room) {
-            m.kind = sockets > 3    ? DungeonModuleKind::FourWay
-                     : sockets == 3 ? DungeonModuleKind::TJunction
-                                    : DungeonModuleKind::StraightCorridor;
+    void TraceMainPath() {
+        std::vector<int32_t> parents;
+        layout_.ComputeDepthsAndParents(parents);
+        for (int32_t at = layout_.tail; at >= 0; at = parents[static_cast<size_t>(at)]) {
+            layout_.mainPath.push_back(at);
+            if (at == 0) break;
         }
-        if (sockets == 1 && !m.onMainPath) ++layout.deadEndCount;
+        std::reverse(layout_.mainPath.begin(), layout_.mainPath.end());
+        for (int32_t at : layout_.mainPath) layout_.modules[static_cast<size_t>(at)].onMainPath = true;
     }
-    layout.loopCount = static_cast<int32_t>(socketTotal / 2) - static_cast<int32_t>(layout.modules.size()) + 1;
 
-    if (site.layoutVersion == 3) {
-        layout.version = 3;
+    // Corridor kinds by socket count; dead ends and loops are counted.
+    void ClassifyCorridorsAndCount() {
+        size_t socketTotal = 0;
+        for (DungeonModule& m : layout_.modules) {
+            const size_t sockets = m.sockets.size();
+            socketTotal += sockets;
+            if (!m.room) {
+                m.kind = sockets > 3    ? DungeonModuleKind::FourWay
+                         : sockets == 3 ? DungeonModuleKind::TJunction
+                                        : DungeonModuleKind::StraightCorridor;
+            }
+            if (sockets == 1 && !m.onMainPath) ++layout_.deadEndCount;
+        }
+        layout_.loopCount = static_cast<int32_t>(socketTotal / 2) - static_cast<int32_t>(layout_.modules.size()) + 1;
+    }
+
+    // Version 3 doubles every horizontal measure and lowers tall ceilings.
+    void ScaleToVersion3() {
+        layout_.version = 3;
         auto fixHeight = [](float& h) {
             if (h == 7.0f) h = 6.0f;
         };
-        for (DungeonModule& m : layout.modules) {
+        for (DungeonModule& m : layout_.modules) {
             m.x *= 2.0f;
             m.z *= 2.0f;
             fixHeight(m.height);
@@ -456,12 +524,22 @@ DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonG
                 fixHeight(s.height);
             }
         }
-        for (DungeonLayoutCell& c : layout.cells) fixHeight(c.height);
+        for (DungeonLayoutCell& c : layout_.cells) fixHeight(c.height);
     }
 
-    std::string message;
-    if (!layout.Validate(message)) throw std::runtime_error(message);
-    return layout;
+    const DungeonSite& site_;
+    const DungeonGenerationLimits& limits_;
+    const int32_t levels_;
+    const int32_t span_;
+    uint64_t r_;  // the layout's random stream
+    int32_t liftAbove_ = -1;
+    DungeonLayout layout_;
+};
+
+}  // namespace
+
+DungeonLayout GenerateConstructedDungeon(const DungeonSite& site, const DungeonGenerationLimits& limits) {
+    return ConstructedDungeonBuilder(site, limits).Run();
 }
 
 }  // namespace vantrel
