@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "content/catalogue/decoration_lookup.h"
+#include "core/math/hash.h"
 
 namespace vantrel {
 namespace {

@@ -123,204 +123,263 @@ uint8_t Settlement::WalkCellValue(const WorldPosition& p) const {
     return walkGrid[static_cast<size_t>(index)];
 }
 
-void Settlement::BuildWalkGrid(const std::vector<SettlementBuilding>& buildings) {
-    std::vector<uint8_t>& grid = walkGrid;
-    grid.assign(kWalkGridCells, kWalkYard);
-    // Offsets of cell centres from the city centre: column c at c - 85.5.
-    auto cellOffset = [](int32_t i) { return static_cast<double>(i) - kHalf + 0.5; };
-    const double cx = centre.WorldX();
-    const double cz = centre.WorldZ();
+namespace {
 
-    // 1. Shell walls below head height block their cells.
-    for (uint64_t index : buildingIndices) {
-        const SettlementBuilding& building = buildings[index];
-        const double bx = building.position.WorldX() - cx;
-        const double bz = building.position.WorldZ() - cz;
-        const double hx = building.HalfExtentX() + 1.0;
-        const double hz = building.HalfExtentZ() + 1.0;
-        int32_t c0, c1, r0, r1;
-        CellSpan(bx - hx + kHalf, bx + hx + kHalf, c0, c1);
-        CellSpan(bz - hz + kHalf, bz + hz + kHalf, r0, r1);
-        std::vector<ShellBox> parts = building.ShellParts();
-        std::erase_if(parts, [](const ShellBox& part) { return !(part.centreY - part.sizeY / 2.0f < 1.8f); });
-        if (parts.empty()) continue;
-        const double r = Radians(building.rotation);
-        const double cosR = std::cos(r);
-        const double sinR = std::sin(r);
-        for (int32_t row = r0; row <= r1; ++row) {
-            for (int32_t column = c0; column <= c1; ++column) {
-                const double dx = cellOffset(column) - bx;
-                const double dz = cellOffset(row) - bz;
-                if (!(std::fabs(dx) <= hx && std::fabs(dz) <= hz)) continue;
-                const double lx = dx * cosR - dz * sinR;
-                const double lz = dx * sinR + dz * cosR;
-                for (const ShellBox& part : parts) {
-                    if (std::fabs(lx - part.centreX) < part.sizeX / 2.0 + 0.4 &&
-                        std::fabs(lz - part.centreZ) < part.sizeZ / 2.0 + 0.4) {
-                        grid[static_cast<size_t>(column + kSide * row)] = kWalkBlocked;
-                        break;
+// Offset of a cell centre from the settlement centre on one axis: column c at c - 85.5.
+double CellOffset(int32_t i) { return static_cast<double>(i) - kHalf + 0.5; }
+
+// A city's walk grid in the steps of Run: shell walls, the reachable
+// streets, where yards may go, and the yards themselves.
+class WalkGridBuilder {
+public:
+    WalkGridBuilder(Settlement& settlement, const std::vector<SettlementBuilding>& buildings)
+        : s_(settlement),
+          buildings_(buildings),
+          grid_(settlement.walkGrid),
+          cx_(settlement.centre.WorldX()),
+          cz_(settlement.centre.WorldZ()) {}
+
+    void Run() {
+        grid_.assign(kWalkGridCells, kWalkYard);
+        BlockShellWalls();
+        const int32_t root = SearchRoot();
+        s_.yards.clear();
+        if (root < 0) {
+            std::fill(grid_.begin(), grid_.end(), kWalkBlocked);
+            return;
+        }
+        KeepReachableStreets(root);
+        ReserveSquareStreetsAndDoors();
+        CarveYards(root, YardCandidates());
+    }
+
+private:
+    // Shell walls below head height block their cells.
+    void BlockShellWalls() {
+        for (uint64_t index : s_.buildingIndices) {
+            const SettlementBuilding& building = buildings_[index];
+            const double bx = building.position.WorldX() - cx_;
+            const double bz = building.position.WorldZ() - cz_;
+            const double hx = building.HalfExtentX() + 1.0;
+            const double hz = building.HalfExtentZ() + 1.0;
+            int32_t c0, c1, r0, r1;
+            CellSpan(bx - hx + kHalf, bx + hx + kHalf, c0, c1);
+            CellSpan(bz - hz + kHalf, bz + hz + kHalf, r0, r1);
+            std::vector<ShellBox> parts = building.ShellParts();
+            std::erase_if(parts, [](const ShellBox& part) { return !(part.centreY - part.sizeY / 2.0f < 1.8f); });
+            if (parts.empty()) continue;
+            const double r = Radians(building.rotation);
+            const double cosR = std::cos(r);
+            const double sinR = std::sin(r);
+            for (int32_t row = r0; row <= r1; ++row) {
+                for (int32_t column = c0; column <= c1; ++column) {
+                    const double dx = CellOffset(column) - bx;
+                    const double dz = CellOffset(row) - bz;
+                    if (!(std::fabs(dx) <= hx && std::fabs(dz) <= hz)) continue;
+                    const double lx = dx * cosR - dz * sinR;
+                    const double lz = dx * sinR + dz * cosR;
+                    for (const ShellBox& part : parts) {
+                        if (std::fabs(lx - part.centreX) < part.sizeX / 2.0 + 0.4 &&
+                            std::fabs(lz - part.centreZ) < part.sizeZ / 2.0 + 0.4) {
+                            grid_[static_cast<size_t>(column + kSide * row)] = kWalkBlocked;
+                            break;
+                        }
                     }
                 }
             }
         }
     }
 
-    // 2. The search starts at the centre, or the open cell nearest to it.
-    int32_t root = WalkCellIndex(centre);
-    if (root < 0 || grid[static_cast<size_t>(root)] == kWalkBlocked) {
+    // The centre cell, or the open cell nearest to it; -1 when all are blocked.
+    int32_t SearchRoot() const {
+        int32_t root = s_.WalkCellIndex(s_.centre);
+        if (root >= 0 && grid_[static_cast<size_t>(root)] != kWalkBlocked) return root;
         root = -1;
         double best = 0.0;
         for (int32_t i = 0; i < kWalkGridCells; ++i) {
-            if (grid[static_cast<size_t>(i)] == kWalkBlocked) continue;
-            const double d = std::hypot(cellOffset(i % kSide), cellOffset(i / kSide));
+            if (grid_[static_cast<size_t>(i)] == kWalkBlocked) continue;
+            const double d = std::hypot(CellOffset(i % kSide), CellOffset(i / kSide));
             if (root < 0 || d < best) {
                 root = i;
                 best = d;
             }
         }
-    }
-    yards.clear();
-    if (root < 0) {
-        std::fill(grid.begin(), grid.end(), kWalkBlocked);
-        return;
+        return root;
     }
 
-    // 3-4. Reachable cells become street; the reserve mark says where a yard may go.
-    GridSearch search;
-    search.Flood(root, [&](int32_t cell) { return grid[static_cast<size_t>(cell)] != kWalkBlocked; });
-    std::vector<uint8_t> reserve(kWalkGridCells, 0);
-    for (int32_t i = 0; i < kWalkGridCells; ++i) {
-        const bool reached = search.Reached(i);
-        grid[static_cast<size_t>(i)] = reached ? kWalkStreet : kWalkBlocked;
-        reserve[static_cast<size_t>(i)] = reached ? 1 : 0;
+    // Reachable cells become street, the rest blocked; the reserve mark (1)
+    // says where a yard may go.
+    void KeepReachableStreets(int32_t root) {
+        search_.Flood(root, [&](int32_t cell) { return grid_[static_cast<size_t>(cell)] != kWalkBlocked; });
+        reserve_.assign(kWalkGridCells, 0);
+        for (int32_t i = 0; i < kWalkGridCells; ++i) {
+            const bool reached = search_.Reached(i);
+            grid_[static_cast<size_t>(i)] = reached ? kWalkStreet : kWalkBlocked;
+            reserve_[static_cast<size_t>(i)] = reached ? 1 : 0;
+        }
     }
-    auto markWithin = [&](double x0, double x1, double z0, double z1, uint8_t value, auto inside) {
+
+    // Sets the reserve mark of the cells in the box whose centre passes `inside`.
+    template <class Inside>
+    void MarkWithin(double x0, double x1, double z0, double z1, uint8_t value, Inside inside) {
         int32_t c0, c1, r0, r1;
         CellSpan(x0 + kHalf, x1 + kHalf, c0, c1);
         CellSpan(z0 + kHalf, z1 + kHalf, r0, r1);
         for (int32_t row = r0; row <= r1; ++row) {
             for (int32_t column = c0; column <= c1; ++column) {
-                if (inside(cellOffset(column), cellOffset(row))) reserve[static_cast<size_t>(column + kSide * row)] = value;
+                if (!inside(CellOffset(column), CellOffset(row))) continue;
+                reserve_[static_cast<size_t>(column + kSide * row)] = value;
             }
         }
-    };
-    const double square = static_cast<double>(squareRadius) + 2.0;
-    markWithin(-square, square, -square, square, 2, [&](double x, double z) { return std::hypot(x, z) < square; });
-    for (const StreetSegment& street : streets) {
-        const double reach = street.width / 2.0 + 1.0;
-        const double ax = street.a.WorldX() - cx;
-        const double az = street.a.WorldZ() - cz;
-        const double bx = street.b.WorldX() - cx;
-        const double bz = street.b.WorldZ() - cz;
-        markWithin(std::min(ax, bx) - reach, std::max(ax, bx) + reach, std::min(az, bz) - reach,
-                   std::max(az, bz) + reach, 2, [&](double x, double z) {
-                       return SegmentDistance(x, z, ax, az, bx, bz) < reach;
-                   });
-    }
-    for (uint64_t index : buildingIndices) {
-        const SettlementBuilding& building = buildings[index];
-        const double bx = building.position.WorldX() - cx;
-        const double bz = building.position.WorldZ() - cz;
-        const double hx = building.HalfExtentX() + 0.6;
-        const double hz = building.HalfExtentZ() + 0.6;
-        markWithin(bx - hx, bx + hx, bz - hz, bz + hz, 0, [&](double x, double z) {
-            return std::fabs(x - bx) < hx && std::fabs(z - bz) < hz;
-        });
-        if (!building.HasInterior()) continue;
-        const WorldPosition door = building.DoorstepPoint(1.5f);
-        const double doorX = door.WorldX() - cx;
-        const double doorZ = door.WorldZ() - cz;
-        markWithin(doorX - 2.5, doorX + 2.5, doorZ - 2.5, doorZ + 2.5, 2,
-                   [&](double x, double z) { return std::hypot(x - doorX, z - doorZ) < 2.5; });
     }
 
-    // 5. Candidate middle cells in a seeded order.
+    // The square, the streets and the doorsteps keep clear of yards (2);
+    // building plots take no yard either (0).
+    void ReserveSquareStreetsAndDoors() {
+        const double square = static_cast<double>(s_.squareRadius) + 2.0;
+        MarkWithin(-square, square, -square, square, 2, [&](double x, double z) { return std::hypot(x, z) < square; });
+        for (const StreetSegment& street : s_.streets) {
+            const double reach = street.width / 2.0 + 1.0;
+            const double ax = street.a.WorldX() - cx_;
+            const double az = street.a.WorldZ() - cz_;
+            const double bx = street.b.WorldX() - cx_;
+            const double bz = street.b.WorldZ() - cz_;
+            MarkWithin(std::min(ax, bx) - reach, std::max(ax, bx) + reach, std::min(az, bz) - reach,
+                       std::max(az, bz) + reach, 2,
+                       [&](double x, double z) { return SegmentDistance(x, z, ax, az, bx, bz) < reach; });
+        }
+        for (uint64_t index : s_.buildingIndices) {
+            const SettlementBuilding& building = buildings_[index];
+            const double bx = building.position.WorldX() - cx_;
+            const double bz = building.position.WorldZ() - cz_;
+            const double hx = building.HalfExtentX() + 0.6;
+            const double hz = building.HalfExtentZ() + 0.6;
+            MarkWithin(bx - hx, bx + hx, bz - hz, bz + hz, 0,
+                       [&](double x, double z) { return std::fabs(x - bx) < hx && std::fabs(z - bz) < hz; });
+            if (!building.HasInterior()) continue;
+            const WorldPosition door = building.DoorstepPoint(1.5f);
+            const double doorX = door.WorldX() - cx_;
+            const double doorZ = door.WorldZ() - cz_;
+            MarkWithin(doorX - 2.5, doorX + 2.5, doorZ - 2.5, doorZ + 2.5, 2,
+                       [&](double x, double z) { return std::hypot(x - doorX, z - doorZ) < 2.5; });
+        }
+    }
+
     struct Candidate {
         uint64_t key;
         int32_t cell;
     };
-    std::vector<Candidate> candidates;
-    candidates.reserve(76 * 76);
-    for (int32_t row = 10; row <= 160; row += 2) {
-        for (int32_t column = 10; column <= 160; column += 2) {
-            const int32_t cell = column + kSide * row;
-            candidates.push_back({HashMix64(static_cast<uint64_t>(cell) ^ seed), cell});
-        }
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
 
-    // 6. Yards that leave the street network in one piece.
-    auto isStreet = [&](int32_t cell) { return grid[static_cast<size_t>(cell)] == kWalkStreet; };
-    std::vector<int32_t> border;
-    static constexpr int32_t kSizes[4][2] = {{5, 5}, {4, 4}, {3, 5}, {5, 3}};
-    for (const auto& size : kSizes) {
-        const int32_t hx = size[0];
-        const int32_t hz = size[1];
-        for (const Candidate& candidate : candidates) {
-            if (yards.size() >= 12) break;
-            const int32_t cx0 = candidate.cell % kSide;
-            const int32_t cz0 = candidate.cell / kSide;
-            bool fits = true;
-            for (int32_t row = cz0 - hz; row <= cz0 + hz && fits; ++row) {
-                if (!(std::fabs(cellOffset(row)) < kYardReach)) fits = false;
-                for (int32_t column = cx0 - hx; column <= cx0 + hx && fits; ++column) {
-                    if (reserve[static_cast<size_t>(column + kSide * row)] != 1 ||
-                        !(std::fabs(cellOffset(column)) < kYardReach)) {
-                        fits = false;
+    // Candidate middle cells in a seeded order.
+    std::vector<Candidate> YardCandidates() const {
+        std::vector<Candidate> candidates;
+        candidates.reserve(76 * 76);
+        for (int32_t row = 10; row <= 160; row += 2) {
+            for (int32_t column = 10; column <= 160; column += 2) {
+                const int32_t cell = column + kSide * row;
+                candidates.push_back({HashMix64(static_cast<uint64_t>(cell) ^ s_.seed), cell});
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+        return candidates;
+    }
+
+    bool IsStreet(int32_t cell) const { return grid_[static_cast<size_t>(cell)] == kWalkStreet; }
+
+    bool YardFits(int32_t cx0, int32_t cz0, int32_t hx, int32_t hz) const {
+        for (int32_t row = cz0 - hz; row <= cz0 + hz; ++row) {
+            if (!(std::fabs(CellOffset(row)) < kYardReach)) return false;
+            for (int32_t column = cx0 - hx; column <= cx0 + hx; ++column) {
+                if (reserve_[static_cast<size_t>(column + kSide * row)] != 1 ||
+                    !(std::fabs(CellOffset(column)) < kYardReach)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void SetRect(int32_t cx0, int32_t cz0, int32_t hx, int32_t hz, uint8_t value) {
+        for (int32_t row = cz0 - hz; row <= cz0 + hz; ++row) {
+            for (int32_t column = cx0 - hx; column <= cx0 + hx; ++column) {
+                grid_[static_cast<size_t>(column + kSide * row)] = value;
+            }
+        }
+    }
+
+    // With the yard rect carved: the street cells stay connected exactly when
+    // the street cells bordering the yard still reach each other (they all
+    // did before).
+    bool StreetsStayConnected(int32_t root, int32_t cx0, int32_t cz0, int32_t hx, int32_t hz) {
+        auto isStreet = [this](int32_t cell) { return IsStreet(cell); };
+        if (grid_[static_cast<size_t>(root)] != kWalkStreet) {
+            const int32_t streets = static_cast<int32_t>(std::count(grid_.begin(), grid_.end(), kWalkStreet));
+            return search_.Flood(root, isStreet) == streets;
+        }
+        border_.clear();
+        auto addBorder = [&](int32_t column, int32_t row) {
+            if (column < 0 || column >= kSide || row < 0 || row >= kSide) return;
+            const int32_t cell = column + kSide * row;
+            if (IsStreet(cell)) border_.push_back(cell);
+        };
+        for (int32_t column = cx0 - hx; column <= cx0 + hx; ++column) {
+            addBorder(column, cz0 - hz - 1);
+            addBorder(column, cz0 + hz + 1);
+        }
+        for (int32_t row = cz0 - hz; row <= cz0 + hz; ++row) {
+            addBorder(cx0 - hx - 1, row);
+            addBorder(cx0 + hx + 1, row);
+        }
+        return border_.size() <= 1 || search_.Connects(border_, isStreet);
+    }
+
+    // Up to 12 yards, largest sizes first, that leave the street network in one piece.
+    void CarveYards(int32_t root, const std::vector<Candidate>& candidates) {
+        static constexpr int32_t kSizes[4][2] = {{5, 5}, {4, 4}, {3, 5}, {5, 3}};
+        for (const auto& size : kSizes) {
+            const int32_t hx = size[0];
+            const int32_t hz = size[1];
+            for (const Candidate& candidate : candidates) {
+                if (s_.yards.size() >= 12) break;
+                const int32_t cx0 = candidate.cell % kSide;
+                const int32_t cz0 = candidate.cell / kSide;
+                if (!YardFits(cx0, cz0, hx, hz)) continue;
+                SetRect(cx0, cz0, hx, hz, kWalkYard);
+                if (!StreetsStayConnected(root, cx0, cz0, hx, hz)) {
+                    SetRect(cx0, cz0, hx, hz, kWalkStreet);
+                    continue;
+                }
+                SettlementYard yard;
+                yard.centre = s_.WalkCellCentre(candidate.cell);
+                yard.centre.localY = s_.plateauHeight;
+                yard.width = static_cast<float>(2 * hx + 1);
+                yard.depth = static_cast<float>(2 * hz + 1);
+                yard.key = HashMix64(static_cast<uint64_t>(candidate.cell) ^ s_.seed);
+                s_.yards.push_back(yard);
+                for (int32_t row = cz0 - hz - 1; row <= cz0 + hz + 1; ++row) {
+                    for (int32_t column = cx0 - hx - 1; column <= cx0 + hx + 1; ++column) {
+                        reserve_[static_cast<size_t>(column + kSide * row)] = 2;
                     }
-                }
-            }
-            if (!fits) continue;
-            auto setRect = [&](uint8_t value) {
-                for (int32_t row = cz0 - hz; row <= cz0 + hz; ++row) {
-                    for (int32_t column = cx0 - hx; column <= cx0 + hx; ++column) {
-                        grid[static_cast<size_t>(column + kSide * row)] = value;
-                    }
-                }
-            };
-            setRect(kWalkYard);
-            // The street cells stay connected exactly when the street cells
-            // bordering the yard still reach each other (they all did before).
-            bool connected = true;
-            if (grid[static_cast<size_t>(root)] != kWalkStreet) {
-                const int32_t streets = static_cast<int32_t>(std::count(grid.begin(), grid.end(), kWalkStreet));
-                connected = search.Flood(root, isStreet) == streets;
-            } else {
-                border.clear();
-                auto addBorder = [&](int32_t column, int32_t row) {
-                    if (column < 0 || column >= kSide || row < 0 || row >= kSide) return;
-                    const int32_t cell = column + kSide * row;
-                    if (isStreet(cell)) border.push_back(cell);
-                };
-                for (int32_t column = cx0 - hx; column <= cx0 + hx; ++column) {
-                    addBorder(column, cz0 - hz - 1);
-                    addBorder(column, cz0 + hz + 1);
-                }
-                for (int32_t row = cz0 - hz; row <= cz0 + hz; ++row) {
-                    addBorder(cx0 - hx - 1, row);
-                    addBorder(cx0 + hx + 1, row);
-                }
-                if (border.size() > 1) connected = search.Connects(border, isStreet);
-            }
-            if (!connected) {
-                setRect(kWalkStreet);
-                continue;
-            }
-            SettlementYard yard;
-            yard.centre = WalkCellCentre(candidate.cell);
-            yard.centre.localY = plateauHeight;
-            yard.width = static_cast<float>(2 * hx + 1);
-            yard.depth = static_cast<float>(2 * hz + 1);
-            yard.key = HashMix64(static_cast<uint64_t>(candidate.cell) ^ seed);
-            yards.push_back(yard);
-            for (int32_t row = cz0 - hz - 1; row <= cz0 + hz + 1; ++row) {
-                for (int32_t column = cx0 - hx - 1; column <= cx0 + hx + 1; ++column) {
-                    reserve[static_cast<size_t>(column + kSide * row)] = 2;
                 }
             }
         }
     }
+
+    Settlement& s_;
+    const std::vector<SettlementBuilding>& buildings_;
+    std::vector<uint8_t>& grid_;
+    const double cx_;
+    const double cz_;
+    GridSearch search_;
+    std::vector<uint8_t> reserve_;
+    std::vector<int32_t> border_;
+};
+
+}  // namespace
+
+void Settlement::BuildWalkGrid(const std::vector<SettlementBuilding>& buildings) {
+    WalkGridBuilder(*this, buildings).Run();
 }
 
 }  // namespace vantrel

@@ -52,160 +52,230 @@ float ProfileRadius(const std::vector<float>& shore, double angle) {
 
 }  // namespace
 
-void MacroLandform::GenerateRivers(const MacroWorld& world) {
-    const int count = kLandformCellCount;
-    std::vector<float> h(count);
-    std::vector<float> flow(count);
-    std::vector<int> receiver(count, kNone);
-    for (int i = 0; i < count; ++i) {
-        h[i] = HeightAt(world, CellWorldX(i), CellWorldZ(i));
-        flow[i] = cells_[i].rainfall + 0.5f;
+namespace {
+
+// The rivers of a continent, in the steps of Build: heights and rainfall of
+// the landform cells, drainage by priority flood, flow, the river cells from
+// their sources, smoothed courses, water levels, and the segments.
+class RiverBuilder {
+public:
+    RiverBuilder(const MacroWorld& world, const std::vector<LandformCell>& cells, uint64_t seed, int32_t version)
+        : world_(world), cells_(cells), seed_(seed), version_(version) {}
+
+    std::vector<RiverSegment> Build() {
+        SampleCells();
+        Drain();
+        AccumulateFlow();
+        ChooseRiverCells();
+        CountUpstream();
+        SmoothCourses();
+        SetWaterLevels();
+        return Segments();
+    }
+
+private:
+    static constexpr int kCount = kLandformCellCount;
+
+    void SampleCells() {
+        h_.resize(kCount);
+        flow_.resize(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            h_[i] = HeightAt(world_, CellWorldX(i), CellWorldZ(i));
+            flow_[i] = cells_[i].rainfall + 0.5f;
+        }
     }
 
     // Priority flood from the sea and the grid border: every cell drains to
     // the neighbour that reached it, so depressions spill instead of trapping.
-    std::vector<double> filled(count, 0.0);
-    std::vector<char> closed(count, 0);
-    using Entry = std::pair<double, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    for (int i = 0; i < count; ++i) {
-        const int c = i % kLandformSize;
-        const int r = i / kLandformSize;
-        if (h[i] <= kSeaLevel || c == 0 || r == 0 || c == kLandformSize - 1 || r == kLandformSize - 1) {
-            closed[i] = 1;
-            filled[i] = h[i];
-            open.push({filled[i], i});
-        }
-    }
-    static constexpr int kOffsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    std::vector<int> order;
-    order.reserve(count);
-    while (!open.empty()) {
-        const int i = open.top().second;
-        open.pop();
-        order.push_back(i);
-        const int c = i % kLandformSize;
-        const int r = i / kLandformSize;
-        for (const auto& o : kOffsets) {
-            const int nc = c + o[0];
-            const int nr = r + o[1];
-            if (nc < 0 || nc >= kLandformSize || nr < 0 || nr >= kLandformSize) continue;
-            const int n = nr * kLandformSize + nc;
-            if (closed[n]) continue;
-            closed[n] = 1;
-            receiver[n] = i;
-            filled[n] = std::max(static_cast<double>(h[n]), filled[i] + 0.001);
-            open.push({filled[n], n});
-        }
-    }
-
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if (receiver[*it] != kNone) flow[receiver[*it]] += flow[*it];
-    }
-
-    std::vector<int> candidates;
-    for (int i = 0; i < count; ++i) {
-        if (h[i] > 15.0f && flow[i] > 22.0f && flow[i] < 80.0f) candidates.push_back(i);
-    }
-    auto key = [&](int i) { return 0.2 * static_cast<double>(flow[i]) + static_cast<double>(h[i]); };
-    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return key(a) > key(b); });
-
-    std::vector<char> river(count, 0);
-    std::vector<int> sources;
-    std::vector<int> path;
-    for (const int candidate : candidates) {
-        if (static_cast<int>(sources.size()) >= kMaxRivers) break;
-        bool crowded = false;
-        for (const int s : sources) {
-            if (std::hypot(CellWorldX(candidate) - CellWorldX(s), CellWorldZ(candidate) - CellWorldZ(s)) <
-                kSourceSpacing) {
-                crowded = true;
-                break;
+    void Drain() {
+        receiver_.assign(kCount, kNone);
+        std::vector<double> filled(kCount, 0.0);
+        std::vector<char> closed(kCount, 0);
+        using Entry = std::pair<double, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        for (int i = 0; i < kCount; ++i) {
+            const int c = i % kLandformSize;
+            const int r = i / kLandformSize;
+            if (h_[i] <= kSeaLevel || c == 0 || r == 0 || c == kLandformSize - 1 || r == kLandformSize - 1) {
+                closed[i] = 1;
+                filled[i] = h_[i];
+                open.push({filled[i], i});
             }
         }
-        if (crowded) continue;
-        path.clear();
-        for (int cell = candidate; cell != kNone && h[cell] > kSeaLevel; cell = receiver[cell]) path.push_back(cell);
-        if (static_cast<int>(path.size()) < kMinRiverCells) continue;
-        sources.push_back(candidate);
-        for (const int cell : path) river[cell] = 1;
-    }
-
-    std::vector<int> upstreamCount(count, 0);
-    std::vector<int> mainUpstream(count, kNone);
-    for (int i = 0; i < count; ++i) {
-        if (!river[i] || receiver[i] == kNone) continue;
-        const int r = receiver[i];
-        ++upstreamCount[r];
-        if (mainUpstream[r] == kNone || flow[i] > flow[mainUpstream[r]]) mainUpstream[r] = i;
-    }
-
-    std::vector<Point> pos(count);
-    for (int i = 0; i < count; ++i) pos[i] = {CellWorldX(i), CellWorldZ(i)};
-    for (int pass = 0; pass < 4; ++pass) {
-        std::vector<Point> next = pos;
-        for (int i = 0; i < count; ++i) {
-            if (!river[i] || receiver[i] == kNone || upstreamCount[i] != 1 || !(h[i] > kSeaLevel)) continue;
-            const Point& up = pos[mainUpstream[i]];
-            const Point& down = pos[receiver[i]];
-            next[i] = {(up.x + 2.0 * pos[i].x + down.x) / 4.0, (up.z + 2.0 * pos[i].z + down.z) / 4.0};
+        static constexpr int kOffsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        order_.reserve(kCount);
+        while (!open.empty()) {
+            const int i = open.top().second;
+            open.pop();
+            order_.push_back(i);
+            const int c = i % kLandformSize;
+            const int r = i / kLandformSize;
+            for (const auto& o : kOffsets) {
+                const int nc = c + o[0];
+                const int nr = r + o[1];
+                if (nc < 0 || nc >= kLandformSize || nr < 0 || nr >= kLandformSize) continue;
+                const int n = nr * kLandformSize + nc;
+                if (closed[n]) continue;
+                closed[n] = 1;
+                receiver_[n] = i;
+                filled[n] = std::max(static_cast<double>(h_[n]), filled[i] + 0.001);
+                open.push({filled[n], n});
+            }
         }
-        pos.swap(next);
+    }
+
+    void AccumulateFlow() {
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            if (receiver_[*it] != kNone) flow_[receiver_[*it]] += flow_[*it];
+        }
+    }
+
+    // Sources by flow and height, at most kMaxRivers, kSourceSpacing apart,
+    // each with a course of at least kMinRiverCells cells to the sea.
+    void ChooseRiverCells() {
+        std::vector<int> candidates;
+        for (int i = 0; i < kCount; ++i) {
+            if (h_[i] > 15.0f && flow_[i] > 22.0f && flow_[i] < 80.0f) candidates.push_back(i);
+        }
+        auto key = [&](int i) { return 0.2 * static_cast<double>(flow_[i]) + static_cast<double>(h_[i]); };
+        std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return key(a) > key(b); });
+
+        river_.assign(kCount, 0);
+        std::vector<int> sources;
+        std::vector<int> path;
+        for (const int candidate : candidates) {
+            if (static_cast<int>(sources.size()) >= kMaxRivers) break;
+            bool crowded = false;
+            for (const int s : sources) {
+                if (std::hypot(CellWorldX(candidate) - CellWorldX(s), CellWorldZ(candidate) - CellWorldZ(s)) <
+                    kSourceSpacing) {
+                    crowded = true;
+                    break;
+                }
+            }
+            if (crowded) continue;
+            path.clear();
+            for (int cell = candidate; cell != kNone && h_[cell] > kSeaLevel; cell = receiver_[cell]) {
+                path.push_back(cell);
+            }
+            if (static_cast<int>(path.size()) < kMinRiverCells) continue;
+            sources.push_back(candidate);
+            for (const int cell : path) river_[cell] = 1;
+        }
+    }
+
+    void CountUpstream() {
+        upstreamCount_.assign(kCount, 0);
+        mainUpstream_.assign(kCount, kNone);
+        for (int i = 0; i < kCount; ++i) {
+            if (!river_[i] || receiver_[i] == kNone) continue;
+            const int r = receiver_[i];
+            ++upstreamCount_[r];
+            if (mainUpstream_[r] == kNone || flow_[i] > flow_[mainUpstream_[r]]) mainUpstream_[r] = i;
+        }
+    }
+
+    // Four passes pull each single-stream river cell toward its neighbours
+    // up and down the course.
+    void SmoothCourses() {
+        pos_.resize(kCount);
+        for (int i = 0; i < kCount; ++i) pos_[i] = {CellWorldX(i), CellWorldZ(i)};
+        for (int pass = 0; pass < 4; ++pass) {
+            std::vector<Point> next = pos_;
+            for (int i = 0; i < kCount; ++i) {
+                if (!river_[i] || receiver_[i] == kNone || upstreamCount_[i] != 1 || !(h_[i] > kSeaLevel)) continue;
+                const Point& up = pos_[mainUpstream_[i]];
+                const Point& down = pos_[receiver_[i]];
+                next[i] = {(up.x + 2.0 * pos_[i].x + down.x) / 4.0, (up.z + 2.0 * pos_[i].z + down.z) / 4.0};
+            }
+            pos_.swap(next);
+        }
     }
 
     // Water levels: 2 below the ground, never below the sea, and never rising
     // downstream along the sampled line to the receiver.
-    std::vector<float> level(count);
-    for (int i = 0; i < count; ++i) level[i] = std::max(HeightAt(world, pos[i].x, pos[i].z) - 2.0f, kSeaLevel);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const int i = *it;
-        if (!river[i] || receiver[i] == kNone) continue;
-        const Point& p = pos[i];
-        const Point& q = pos[receiver[i]];
-        float v = level[i];
-        for (int k = 1; k <= 32; ++k) {
-            const double f = k / 32.0;
-            const float ground = HeightAt(world, p.x + (q.x - p.x) * f, p.z + (q.z - p.z) * f);
-            v = std::max(std::min(v, ground - 2.0f), kSeaLevel);
+    void SetWaterLevels() {
+        level_.resize(kCount);
+        for (int i = 0; i < kCount; ++i) level_[i] = std::max(HeightAt(world_, pos_[i].x, pos_[i].z) - 2.0f, kSeaLevel);
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const int i = *it;
+            if (!river_[i] || receiver_[i] == kNone) continue;
+            const Point& p = pos_[i];
+            const Point& q = pos_[receiver_[i]];
+            float v = level_[i];
+            for (int k = 1; k <= 32; ++k) {
+                const double f = k / 32.0;
+                const float ground = HeightAt(world_, p.x + (q.x - p.x) * f, p.z + (q.z - p.z) * f);
+                v = std::max(std::min(v, ground - 2.0f), kSeaLevel);
+            }
+            level_[receiver_[i]] = std::min(level_[receiver_[i]], v);
         }
-        level[receiver[i]] = std::min(level[receiver[i]], v);
     }
 
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const int m = *it;
-        const int r = receiver[m];
-        if (!river[m] || r == kNone) continue;
-        const Point& P = pos[m];
-        const Point& Q = pos[r];
-        const float w0 = std::min(std::sqrt(flow[m]) * 0.35f, 8.0f) + 16.0f;
-        const double dx = Q.x - P.x;
-        const double dz = Q.z - P.z;
-        const double L = std::hypot(dx, dz);
-        const double meanderPhase = 6.28 * UnitFromHash(HashMix64(static_cast<uint64_t>(m) ^ seed_));
-        const double meanderBase =
-            version_ >= 3 ? LandformValueNoise(seed_ ^ 0x4d, P.x / 310.0, P.z / 310.0) * 13.0 : 0.0;
-        WorldPosition previous = WorldPosition::FromWorldXZ(P.x, P.z);
-        previous.localY = level[m];
-        for (int k = 1; k <= 32; ++k) {
-            const double f = k / 32.0;
-            double m_ = 0.0;
-            if (version_ >= 3) m_ = (meanderBase + std::sin(6.2831853 * f + meanderPhase) * 4.0) * std::sin(M_PI * f);
-            // A zero-length edge gets no sideways offset rather than NaNs.
-            const double side = L > 0.0 ? m_ / L : 0.0;
-            WorldPosition point = WorldPosition::FromWorldXZ(P.x + dx * f - dz * side, P.z + dz * f + dx * side);
-            const float ground = world.SampleHeight(point);
-            const float towardReceiver = level[m] + (level[r] - level[m]) * static_cast<float>(f);
-            point.localY = std::max(std::min({previous.localY, ground - 2.0f, towardReceiver}), level[r]);
-            float width = w0;
-            if (version_ >= 3) {
-                width = static_cast<float>(static_cast<double>(w0) +
-                                           2.0 * LandformValueNoise(seed_ ^ 0x47, point.WorldX() / 90.0,
-                                                                    point.WorldZ() / 90.0));
+    // 32 segments from every river cell to its receiver, upstream first;
+    // from version 3 they meander and vary in width.
+    std::vector<RiverSegment> Segments() const {
+        std::vector<RiverSegment> segments;
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const int m = *it;
+            const int r = receiver_[m];
+            if (!river_[m] || r == kNone) continue;
+            const Point& P = pos_[m];
+            const Point& Q = pos_[r];
+            const float w0 = std::min(std::sqrt(flow_[m]) * 0.35f, 8.0f) + 16.0f;
+            const double dx = Q.x - P.x;
+            const double dz = Q.z - P.z;
+            const double L = std::hypot(dx, dz);
+            const double meanderPhase = 6.28 * UnitFromHash(HashMix64(static_cast<uint64_t>(m) ^ seed_));
+            const double meanderBase =
+                version_ >= 3 ? LandformValueNoise(seed_ ^ 0x4d, P.x / 310.0, P.z / 310.0) * 13.0 : 0.0;
+            WorldPosition previous = WorldPosition::FromWorldXZ(P.x, P.z);
+            previous.localY = level_[m];
+            for (int k = 1; k <= 32; ++k) {
+                const double f = k / 32.0;
+                double m_ = 0.0;
+                if (version_ >= 3) {
+                    m_ = (meanderBase + std::sin(6.2831853 * f + meanderPhase) * 4.0) * std::sin(M_PI * f);
+                }
+                // A zero-length edge gets no sideways offset rather than NaNs.
+                const double side = L > 0.0 ? m_ / L : 0.0;
+                WorldPosition point = WorldPosition::FromWorldXZ(P.x + dx * f - dz * side, P.z + dz * f + dx * side);
+                const float ground = world_.SampleHeight(point);
+                const float towardReceiver = level_[m] + (level_[r] - level_[m]) * static_cast<float>(f);
+                point.localY = std::max(std::min({previous.localY, ground - 2.0f, towardReceiver}), level_[r]);
+                float width = w0;
+                if (version_ >= 3) {
+                    width = static_cast<float>(static_cast<double>(w0) +
+                                               2.0 * LandformValueNoise(seed_ ^ 0x47, point.WorldX() / 90.0,
+                                                                        point.WorldZ() / 90.0));
+                }
+                segments.push_back({previous, point, width});
+                previous = point;
             }
-            segments_.push_back({previous, point, width});
-            previous = point;
         }
+        return segments;
     }
+
+    const MacroWorld& world_;
+    const std::vector<LandformCell>& cells_;
+    const uint64_t seed_;
+    const int32_t version_;
+    std::vector<float> h_;
+    std::vector<float> flow_;
+    std::vector<int> receiver_;
+    std::vector<int> order_;  // cells in drainage order, the sea first
+    std::vector<char> river_;
+    std::vector<int> upstreamCount_;
+    std::vector<int> mainUpstream_;
+    std::vector<Point> pos_;
+    std::vector<float> level_;
+};
+
+}  // namespace
+
+void MacroLandform::GenerateRivers(const MacroWorld& world) {
+    std::vector<RiverSegment> built = RiverBuilder(world, cells_, seed_, version_).Build();
+    segments_.insert(segments_.end(), built.begin(), built.end());
     IndexSegments();
 }
 
@@ -281,7 +351,9 @@ void MacroLandform::IndexSegmentsFinely() {
     fineStart_.assign(cells + 1, 0);
     auto forEachCell = [&](const CellBox& b, auto visit) {
         for (int64_t z = b.z0; z <= b.z1; ++z) {
-            for (int64_t x = b.x0; x <= b.x1; ++x) visit(static_cast<size_t>((z - cellZ0_) * cellColumns_ + (x - cellX0_)));
+            for (int64_t x = b.x0; x <= b.x1; ++x) {
+                visit(static_cast<size_t>((z - cellZ0_) * cellColumns_ + (x - cellX0_)));
+            }
         }
     };
     for (const CellBox& b : boxes) forEachCell(b, [&](size_t k) { ++fineStart_[k + 1]; });

@@ -96,7 +96,8 @@ void MacroWorld::Generate(unsigned threads) {
                 const double wx = SampleWorld(c);
                 if (landform != nullptr) {
                     const WorldPosition p = WorldPosition::FromWorldXZ(wx, wz);
-                    if (HasWater(landform->RiverLevelAt(p, 24.0f)) || HasWater(landform->LakeLevelAt(p, 24.0f))) continue;
+                    if (HasWater(landform->RiverLevelAt(p, 24.0f))) continue;
+                    if (HasWater(landform->LakeLevelAt(p, 24.0f))) continue;
                 }
                 const double w = std::clamp((-3.0 - static_cast<double>(h)) / 5.0, 0.0, 1.0);
                 const double k = w * w * (3.0 - 2.0 * w);
