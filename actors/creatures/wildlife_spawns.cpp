@@ -68,17 +68,22 @@ bool IsWildlifeSpawnPoint(const WildlifeWorld& world, const WorldPosition& p) {
     return true;
 }
 
+double WildlifePatchFactor(uint64_t seed, TileCoord tile) {
+    // Integer division truncates toward zero: tiles -3 to 3 share patch 0.
+    uint64_t patch = HashMix64(HashMix64(HashMix64(HashMix64(seed ^ kTagCreature) ^ Signed(tile.x / 4)) ^
+                                         Signed(tile.z / 4)) ^
+                               kTagPatch);
+    if (patch == 0) patch = 1;
+    return HashUnitInterval(patch) * 1.2 + 0.4;
+}
+
 std::vector<CreatureSpawnRecord> WildlifeSpawnCandidates(const WildlifeWorld& world, TileCoord tile,
                                                          const SpawnProfile& request, uint32_t salt) {
     if (!std::isfinite(request.density) || request.density < 0.0f || request.density > 1.0f || request.count < 0 ||
         request.count > 8)
         throw std::invalid_argument("Invalid wildlife density");
     const uint64_t seed = world.macro.Seed();
-    uint64_t patch = HashMix64(HashMix64(HashMix64(HashMix64(seed ^ kTagCreature) ^ Signed(tile.x / 4)) ^
-                                         Signed(tile.z / 4)) ^
-                               kTagPatch);
-    if (patch == 0) patch = 1;
-    const double chance = static_cast<double>(request.density) * (HashUnitInterval(patch) * 1.2 + 0.4);
+    const double chance = static_cast<double>(request.density) * WildlifePatchFactor(seed, tile);
 
     std::vector<CreatureSpawnRecord> out;
     for (int32_t i = 0; i < request.count; ++i) {

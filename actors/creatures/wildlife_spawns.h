@@ -66,6 +66,11 @@ inline constexpr uint32_t kRabbitSalt = 768;
 inline constexpr uint32_t kBearSalt = 1024;
 inline constexpr uint32_t kRatSalt = 1280;
 
+// What a tile's 4 x 4-tile patch scales wildlife chances by, in [0.4, 1.6).
+// Patches group tiles by their numbers divided by 4 toward zero, so tiles -3
+// to 3 all share patch 0.
+double WildlifePatchFactor(uint64_t seed, TileCoord tile);
+
 // The wildlife a tile offers: up to `request.count` candidates, each present
 // with a chance scaled by the request's density and the tile's 4 x 4-tile
 // patch. Throws std::invalid_argument "Invalid wildlife density" for a

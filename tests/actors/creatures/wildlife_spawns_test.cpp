@@ -138,6 +138,23 @@ TEST(WildlifeSpawns, OnAContinent) {
     }
 }
 
+// Patches group tiles by division toward zero: patch 0 is seven tiles wide.
+TEST(WildlifeSpawns, PatchesGroupTilesByDivisionTowardZero) {
+    constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+    auto factor = [](int64_t x, int64_t z) { return WildlifePatchFactor(kSeed, {x, z}); };
+    for (int64_t x = -3; x <= 3; ++x) EXPECT_EQ(factor(x, 5), factor(0, 5)) << x;
+    EXPECT_EQ(factor(4, 0), factor(7, 0));
+    EXPECT_EQ(factor(-4, 0), factor(-7, 0));
+    EXPECT_EQ(factor(0, -4), factor(0, -7));
+    EXPECT_NE(factor(3, 0), factor(4, 0));
+    EXPECT_NE(factor(-3, 0), factor(-4, 0));
+    EXPECT_NE(factor(4, 0), factor(-4, 0));
+    for (int64_t x = -40; x < 40; ++x) {
+        EXPECT_GE(factor(x, x), 0.4);
+        EXPECT_LT(factor(x, x), 1.6);
+    }
+}
+
 TEST(WildlifeSpawns, RejectsBadRequests) {
     const MacroWorld flat(1, 3, true);
     const Surroundings around;

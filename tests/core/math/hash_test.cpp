@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/math/hash.h"
+#include "core/math/tile_coord.h"
 #include "core/math/tile_data.h"
 
 namespace vantrel {
@@ -67,6 +69,51 @@ TEST(TileData, FeaturesStayInsideTileAndAreDeterministic) {
     // One tile in ten each, over 6,400 tiles.
     EXPECT_NEAR(houses, 640, 120);
     EXPECT_NEAR(markers, 640, 120);
+}
+
+// Values worked out by hand from the written algorithms, away from the origin
+// and at the ends of the tile range, so a change to either hash shows.
+TEST(TileCoordHash, RecordedValues) {
+    struct Case {
+        TileCoord tile;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {{1, 0}, 0xb74abfed4572b7c3ull},
+        {{0, 1}, 0x4d3ac3f263ed50cbull},
+        {{-1, -1}, 0x618c1ea53e467b78ull},
+        {{65, -65}, 0x28098b6521297ecbull},
+        {{123456789, -987654321}, 0xc2bb10b0b4940a15ull},
+        {{INT64_MIN, INT64_MAX}, 0x41c2fd1103232482ull},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TileCoordHash(c.tile), c.hash) << c.tile.x << ", " << c.tile.z;
+}
+
+TEST(TileData, RecordedValuesAwayFromTheOrigin) {
+    constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+    struct Case {
+        TileCoord tile;
+        uint64_t tileSeed;
+        TerrainKind terrain;
+        TileFeature feature;
+        float x;
+        float z;
+    };
+    const Case cases[] = {
+        {{-200, 41}, 0xf399c3b34f96e0dcull, TerrainKind::Grassland, TileFeature::None, 0.0f, 0.0f},
+        {{-188, -77}, 0x4c139d7a8cc0c35cull, TerrainKind::Grassland, TileFeature::House, -11.5625f, 37.125f},
+        {{-187, 3}, 0xe88c85043ab88286ull, TerrainKind::Desert, TileFeature::StoneMarker, -30.0625f, -6.4375f},
+        {{-182, -77}, 0xdbea40d617ae9a95ull, TerrainKind::Snow, TileFeature::House, -29.5f, 27.75f},
+        {{-190, 41}, 0x510290e987ea7223ull, TerrainKind::Darkland, TileFeature::StoneMarker, -3.9375f, -9.1875f},
+        {{-(int64_t{1} << 62), 12345}, 0xc8944f71dd4f673dull, TerrainKind::Snow, TileFeature::None, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const TileData d = TileDataFor(kSeed, c.tile);
+        EXPECT_EQ(d.tileSeed, c.tileSeed) << c.tile.x << ", " << c.tile.z;
+        EXPECT_EQ(d.terrain, c.terrain) << c.tile.x << ", " << c.tile.z;
+        EXPECT_EQ(d.feature, c.feature) << c.tile.x << ", " << c.tile.z;
+        EXPECT_EQ(d.featurePosition, (Vec3{c.x, 0.0f, c.z})) << c.tile.x << ", " << c.tile.z;
+    }
 }
 
 TEST(TileData, NamesUseLowByteOnly) {

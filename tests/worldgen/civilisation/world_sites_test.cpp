@@ -218,6 +218,51 @@ TEST_P(WorldSitesLayoutTest, FullLayoutKeepsItsRules) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, WorldSitesLayoutTest, ::testing::Values(1, 2));
 
+// From version 3 the coast counts: large shore sites are the favoured city
+// spots but a landmass takes two shore cities at most, and a landmass whose
+// coast has no city gets a harbour village. Counts (0, 0) leave only the
+// cities, their villages and the harbours.
+TEST(WorldSitesTest, ShoreCitiesAndHarboursFromVersion3) {
+    SyntheticTerrain terrain = Continent(5, 7);
+    terrain.landmass = [](double x, double) { return x > 3200.0 ? 2 : 1; };
+    auto shore = [](double x, double z, int32_t side, int32_t landmass, bool large) {
+        ShoreSite site;
+        site.position = WorldPosition::FromWorldXZ(x, z);
+        site.side = side;
+        site.landmass = landmass;
+        site.large = large;
+        return site;
+    };
+    terrain.shores = {shore(0.0, 4300.0, 1, 1, true), shore(0.0, -4300.0, -1, 1, true),
+                      shore(-2000.0, 3800.0, 1, 1, true), shore(3500.0, 2500.0, 1, 2, false)};
+    const WorldSites w(terrain, CivilisationCounts{0, 0});
+
+    int shoreCities = 0;
+    for (int i = 0; i < 10; ++i) {
+        const WorldSite& city = w.sites[static_cast<size_t>(i)];
+        if (city.harbourSide == 0) continue;
+        ++shoreCities;
+        const auto at = std::find_if(terrain.shores.begin(), terrain.shores.end(), [&](const ShoreSite& s) {
+            return WorldPosition::PlanarDistance(s.position, city.position) < 0.01;
+        });
+        ASSERT_NE(at, terrain.shores.end()) << city.name;
+        EXPECT_TRUE(at->large);
+        EXPECT_EQ(city.harbourSide, at->side);
+    }
+    EXPECT_EQ(shoreCities, 2);
+
+    // Villages, then the one harbour: castles and institutions are counted out.
+    ASSERT_EQ(w.sites.size(), 41u);
+    for (size_t i = 10; i < 40; ++i) EXPECT_EQ(w.sites[i].kind, WorldSiteKind::Village);
+    const WorldSite& harbour = w.sites[40];
+    EXPECT_EQ(harbour.kind, WorldSiteKind::Village);
+    EXPECT_EQ(harbour.harbourSide, 1);
+    EXPECT_TRUE(harbour.name.ends_with(" Harbour")) << harbour.name;
+    EXPECT_LT(WorldPosition::PlanarDistance(harbour.position, terrain.shores[3].position), 0.01);
+    EXPECT_EQ(harbour.link, harbour.region);
+    if (harbour.region >= 0) EXPECT_GT(w.sites[static_cast<size_t>(harbour.region)].position.WorldX(), 3200.0);
+}
+
 TEST(WorldSitesTest, WorldWithoutTerrainHasOnlyItsName) {
     SyntheticTerrain terrain;
     terrain.hasTerrain = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "sites/settlement/generation/settlement_generation.h"
+#include "sites/settlement/generation/settlement_placement.h"
 #include "sites/settlement/generation/street_wobble.h"
 #include "tests/sites/settlement_fixture.h"
 
@@ -105,6 +108,53 @@ TEST(DoorPaths, StartWithTheStubFromTheDoor) {
             }
         }
         EXPECT_EQ(withPath, withInterior) << s.name;
+    }
+}
+
+// A house whose door faces away from the only street: the straight way runs
+// through the house itself, so a village routes the path around its corners
+// to the street, and a city gives the house no path at all.
+TEST(DoorPaths, RouteAroundTheHouseToTheStreetOrNoneInACity) {
+    for (int32_t kind : {kSiteVillage, kSiteCity}) {
+        SettlementWorld world = EmptySettlement(kind);
+        world.settlements[0].streets.push_back({At(-40, 30), At(40, 30), 4.0f});
+        SettlementBuilding house;
+        house.position = At(0, 0);
+        house.width = 8.0f;
+        house.depth = 8.0f;
+        SettlementWorld::InnWish inn;
+        world.AddBuilding(0, house, inn);
+        const SettlementWorldInput input;
+        settlement_generation::GenerationContext context{world, input, {}};
+        settlement_generation::RunPathPass(context, 0);
+
+        const Settlement& s = world.settlements[0];
+        const SettlementBuilding& built = world.buildings[s.buildingIndices[0]];
+        const WorldPosition stub = built.DoorstepPoint(0.1f);
+        const auto first = std::find_if(s.streets.begin(), s.streets.end(),
+                                        [&](const StreetSegment& street) { return street.a == stub; });
+        if (kind == kSiteCity) {
+            EXPECT_EQ(first, s.streets.end());
+            EXPECT_EQ(s.streets.size(), 1u);
+            continue;
+        }
+        ASSERT_NE(first, s.streets.end());
+        EXPECT_EQ(first->b, built.DoorstepPoint(1.35f));
+        // Around the corners: at least two legs after the stub, joined end to
+        // start, clear of the house, ending on the street.
+        ASSERT_GE(s.streets.end() - first, 3);
+        double length = 0.0;
+        for (auto it = first; it != s.streets.end(); ++it) {
+            EXPECT_FLOAT_EQ(it->width, 2.0f);
+            if (it != first) {
+                EXPECT_EQ(it->a, (it - 1)->b);
+                EXPECT_TRUE(IsSegmentClearOfPlots(world, s, it->a, it->b, 0.9f));
+                length += WorldPosition::PlanarDistance(it->a, it->b);
+            }
+        }
+        EXPECT_NEAR(s.streets.back().b.WorldZ(), 30.0, 0.6);
+        // The shortest way round one side is about 36 units; the other side is no longer.
+        EXPECT_LT(length, 40.0);
     }
 }
 
