@@ -260,7 +260,9 @@ TEST(WorldSitesTest, ShoreCitiesAndHarboursFromVersion3) {
     EXPECT_TRUE(harbour.name.ends_with(" Harbour")) << harbour.name;
     EXPECT_LT(WorldPosition::PlanarDistance(harbour.position, terrain.shores[3].position), 0.01);
     EXPECT_EQ(harbour.link, harbour.region);
-    if (harbour.region >= 0) EXPECT_GT(w.sites[static_cast<size_t>(harbour.region)].position.WorldX(), 3200.0);
+    if (harbour.region >= 0) {
+        EXPECT_GT(w.sites[static_cast<size_t>(harbour.region)].position.WorldX(), 3200.0);
+    }
 }
 
 TEST(WorldSitesTest, WorldWithoutTerrainHasOnlyItsName) {
