@@ -161,8 +161,11 @@ void ParallelRows(int rows, unsigned threads, const std::function<void(int)>& wo
     RowJob job;
     job.rows = rows;
     job.work = &work;
+    int reported = 0;
     auto report = [&](int finished) {
-        if (progress) progress(finished);
+        if (!progress) return;
+        reported = finished;
+        progress(finished);
     };
 
     RowPool& pool = RowPool::Instance();
@@ -186,16 +189,14 @@ void ParallelRows(int rows, unsigned threads, const std::function<void(int)>& wo
         pool.Open(job, helpers);
         Closer closer{pool, job};
         job.RunRows(report);
-        // Keep reporting while the helpers finish their last rows.
-        if (progress) {
-            int seen = job.done.load(std::memory_order_acquire);
-            while (seen < rows && !job.stop.load()) {
+        // Keep reporting while the helpers finish their last rows, up to the
+        // call with `rows` even when the helpers ran every row.
+        while (progress && reported < rows && !job.stop.load()) {
+            const int now = job.done.load(std::memory_order_acquire);
+            if (now != reported) {
+                report(now);
+            } else {
                 std::this_thread::yield();
-                const int now = job.done.load(std::memory_order_acquire);
-                if (now != seen) {
-                    seen = now;
-                    progress(seen);
-                }
             }
         }
     }
