@@ -9,6 +9,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "sites/dungeon/dungeon_digest.h"
@@ -66,6 +67,11 @@ constexpr GoldenWorld kGoldenWorlds[] = {
       0x604a61962defb7ccull, 0x95b5c37e9bf5943aull, 0xaae6b276056b6abcull}},
 };
 // clang-format on
+
+// Names the world in test listings instead of dumping its bytes.
+void PrintTo(const GoldenWorld& world, std::ostream* out) {
+    *out << "seed " << world.seed << " version " << world.version << " threads " << world.threads;
+}
 
 std::string Hex(uint64_t v) {
     char text[24];

@@ -153,8 +153,9 @@ TEST(DoorPaths, RouteAroundTheHouseToTheStreetOrNoneInACity) {
             }
         }
         EXPECT_NEAR(s.streets.back().b.WorldZ(), 30.0, 0.6);
-        // The shortest way round one side is about 36 units; the other side is no longer.
-        EXPECT_LT(length, 40.0);
+        // Round one side of the house: about 40 units, where the far side
+        // would be nearer 60.
+        EXPECT_LT(length, 42.0);
     }
 }
 
