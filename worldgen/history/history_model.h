@@ -120,11 +120,11 @@ int32_t HistoryEventCategory(int32_t kind);
 bool IsStateChangingEvent(int32_t kind);
 
 // Seed tags of the history.
-inline constexpr uint64_t kTagContinent = 0x434F4E54494E454Eull;    // "CONTINEN"
-inline constexpr uint64_t kTagHistoryYear = 0x4849535459454152ull;  // "HISTYEAR"
-inline constexpr uint64_t kTagHist = 0x48495354ull << 16;           // "HIST" shifted
-inline constexpr uint64_t kTagEvent = 0x45564E54ull << 16;          // "EVNT" shifted
-inline constexpr uint64_t kTagRuler = 0x52554C4552ull << 8;         // "RULER" shifted
+inline constexpr uint64_t kTagContinent = TagValue("CONTINEN");
+inline constexpr uint64_t kTagHistoryYear = TagValue("HISTYEAR");
+inline constexpr uint64_t kTagHist = TagValue("HIST") << 16;
+inline constexpr uint64_t kTagEvent = TagValue("EVNT") << 16;
+inline constexpr uint64_t kTagRuler = TagValue("RULER") << 8;
 
 // One entity of the history: its kind and its id within that kind (a site,
 // building, faction, dungeon or person id). Ordered by kind, then id.
