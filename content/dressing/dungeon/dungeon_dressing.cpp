@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagDeco = 0x4445434Full;  // "DECO"
+constexpr uint64_t kTagDeco = TagValue("DECO");
 constexpr const char* kIron = "pack/clutter_forged_tool_iron";
 
 bool IsLift(const DungeonModule& module) {

@@ -14,7 +14,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagAccept = 0x414343455054ull;  // "ACCEPT"
+constexpr uint64_t kTagAccept = TagValue("ACCEPT");
 constexpr uint64_t kDensityKey = 0x5416000B03080758ull;
 
 double UnitOf(uint64_t h) {

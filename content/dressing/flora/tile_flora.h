@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/math/hash.h"
 #include "core/math/tile_data.h"
 #include "core/math/world_position.h"
 
@@ -25,10 +26,10 @@ struct FloraLayer {
     float clearance;  // units kept clear around a plant of a later layer
 };
 
-inline constexpr uint64_t kFloraTagGrass = 0x4752415353504101ull;  // "GRASSPA" + 1
-inline constexpr uint64_t kFloraTagRock = 0x524F434B50415301ull;   // "ROCKPAS" + 1
-inline constexpr uint64_t kFloraTagBush = 0x4255534850415301ull;   // "BUSHPAS" + 1
-inline constexpr uint64_t kFloraTagTrees = 0x5452454550415301ull;  // "TREEPAS" + 1
+inline constexpr uint64_t kFloraTagGrass = (TagValue("GRASSPA") << 8) | 1;
+inline constexpr uint64_t kFloraTagRock = (TagValue("ROCKPAS") << 8) | 1;
+inline constexpr uint64_t kFloraTagBush = (TagValue("BUSHPAS") << 8) | 1;
+inline constexpr uint64_t kFloraTagTrees = (TagValue("TREEPAS") << 8) | 1;
 
 // Grass and flowers, rocks, bushes, trees: in layer order.
 const std::array<FloraLayer, 4>& FloraLayers();

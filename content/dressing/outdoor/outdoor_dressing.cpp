@@ -15,8 +15,8 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagRockClus = 0x524F434B434C5553ull;  // "ROCKCLUS"
-constexpr uint64_t kTagSaplings = 0x5341504C494E4753ull;  // "SAPLINGS"
+constexpr uint64_t kTagRockClus = TagValue("ROCKCLUS");
+constexpr uint64_t kTagSaplings = TagValue("SAPLINGS");
 constexpr float kRadiansPerDegree = 3.1415927f / 180.0f;
 
 struct CarriagePart {

@@ -15,7 +15,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagRockMesh = 0x524F434B4D455348ull;  // "ROCKMESH"
+constexpr uint64_t kTagRockMesh = TagValue("ROCKMESH");
 
 double UnitOf(uint64_t h) {
     return static_cast<double>(h >> 11) * 0x1.0p-53;

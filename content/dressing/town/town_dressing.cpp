@@ -13,8 +13,8 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kTagFrontage = 0x46524F4E54414745ull;  // "FRONTAGE"
-constexpr uint64_t kTagDressing = 0x4452455353494E47ull;  // "DRESSING"
+constexpr uint64_t kTagFrontage = TagValue("FRONTAGE");
+constexpr uint64_t kTagDressing = TagValue("DRESSING");
 constexpr const char* kOak = "pack/furniture_rough_oak_grain";
 
 float Planar(float ax, float az, float bx, float bz) {
