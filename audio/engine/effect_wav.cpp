@@ -19,6 +19,10 @@ bool LoadEffectWav(const std::filesystem::path& path, std::vector<int16_t>& samp
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    return ReadEffectWav(in, samples);
+}
+
+bool ReadEffectWav(std::istream& in, std::vector<int16_t>& samples) {
     char header[12];
     if (!in.read(header, 12)) return false;
     if (std::string(header, 4) != "RIFF" || std::string(header + 8, 4) != "WAVE") return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <vector>
 
 namespace vantrel {
@@ -11,5 +12,7 @@ namespace vantrel {
 // length must be even and hold at least one sample. Regular files only.
 // On success `samples` holds the data; on failure its contents are undefined.
 bool LoadEffectWav(const std::filesystem::path& path, std::vector<int16_t>& samples);
+// The same checks on an open byte stream positioned at the file's start.
+bool ReadEffectWav(std::istream& in, std::vector<int16_t>& samples);
 
 }  // namespace vantrel
