@@ -2,6 +2,7 @@
 // shader, letterbox) into a hidden window and writes the window as a PNG.
 //   screen_snapshot ui OUT.png                   UI primitives, fonts, textures
 //   screen_snapshot worldmap SEED VERSION OUT.png  the world-map screen of a seed
+//   screen_snapshot frontend title|credits OUT.png  a front-end screen
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
@@ -23,6 +24,7 @@
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
+#include "ui/screens/front_end.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/terrain/macro_world.h"
 
@@ -35,7 +37,8 @@ constexpr int kHeight = 720;
 
 int Usage() {
     std::fprintf(stderr, "usage: screen_snapshot ui OUT.png\n"
-                         "       screen_snapshot worldmap SEED VERSION OUT.png\n");
+                         "       screen_snapshot worldmap SEED VERSION OUT.png\n"
+                         "       screen_snapshot frontend title|credits OUT.png\n");
     return 2;
 }
 
@@ -128,7 +131,17 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     uint64_t version = 0;
     std::string out;
-    if (mode == "ui" && argc == 3) {
+    std::unique_ptr<FrontEndState> frontEnd;
+    if (mode == "frontend" && argc == 4) {
+        frontEnd = std::make_unique<FrontEndState>();
+        const std::string screen = argv[2];
+        if (screen == "credits") {
+            OpenScreen(*frontEnd, ScreenId::Credits);
+        } else if (screen != "title") {
+            return Usage();
+        }
+        out = argv[3];
+    } else if (mode == "ui" && argc == 3) {
         out = argv[2];
     } else if (mode == "worldmap" && argc == 5 && ParseU64(argv[2], seed) && ParseU64(argv[3], version) &&
                version <= 5) {
@@ -173,7 +186,9 @@ int main(int argc, char** argv) {
         presenter.BeginScene();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (world) {
+        if (frontEnd) {
+            DrawFrontEndScreen(*frontEnd);
+        } else if (world) {
             DrawWorldMapScreen(*world, sites.get(), dungeons);
         } else {
             DrawUiScreen();
