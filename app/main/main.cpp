@@ -13,6 +13,7 @@
 #include "app/shell/menu_keys.h"
 #include "app/shell/window_placement.h"
 #include "platform/fs/executable_folder.h"
+#include "platform/fs/log_file.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/time/high_resolution_timer.h"
 #include "platform/window/gl_window.h"
@@ -31,11 +32,9 @@ constexpr const char* kTitle = "Vantrel: Embermoor";
 // Every start-up failure: logged, shown in a box (standard error only without
 // a display, or when VANTREL_NO_DIALOGS is set so that scripted runs never
 // block on a box), exit code 1.
-int FailStartup(const std::string& text, SDL_Window* owner, std::FILE* log, const char* title = kTitle) {
-    if (log != nullptr) {
-        std::fprintf(log, "%s\n", text.c_str());
-        std::fflush(log);
-    }
+template <typename Log>
+int FailStartup(const std::string& text, SDL_Window* owner, const Log& log, const char* title = kTitle) {
+    log(text);
     if (std::getenv("VANTREL_NO_DIALOGS") != nullptr) {
         std::fprintf(stderr, "%s: %s\n", title, text.c_str());
     } else {
@@ -60,14 +59,14 @@ int main(int argc, char** argv) {
     (void)windowed;  // exclusive fullscreen comes with the display-mode layer
     const std::filesystem::path folder = ExecutableFolder();
 
-    std::FILE* log = std::fopen((folder / "world-chapter15.log").c_str(), "w");
-    auto logLine = [log](const std::string& text) {
-        if (log == nullptr) return;
-        std::fprintf(log, "%s\n", text.c_str());
-        std::fflush(log);
+    // Every start empties the log; each line reaches the file at once.
+    const std::filesystem::path logPath = folder / "world-chapter15.log";
+    const bool logOpen = RewriteLogFile(logPath, "");
+    auto logLine = [&logPath, logOpen](const std::string& text) {
+        if (logOpen) AppendToLogFile(logPath, text + "\n");
     };
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FailStartup("Could not create an OpenGL context.", nullptr, log);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FailStartup("Could not create an OpenGL context.", nullptr, logLine);
     DesktopRect work{0, 0, 1280 + 64, 720 + 64};
     WorkAreaNearPointer(work);
     const WindowPlacement placement = PlaceFirstWindow(work, 0, 0);
@@ -77,15 +76,15 @@ int main(int argc, char** argv) {
     options.height = placement.clientHeight;
     std::string error;
     std::unique_ptr<GlWindow> window = GlWindow::Create(options, error);
-    if (!window) return FailStartup("Could not create an OpenGL context.", nullptr, log);
+    if (!window) return FailStartup("Could not create an OpenGL context.", nullptr, logLine);
 
     PalettePresenter presenter;
     try {
         presenter.Initialise(folder);
     } catch (const std::exception& e) {
-        return FailStartup(e.what(), window->Handle(), log, "Vantrel: Embermoor palette/display error");
+        return FailStartup(e.what(), window->Handle(), logLine, "Vantrel: Embermoor palette/display error");
     }
-    if (!LoadUiFonts(folder, error)) return FailStartup(error, window->Handle(), log);
+    if (!LoadUiFonts(folder, error)) return FailStartup(error, window->Handle(), logLine);
 
     logLine("Application starts at Main Menu; no gameplay World");
     FrontEndState state;
@@ -131,7 +130,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (log != nullptr) std::fclose(log);
     ReleaseUiFonts();
     presenter.Release();
     window.reset();
