@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -82,6 +83,19 @@ public:
     uint64_t TileTextureCount() const { return tileTextures_.size(); }
     size_t NamedTextureCount() const { return namedTextures_.size(); }
 
+    // Releases everything, then loads the named textures of start-up from the
+    // files beside the executable (or below `exeFolder`): the texture pack and
+    // its night glass, effect frames, decorations, surface aliases, cave
+    // sprites, foliage lists, terrain materials, ocean frames, the character
+    // sets of the art registry (cropped; civilian-assets.log written there),
+    // emblems, stairs and the built-in names. Throws std::runtime_error
+    // "Missing world texture: <path>", "Missing VFX frame: <path>", "Missing
+    // decoration: <path>", "Missing cave decoration: <name>" or "Missing
+    // foliage PNG: <base>", the registry's errors, and std::out_of_range for
+    // a name that must already be registered.
+    void LoadStartupTextures();
+    void LoadStartupTextures(const std::filesystem::path& exeFolder);
+
     // Deletes every texture and list it holds, each distinct non-zero id once,
     // and empties the caches, foliage lists and terrain materials.
     void ReleaseAll();
@@ -96,6 +110,11 @@ private:
     std::array<std::vector<GLuint>, 4> foliageLists_;
     std::unordered_map<TileCoord, GLuint, TileCoordHasher> waterLists_;
 };
+
+// Frame `frame` (0..15) of the ocean animation made from the ripple
+// picture: row r is source row (8 x frame + r) mod height, rows as GL holds
+// them. Sized from the source, whatever its size.
+std::vector<uint8_t> OceanFrame(const std::vector<uint8_t>& ripples, int32_t width, int32_t height, int frame);
 
 // The process-wide instance, constructed during static initialisation (on
 // the main thread, which thereby owns it).

@@ -429,6 +429,9 @@ Canvas PaintDecoration(const DecorationAsset& row, const Palette& p) {
     } else {
         PaintProp(c, name, Area{footX, ground, size * 0.9f, room * 0.92f}, p);
     }
+    // Nothing reaches below the ground line but the outline.
+    for (int y = static_cast<int>(std::floor(ground)) + 1; y < size; ++y)
+        for (int x = 0; x < size; ++x) c.Set(x, y, Colour{0, 0, 0, 0});
     c.BinaryAlpha();
     c.Outline(p["Abyss"]);
     return c;

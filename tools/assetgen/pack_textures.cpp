@@ -264,7 +264,7 @@ void PaintWindow(Canvas& c, std::string_view name, const Palette& p, uint64_t se
         }
         return;
     }
-    const bool amber = Has(name, "amber");
+    const bool amber = Has(name, "_amber");  // not "chamber"
     const bool dusty = Has(name, "dusty") || Has(name, "clouded");
     if (dusty) {
         Canvas inner(w - 2 * m, h - 2 * m);

@@ -1,0 +1,170 @@
+// Start-up loading on a generated tree: the texture set and the sky sprites
+// load, and each fails with its own message when one file of a class is gone.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "actors/art/character_art_registry.h"
+#include "content/catalogue/decoration_asset.h"
+#include "content/catalogue/surface_materials.h"
+#include "content/catalogue/texture_pack_manifest.h"
+#include "render/effects/visual_effects.h"
+#include "render/resources/render_resources.h"
+#include "render/resources/startup_art.h"
+#include "render/sky/sky_sprites.h"
+#include "tests/support/gl_test_window.h"
+
+namespace vantrel {
+namespace {
+
+class StartupTextures : public testing::GlTest {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "vantrel_startup_fixture");
+        std::filesystem::remove_all(*root_);
+        const std::string command = std::string(VANTREL_ASSETGEN) + " --startup-only --threads 4 --out " + root_->string() +
+                                    " --palette " + VANTREL_PALETTE_FILE + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove_all(*root_);
+        delete root_;
+    }
+    static const std::filesystem::path& Root() { return *root_; }
+
+    // Loads with `relative` moved away; returns the error text ("" when none).
+    std::string LoadWithout(const std::string& relative) {
+        const std::filesystem::path file = Root() / relative;
+        const std::filesystem::path aside = Root() / "aside.tmp";
+        std::filesystem::rename(file, aside);
+        std::string message;
+        try {
+            resources_.LoadStartupTextures(Root());
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        std::filesystem::rename(aside, file);
+        return message;
+    }
+
+    RenderResources resources_;
+
+private:
+    static inline std::filesystem::path* root_ = nullptr;
+};
+
+TEST_F(StartupTextures, TheGeneratedTreeLoadsWhole) {
+    ASSERT_NO_THROW(resources_.LoadStartupTextures(Root()));
+    for (const char* name : {"pack/terrain_lush_meadow_grass", "pack/windows_village_leaded_panel/night_glass", "vfx/0/7", "ocean15",
+                             "settlement_wall0", "stone", "cave_decor/cavedecoA1", "terrain_authored_5", "tree_authored",
+                             "civilian/civilian_male_01/idle1_S", "civilian/civilian_female_01/attack1_NE", "settlement_emblem3",
+                             "test_blue", "underwater/kelp_fan_broad/7"})
+        EXPECT_NE(resources_.TextureByName(name), 0u) << name;
+    EXPECT_EQ(resources_.TextureByName("untextured"), 0u);
+    EXPECT_EQ(resources_.TextureByName("deer_idle_25"), 0u);  // no fallback deer pictures shipped
+    EXPECT_EQ(resources_.TextureByName("stone"), resources_.TextureByName(SurfaceMaterialPackMap().at("stone")));
+    ASSERT_NE(resources_.TerrainMaterials(), nullptr);
+    for (const TerrainPixels& t : resources_.TerrainMaterials()->materials) {
+        EXPECT_EQ(t.width, 64);
+        EXPECT_EQ(t.pixels.size(), 64u * 64u * 4u);
+    }
+    EXPECT_EQ(resources_.FoliageList(0).size(), 120u);
+    const CharacterAppearance& civilian = CharacterArtRegistry::Instance().Appearance("civilian_male_01");
+    EXPECT_GT(civilian.cropHeight, 40);
+    EXPECT_LE(civilian.cropWidth, 64);
+    EXPECT_GT(civilian.referenceHeight, 40);
+    std::ifstream log(Root() / "civilian-assets.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Loaded civilian_female_01 crop "), std::string::npos) << text;
+}
+
+TEST_F(StartupTextures, EachClassReportsItsMissingFile) {
+    const std::string pack = TexturePackManifest().front().path;
+    EXPECT_EQ(LoadWithout(pack), "Missing world texture: " + pack);
+    const std::string vfx = VfxDefinitionByKind(3).framePaths[2];
+    EXPECT_EQ(LoadWithout(vfx), "Missing VFX frame: " + vfx);
+    const std::string decoration = DecorationCatalogue()[200].texture_path;
+    EXPECT_EQ(LoadWithout(decoration), "Missing decoration: " + decoration);
+    EXPECT_EQ(LoadWithout("sprites/cave/cavedecoB8.png"), "Missing cave decoration: cavedecoB8");
+    EXPECT_EQ(LoadWithout("characters"), "Missing character art root: " + (Root() / "characters").string());
+}
+
+TEST_F(StartupTextures, AFemaleCivilianSetIsRequired) {
+    EXPECT_EQ(LoadWithout("characters/civilian_female_01"), "No complete character sets for civilian_female");
+}
+
+TEST_F(StartupTextures, SkySpritesLoadAndAWrongSizeIsMissing) {
+    SkySprites sky;
+    ASSERT_NO_THROW(sky.Load(Root()));
+    EXPECT_NE(sky.clouds[9], 0u);
+    EXPECT_NE(sky.stars[11][7], 0u);
+    EXPECT_NE(sky.sun, 0u);
+    EXPECT_NE(sky.moon, 0u);
+    const std::filesystem::path star = Root() / "sky/sprites/star9_0.rgba";
+    const std::filesystem::path aside = Root() / "star.tmp";
+    std::filesystem::rename(star, aside);
+    {
+        std::ofstream small(star, std::ios::binary);
+        small << std::string(16 * 16 * 4, '\x7f');
+    }
+    try {
+        sky.Load(Root());
+        ADD_FAILURE() << "a 16 x 16 star in a 32-pixel set loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Missing sky sprite: star9_0");
+    }
+    EXPECT_NE(sky.clouds[0], 0u);  // what loaded before the failure stays
+    std::filesystem::remove(star);
+    std::filesystem::rename(Root() / "sky/sprites/cloud4.rgba", star.parent_path() / "cloud.tmp");
+    EXPECT_THROW(sky.Load(Root()), std::runtime_error);
+    std::filesystem::rename(star.parent_path() / "cloud.tmp", Root() / "sky/sprites/cloud4.rgba");
+    std::filesystem::rename(aside, star);
+    sky.Release();
+    EXPECT_EQ(sky.clouds[0], 0u);
+}
+
+TEST_F(StartupTextures, AMissingSkySpriteEndsStartUpWithItsMessage) {
+    std::filesystem::remove(Root() / "startup-diagnostics.log");
+    const std::filesystem::path star = Root() / "sky/sprites/star3_5.rgba";
+    std::filesystem::rename(star, Root() / "star.tmp");
+    SkySprites sky;
+    std::string title;
+    std::string text;
+    const bool loaded = LoadStartupArt(resources_, sky, Root(), [&](const std::string& t, const std::string& m) {
+        title = t;
+        text = m;
+    });
+    std::filesystem::rename(Root() / "star.tmp", star);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(title, "Vantrel: Embermoor");
+    EXPECT_EQ(text, "Missing sky sprite: star3_5");
+    std::ifstream log(Root() / "startup-diagnostics.log");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "Missing sky sprite: star3_5");
+    sky.Release();
+    EXPECT_TRUE(LoadStartupArt(resources_, sky, Root(), nullptr));
+    sky.Release();
+}
+
+TEST(OceanFrames, ScrollEightRowsAndFollowTheSourceSize) {
+    std::vector<uint8_t> ripples(128 * 128 * 4);
+    for (size_t i = 0; i < ripples.size(); ++i) ripples[i] = static_cast<uint8_t>(i / (128 * 4));  // row number
+    EXPECT_EQ(OceanFrame(ripples, 128, 128, 0), ripples);
+    EXPECT_EQ(OceanFrame(ripples, 128, 128, 1)[0], 8);
+    EXPECT_EQ(OceanFrame(ripples, 128, 128, 15)[0], 120);
+    // A 64 x 32 picture wraps within its own rows.
+    std::vector<uint8_t> small(64 * 32 * 4);
+    for (size_t i = 0; i < small.size(); ++i) small[i] = static_cast<uint8_t>(i / (64 * 4));
+    const std::vector<uint8_t> frame = OceanFrame(small, 64, 32, 5);
+    ASSERT_EQ(frame.size(), small.size());
+    EXPECT_EQ(frame[0], 8);
+    EXPECT_EQ(frame[31 * 64 * 4], (40 + 31) % 32);
+}
+
+}  // namespace
+}  // namespace vantrel
