@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "actors/art/character_art_registry.h"
 #include "content/catalogue/decoration_asset.h"
 #include "content/catalogue/surface_materials.h"
@@ -24,7 +26,9 @@ namespace {
 class StartupTextures : public testing::GlTest {
 protected:
     static void SetUpTestSuite() {
-        root_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "vantrel_startup_fixture");
+        // One tree per test process: the tests move files in and out of it.
+        root_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                          ("vantrel_startup_fixture_" + std::to_string(getpid())));
         std::filesystem::remove_all(*root_);
         const std::string command = std::string(VANTREL_ASSETGEN) + " --startup-only --threads 4 --out " + root_->string() +
                                     " --palette " + VANTREL_PALETTE_FILE + " > /dev/null";

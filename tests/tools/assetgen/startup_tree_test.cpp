@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "actors/art/character_art_registry.h"
 #include "content/catalogue/decoration_asset.h"
 #include "content/catalogue/texture_pack_manifest.h"
@@ -22,8 +24,10 @@
 namespace vantrel {
 namespace {
 
+// Each test runs in a process of its own (possibly at the same time as the
+// others), so each writes its own tree.
 std::filesystem::path Generate(const std::string& folder) {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / folder;
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / (folder + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(out);
     const std::string command = std::string(VANTREL_ASSETGEN) + " --startup-only --threads 4 --out " + out.string() +
                                 " --palette " + VANTREL_PALETTE_FILE + " > /dev/null";
