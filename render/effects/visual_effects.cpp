@@ -44,7 +44,7 @@ constexpr KindRow kKinds[kVfxKindCount] = {
 };
 
 std::array<VfxDefinition, kVfxKindCount> BuildTable() {
-    std::array<VfxDefinition, kVfxKindCount> table{};
+    std::array<VfxDefinition, kVfxKindCount> table;  // every field is set below
     for (int k = 0; k < kVfxKindCount; ++k) {
         const KindRow& row = kKinds[k];
         VfxDefinition& d = table[static_cast<size_t>(k)];
