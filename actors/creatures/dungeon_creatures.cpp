@@ -42,6 +42,8 @@ std::string CreatureWeaponId(CreatureKind kind, int32_t tier, std::string_view a
         case CreatureKind::VampireSwordsman:
         case CreatureKind::BanditLeader: base = "sword"; break;
         case CreatureKind::BanditWarrior:
+            // The set decides the weapon; without one a sword would be a guess.
+            if (artSet.empty()) throw std::invalid_argument("Bandit warrior weapon needs its art set");
             if (artSet.find("bandit_warrior_female_01") != std::string_view::npos) {
                 base = "mace";
             } else if (artSet.find("bandit_warrior_female_02") != std::string_view::npos ||

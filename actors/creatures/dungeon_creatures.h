@@ -17,7 +17,8 @@ CreatureKind DungeonCreatureKindFor(const DungeonLayout& layout, uint32_t module
 
 // The item id of an armed creature's weapon, empty for unarmed kinds.
 // `artSet` is the creature's art set (CreatureKindAppearance of its kind and
-// key): a bandit warrior's decides between sword, mace and axe. Tier 0 keeps
+// key): a bandit warrior's decides between sword, mace and axe, and an empty
+// one throws std::invalid_argument for it. Tier 0 keeps
 // the base item ("sword" becomes "iron_sword"); other tiers take the ranked
 // item of that rank.
 std::string CreatureWeaponId(CreatureKind kind, int32_t tier, std::string_view artSet);

@@ -35,18 +35,18 @@ DoorEntity::DoorEntity(World& world, const ObjectDefinitionRegistry& registry, c
     definition_ = def;
     this->definitionId = definitionId;
     pitch = placement.pitch;
-    yaw = placement.yaw;
+    SetYaw(placement.yaw);
     roll = placement.roll;
-    scale = {placement.scaleX, placement.scaleY, placement.scaleZ};
+    SetScale({placement.scaleX, placement.scaleY, placement.scaleZ});
     visual = def->visual;
-    colliderShape = def->colliderShape;
-    collidable = def->collidable;
+    SetColliderShape(def->colliderShape);
+    SetCollidable(def->collidable);
     solid = def->solid;
     queryTag = def->queryTag;
     mobile = def->mobile;
     bodyBlocks = def->bodyBlocks;
     rayHittable = def->rayHittable;
-    colliderOffset = def->colliderOffset;
+    SetColliderOffset(def->colliderOffset);
     baseYaw_ = placement.yaw;
 
     WorldPosition at;
@@ -56,7 +56,7 @@ DoorEntity::DoorEntity(World& world, const ObjectDefinitionRegistry& registry, c
     at.localY = placement.localY;
     at.localZ = placement.localZ;
     if (!at.Normalize()) throw std::invalid_argument("Invalid door position");
-    position = at;
+    SetPosition(at);
     WorldPosition hinge = at;
     if (!hinge.Offset(Turned(-scale.x / 2.0f, -scale.z / 2.0f, baseYaw_))) {
         throw std::invalid_argument("Invalid hinge position");
@@ -67,11 +67,10 @@ DoorEntity::DoorEntity(World& world, const ObjectDefinitionRegistry& registry, c
 std::string DoorEntity::Tag() const { return "Door ID=" + std::to_string(id); }
 
 bool DoorEntity::ApplyHingePose(float angle) {
-    yaw = baseYaw_ + angle;
+    SetYaw(baseYaw_ + angle);
     WorldPosition centre = hinge_;
     if (!centre.Offset(Turned(scale.x / 2.0f, scale.z / 2.0f, yaw))) return false;
-    position = centre;
-    if (id != 0) world_->NoteEntityMoved(id);
+    SetPosition(centre);
     return true;
 }
 

@@ -57,31 +57,61 @@ public:
     // True when something happened.
     virtual bool Interact(World& world, EntityID actor) { (void)world; (void)actor; return false; }
 
-    // Pose. The collider centre is position + colliderOffset x scale.
-    WorldPosition position;
+    // Pose and collider, read as fields. They change only through the
+    // setters below, so that the World holding the entity re-indexes it
+    // before its next physical query; nothing else needs telling.
+    // The collider centre is position + colliderOffset x scale.
+    const WorldPosition& position = position_;
+    const float& yaw = yaw_;          // degrees; 0 faces -z, 90 faces +x
+    const Vec3& scale = scale_;       // box size in units, also the collider's size
+    const Vec3& colliderOffset = colliderOffset_;  // in fractions of scale
+    const ColliderShape& colliderShape = colliderShape_;
+    const bool& collidable = collidable_;  // takes part in collision and overlap queries at all
+
+    void SetPosition(const WorldPosition& p);
+    void SetYaw(float degrees);
+    void SetScale(const Vec3& size);
+    void SetColliderOffset(const Vec3& offset);
+    void SetColliderShape(ColliderShape shape);
+    void SetCollidable(bool on);
+
     float pitch = 0.0f;  // degrees; positive looks down
-    float yaw = 0.0f;    // degrees; 0 faces -z, 90 faces +x
     float roll = 0.0f;   // degrees
-    Vec3 scale{1.0f, 1.0f, 1.0f};  // box size in units, also the collider's size
     std::string definitionId;
 
     // What an object definition supplies, copied unchanged on spawning.
     EntityVisual visual;
-    ColliderShape colliderShape = ColliderShape::Box;
-    bool collidable = false;   // takes part in collision and overlap queries at all
     bool solid = false;        // blocks movers, found by solid queries
     bool queryTag = false;     // selected by query filter mode 3
     bool mobile = false;       // may be moved by World::MoveEntity
     bool bodyBlocks = false;   // blocks movers even when not solid (living creatures)
     bool rayHittable = true;
-    Vec3 colliderOffset;       // in fractions of scale
 
     // Identity, owned by the World: assigned by AddEntity, links set by Attach.
     EntityID id = 0;
     EntityID parentId = 0;
     EntityType type;
     std::vector<EntityID> childIds;  // may name purged entities until the next purge
-    bool retired = false;
+    const bool& retired = retired_;  // set by World::RetireEntity
+
+protected:
+    // For shapes with data of their own (structure parts, rock hulls): call
+    // after changing what ShapeBounds reports other than through the pose.
+    void NoteShapeChanged() { NoteIndexedChange(); }
+
+private:
+    friend class World;
+    void NoteIndexedChange();
+
+    WorldPosition position_;
+    float yaw_ = 0.0f;
+    Vec3 scale_{1.0f, 1.0f, 1.0f};
+    Vec3 colliderOffset_;
+    ColliderShape colliderShape_ = ColliderShape::Box;
+    bool collidable_ = false;
+    bool retired_ = false;
+    World* owner_ = nullptr;      // the World that owns the entity, once added
+    bool awaitingIndex_ = false;  // already queued for re-indexing
 };
 
 }  // namespace vantrel

@@ -51,10 +51,12 @@ bool EntityFootprint(const Entity& e, GroundRect& out) {
         const float hz = std::max((b.maxZ - b.minZ) / 2.0f, r);
         join(box.centre.x - hx, box.centre.x + hx, box.centre.z - hz, box.centre.z + hz);
     }
+    // Shapes count whatever their visual kind, so that the footprint never
+    // depends on a field outside the entity's indexed pose.
     Aabb shape;
-    if (const StructureCollider* s = AsStructure(e); s && s->ShapeBounds(tile, shape)) {
+    if (const auto* s = dynamic_cast<const StructureCollider*>(&e); s && s->ShapeBounds(tile, shape)) {
         join(shape.minX, shape.maxX, shape.minZ, shape.maxZ);
-    } else if (const RockCollider* rock = AsRock(e); rock && rock->ShapeBounds(tile, shape)) {
+    } else if (const auto* rock = dynamic_cast<const RockCollider*>(&e); rock && rock->ShapeBounds(tile, shape)) {
         join(shape.minX, shape.maxX, shape.minZ, shape.maxZ);
     }
     if (!any) return false;

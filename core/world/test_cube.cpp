@@ -5,7 +5,7 @@
 namespace vantrel {
 
 void TestCube::Update(float dt) {
-    yaw = std::fmod(yaw + dt * spinSpeed, 360.0f);
+    SetYaw(std::fmod(yaw + dt * spinSpeed, 360.0f));
     ++updateCount;
 }
 

@@ -40,6 +40,13 @@ bool KeepsWalkingWhenFar(const std::string& spriteSet) {
     return spriteSet == "wolf" || spriteSet.starts_with("critter/") || spriteSet.starts_with("civilian/");
 }
 
+// a - b without signed overflow: exact while the difference fits in 64 bits.
+double TileDelta(int64_t a, int64_t b) {
+    int64_t d = 0;
+    if (!__builtin_sub_overflow(a, b, &d)) return static_cast<double>(d);
+    return static_cast<double>(a) - static_cast<double>(b);
+}
+
 constexpr double kNearCreatureRadiusSq = 64.0 * 64.0;
 constexpr size_t kMaxGridCellsPerQuery = 4096;
 
@@ -53,6 +60,8 @@ World::~World() {
 void World::AddEntity(std::unique_ptr<Entity> entity) {
     if (nextId_ > 0xFFFFFFFFull) throw std::overflow_error("World EntityID space exhausted");
     entity->id = static_cast<EntityID>(nextId_);
+    entity->owner_ = this;
+    entity->awaitingIndex_ = false;
     ++nextId_;
     slotOf_[entity->id] = entities_.size();
     entities_.push_back(std::move(entity));
@@ -76,7 +85,8 @@ bool World::RetireEntity(EntityID id) {
     Entity* root = FindEntity(id);
     if (!root) return false;
     if (root->childIds.empty()) {
-        root->retired = true;
+        root->retired_ = true;
+        root->NoteIndexedChange();
         return true;
     }
     std::vector<EntityID> stack{id};
@@ -87,7 +97,8 @@ bool World::RetireEntity(EntityID id) {
         if (it == slotOf_.end()) continue;  // a stale child id
         Entity* e = entities_[it->second].get();
         if (e->retired) continue;
-        e->retired = true;
+        e->retired_ = true;
+        e->NoteIndexedChange();
         stack.insert(stack.end(), e->childIds.begin(), e->childIds.end());
     }
     return true;
@@ -99,6 +110,7 @@ void World::PurgeRetired() {
 }
 
 void World::Purge() {
+    CatchUpIndex();
     for (auto& e : entities_) {
         std::erase_if(e->childIds, [this](EntityID child) { return FindEntity(child) == nullptr; });
     }
@@ -167,9 +179,9 @@ Entity* World::NearestPlayerBody(const WorldPosition& p) const {
     auto consider = [&](Entity* candidate) {
         if (candidate->retired || !Observes(candidate->id)) return;
         const WorldPosition& q = candidate->position;
-        // Exact in double for tile differences up to 2^53 / 128.
-        const double dx = static_cast<double>(q.tileX - p.tileX) * 128.0 + q.localX - p.localX;
-        const double dz = static_cast<double>(q.tileZ - p.tileZ) * 128.0 + q.localZ - p.localZ;
+        // Exact for tile differences up to 2^53 / 128, and never undefined.
+        const double dx = TileDelta(q.tileX, p.tileX) * 128.0 + q.localX - p.localX;
+        const double dz = TileDelta(q.tileZ, p.tileZ) * 128.0 + q.localZ - p.localZ;
         const double dy = static_cast<double>(q.localY) - p.localY;
         const double d = dx * dx + dy * dy + dz * dz;
         if (!best || d < bestD) {
@@ -223,7 +235,6 @@ void World::Update(double dt) {
         if (!full) {
             ++distantCount_;
             e->UpdateDistant(step);
-            SyncSlot(i);
             continue;
         }
         auto* creature = isCreature ? dynamic_cast<CreatureStateHooks*>(e) : nullptr;
@@ -231,40 +242,50 @@ void World::Update(double dt) {
         const int32_t stateBefore = creature ? creature->BehaviourState() : 0;
         e->Update(step);
         if (creature) creature->EmitStateSound(*this, before, stateBefore, step);
-        SyncSlot(i);
     }
     Purge();
     ++updateCount_;
 }
 
-void World::RebuildBoxGrid() {
+void World::SetNextId(uint64_t next) {
+    if (next < nextId_) throw std::invalid_argument("World next id cannot go back");
+    nextId_ = next;
+}
+
+void World::AddStaticBox(const StaticBox& box) {
+    staticBoxes_.push_back(box);
+    IndexBox(static_cast<uint32_t>(staticBoxes_.size() - 1));
+}
+
+void World::SetStaticBoxes(std::vector<StaticBox> boxes) {
+    staticBoxes_ = std::move(boxes);
     boxGrid_.clear();
     oversizeBoxes_.clear();
-    gridBoxCount_ = staticBoxes.size();
-    for (uint32_t i = 0; i < staticBoxes.size(); ++i) {
-        const StaticBox& box = staticBoxes[i];
-        const GridCellRange r =
-            CellRangeOf(box.centre, {box.size.x / 2.0f, box.size.y / 2.0f, box.size.z / 2.0f});
-        if (r.CellCount() > static_cast<double>(kMaxGridCellsPerQuery) * 64.0) {
-            // A box this large (a ground slab, say) would flood the map with
-            // cells; it is offered as a candidate to every grid query instead.
-            oversizeBoxes_.push_back(i);
-            continue;
-        }
-        for (int64_t x = r.first.x; x <= r.last.x; ++x)
-            for (int64_t y = r.first.y; y <= r.last.y; ++y)
-                for (int64_t z = r.first.z; z <= r.last.z; ++z)
-                    boxGrid_[GridCell{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)}]
-                        .push_back(i);
+    for (uint32_t i = 0; i < staticBoxes_.size(); ++i) IndexBox(i);
+}
+
+void World::IndexBox(uint32_t index) {
+    const StaticBox& box = staticBoxes_[index];
+    const GridCellRange r = CellRangeOf(box.centre, {box.size.x / 2.0f, box.size.y / 2.0f, box.size.z / 2.0f});
+    if (r.CellCount() > static_cast<double>(kMaxGridCellsPerQuery) * 64.0) {
+        // A box this large (a ground slab, say) would flood the map with
+        // cells; it is offered as a candidate to every grid query instead.
+        oversizeBoxes_.push_back(index);
+        return;
     }
+    for (int64_t x = r.first.x; x <= r.last.x; ++x)
+        for (int64_t y = r.first.y; y <= r.last.y; ++y)
+            for (int64_t z = r.first.z; z <= r.last.z; ++z)
+                boxGrid_[GridCell{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)}].push_back(
+                    index);
 }
 
 std::vector<uint32_t> World::BoxesOverlapping(const WorldPosition& centre, const Vec3& half) const {
     std::vector<uint32_t> result;
-    const size_t count = staticBoxes.size();
+    const size_t count = staticBoxes_.size();
     if (count == 0) return result;
     const GridCellRange r = CellRangeOf(centre, half);
-    if (count != gridBoxCount_ || (boxGrid_.empty() && oversizeBoxes_.empty()) || r.CellCount() > static_cast<double>(kMaxGridCellsPerQuery)) {
+    if (r.CellCount() > static_cast<double>(kMaxGridCellsPerQuery)) {
         result.resize(count);
         for (uint32_t i = 0; i < count; ++i) result[i] = i;
         return result;

@@ -64,8 +64,10 @@ public:
     // std::logic_error when re-entered.
     void Update(double dt);
 
-    // Static geometry. Whoever changes `staticBoxes` calls RebuildBoxGrid.
-    void RebuildBoxGrid();
+    // Static geometry, indexed on a grid that every change keeps in step.
+    const std::vector<StaticBox>& StaticBoxes() const { return staticBoxes_; }
+    void AddStaticBox(const StaticBox& box);
+    void SetStaticBoxes(std::vector<StaticBox> boxes);
     // Candidate box indices for a query box, ascending, without duplicates.
     std::vector<uint32_t> BoxesOverlapping(const WorldPosition& centre, const Vec3& half) const;
 
@@ -110,13 +112,10 @@ public:
     static EntityID SpawnDefinedObject(World& world, const ObjectDefinitionRegistry& registry,
                                        const std::string& id, const ObjectPlacement& placement, TileCoord tile);
 
-    // The queries find entities through a ground grid kept in step with
-    // every change the World makes itself (adding, moving, swinging doors,
-    // spawning, purging) and with each entity's own update. Code that
-    // changes an entity's position, yaw, scale, collider fields or visual
-    // kind by hand calls NoteEntityMoved before the next query; until it
-    // does (or the entity's next update), queries may miss it there.
-    void NoteEntityMoved(EntityID id);
+    // The queries find entities through a ground grid. Entities change
+    // their pose and collider only through their setters, which queue them
+    // here; every query first re-indexes what was queued, so its answers
+    // always equal a scan over every entity, whoever moved what and when.
     // Off: every query scans all entities. Same answers; for verification
     // and benchmarks.
     void UseEntityIndex(bool on) { useEntityIndex_ = on; }
@@ -126,8 +125,10 @@ public:
     const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities_; }
 
     uint64_t NextId() const { return nextId_; }
-    // For restoring a level's id counter (and for tests of exhaustion).
-    void SetNextId(uint64_t next) { nextId_ = next; }
+    // For restoring a level's id counter (and for tests of exhaustion). Ids
+    // never repeat, so the counter only moves forward: throws
+    // std::invalid_argument "World next id cannot go back" below NextId().
+    void SetNextId(uint64_t next);
     uint64_t UpdateCount() const { return updateCount_; }
     uint64_t NearCount() const { return nearCount_; }
     uint64_t DistantCount() const { return distantCount_; }
@@ -143,7 +144,6 @@ public:
     std::unique_ptr<WorldEffects> effects;  // supplied by the renderer; may be null
     GroundHeightFn groundHeight;           // empty: no ground below entities
     bool groundFollow = false;             // movers follow ground over small steps
-    std::vector<StaticBox> staticBoxes;
     LogSink logSink;
     CueSink cueSink;             // empty: cues are dropped
     SoundClassFn soundClassOf;   // empty: a material's name is its class
@@ -156,6 +156,8 @@ public:
     }
 
 private:
+    friend class Entity;
+
     bool Observes(EntityID id) const { return !observerFilter || observerFilter(id); }
     void Purge();
     void ReindexFrom(size_t first);
@@ -169,14 +171,18 @@ private:
         uint32_t scaleX = 0, scaleY = 0, scaleZ = 0;
         uint32_t offsetX = 0, offsetZ = 0;
         int32_t shape = 0;
-        int32_t visualKind = 0;
         bool collidable = false;
         bool retired = true;  // a fresh snapshot matches no live entity
 
         bool Matches(const Entity& e) const;
         void Take(const Entity& e);
     };
-    void SyncSlot(size_t slot);
+    // The index is a cache of entity state that the const queries bring up
+    // to date, hence the mutable members below.
+    void QueueReindex(Entity& e) const { reindexQueue_.push_back(&e); }
+    void CatchUpIndex() const;
+    void SyncSlot(size_t slot) const;
+    void IndexBox(uint32_t index);
     // Candidate entities for a query, in vector order; every entity when the
     // index is off or the area too large.
     void Candidates(const GroundRect& area, std::vector<Entity*>& out) const;
@@ -187,13 +193,16 @@ private:
 
     std::unordered_map<GridCell, std::vector<uint32_t>, GridCellHasher> boxGrid_;
     std::vector<uint32_t> oversizeBoxes_;  // boxes too large to list cell by cell
-    uint64_t gridBoxCount_ = 0;
     uint64_t nearCount_ = 0;
     uint64_t distantCount_ = 0;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::unordered_map<EntityID, size_t> slotOf_;  // id -> index in entities_
-    std::vector<ColliderSnapshot> snapshots_;       // parallel to entities_
-    EntityGrid entityGrid_;
+    mutable std::vector<ColliderSnapshot> snapshots_;  // parallel to entities_
+    mutable EntityGrid entityGrid_;
+    // Live entities whose setters ran since they were last indexed; emptied
+    // before every purge, so the pointers never dangle.
+    mutable std::vector<Entity*> reindexQueue_;
+    std::vector<StaticBox> staticBoxes_;
     bool useEntityIndex_ = true;
     uint64_t nextId_ = 1;
     uint64_t updateCount_ = 0;

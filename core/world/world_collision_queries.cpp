@@ -71,6 +71,7 @@ bool TargetBlocksCylinder(const Entity& target, TileCoord frame, const Cylinder&
 }  // namespace
 
 void World::Candidates(const GroundRect& area, std::vector<Entity*>& out) const {
+    CatchUpIndex();
     if (useEntityIndex_ && IsFiniteRect(area) && entityGrid_.Query(area, out)) return;
     AllEntities(out);
 }
@@ -100,11 +101,11 @@ bool World::BlockedAt(const Entity& e, const WorldPosition& p, bool onGround) co
     c.height = own.maxY - own.minY;
     c.bottom = onGround && groundHeight ? groundHeight(p) : own.minY + (p.localY - e.position.localY);
 
-    if (!staticBoxes.empty()) {
+    if (!staticBoxes_.empty()) {
         const WorldPosition centre = At(frame, c.x, c.bottom + c.height / 2.0f, c.z);
         for (uint32_t index : BoxesOverlapping(centre, {c.radius, c.height / 2.0f, c.radius})) {
             Aabb box;
-            if (StaticBoxBounds(staticBoxes[index], frame, box) && CylinderHitsAabb(c, box)) return true;
+            if (StaticBoxBounds(staticBoxes_[index], frame, box) && CylinderHitsAabb(c, box)) return true;
         }
     }
 
@@ -145,13 +146,13 @@ std::vector<EntityID> World::OverlapBox(QueryFilter filter, const Aabb& box, Til
     std::vector<EntityID> out;
     // An inverted or non-finite box touches nothing, static or not.
     if (!box.IsValid()) return out;
-    if (FilterSeesStaticBoxes(filter) && !staticBoxes.empty()) {
+    if (FilterSeesStaticBoxes(filter) && !staticBoxes_.empty()) {
         const WorldPosition centre =
             At(reference, (box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f, (box.minZ + box.maxZ) / 2.0f);
         const Vec3 half{(box.maxX - box.minX) / 2.0f, (box.maxY - box.minY) / 2.0f, (box.maxZ - box.minZ) / 2.0f};
         for (uint32_t index : BoxesOverlapping(centre, half)) {
             Aabb b;
-            if (StaticBoxBounds(staticBoxes[index], reference, b) && b.IsValid() && AabbsOverlap(box, b)) {
+            if (StaticBoxBounds(staticBoxes_[index], reference, b) && b.IsValid() && AabbsOverlap(box, b)) {
                 out.push_back(0);
             }
         }
@@ -255,7 +256,7 @@ bool World::RayCast(const Ray& ray, float maxDistance, RayHit& hit, QueryFilter 
         if (ColliderBoxOf(*q, ray.tile, box) && RayHitsBox(origin, dir, box, best, t, normal)) offer(*q, t, normal);
     }
 
-    if (FilterSeesStaticBoxes(filter) && !staticBoxes.empty()) {
+    if (FilterSeesStaticBoxes(filter) && !staticBoxes_.empty()) {
         const float half = maxDistance / 2.0f;
         const WorldPosition centre =
             At(ray.tile, origin.x + dir.x * half, origin.y + dir.y * half, origin.z + dir.z * half);
@@ -264,7 +265,7 @@ bool World::RayCast(const Ray& ray, float maxDistance, RayHit& hit, QueryFilter 
             Aabb box;
             float t = 0.0f;
             Vec3 normal;
-            if (StaticBoxBounds(staticBoxes[index], ray.tile, box) && SlabHit(origin, dir, box, best, t, normal)) {
+            if (StaticBoxBounds(staticBoxes_[index], ray.tile, box) && SlabHit(origin, dir, box, best, t, normal)) {
                 take(0, t, normal, true);
             }
         }

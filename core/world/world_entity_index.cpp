@@ -22,7 +22,7 @@ bool World::ColliderSnapshot::Matches(const Entity& e) const {
            localZ == Bits(e.position.localZ) && yaw == Bits(e.yaw) && scaleX == Bits(e.scale.x) &&
            scaleY == Bits(e.scale.y) && scaleZ == Bits(e.scale.z) && offsetX == Bits(e.colliderOffset.x) &&
            offsetZ == Bits(e.colliderOffset.z) && shape == static_cast<int32_t>(e.colliderShape) &&
-           visualKind == e.visual.kind && collidable == e.collidable && retired == e.retired;
+           collidable == e.collidable && retired == e.retired;
 }
 
 void World::ColliderSnapshot::Take(const Entity& e) {
@@ -37,12 +37,11 @@ void World::ColliderSnapshot::Take(const Entity& e) {
     offsetX = Bits(e.colliderOffset.x);
     offsetZ = Bits(e.colliderOffset.z);
     shape = static_cast<int32_t>(e.colliderShape);
-    visualKind = e.visual.kind;
     collidable = e.collidable;
     retired = e.retired;
 }
 
-void World::SyncSlot(size_t slot) {
+void World::SyncSlot(size_t slot) const {
     Entity* e = entities_[slot].get();
     if (snapshots_[slot].Matches(*e)) return;
     snapshots_[slot].Take(*e);
@@ -54,9 +53,14 @@ void World::SyncSlot(size_t slot) {
     }
 }
 
-void World::NoteEntityMoved(EntityID id) {
-    const auto it = slotOf_.find(id);
-    if (it != slotOf_.end()) SyncSlot(it->second);
+void World::CatchUpIndex() const {
+    // Entities are only deleted by Purge, which empties the queue first, so
+    // every pointer here names a live entity of this World.
+    for (Entity* e : reindexQueue_) {
+        e->awaitingIndex_ = false;
+        SyncSlot(slotOf_.at(e->id));
+    }
+    reindexQueue_.clear();
 }
 
 void World::AllEntities(std::vector<Entity*>& out) const {
@@ -65,6 +69,7 @@ void World::AllEntities(std::vector<Entity*>& out) const {
 }
 
 void World::CandidatesAlong(double x0, double z0, double x1, double z1, std::vector<Entity*>& out) const {
+    CatchUpIndex();
     const double pad = FootprintPad(std::max({std::fabs(x0), std::fabs(z0), std::fabs(x1), std::fabs(z1)}));
     if (useEntityIndex_ && entityGrid_.QuerySegment(x0, z0, x1, z1, pad, out)) return;
     AllEntities(out);

@@ -51,9 +51,6 @@ void World::MoveEntity(EntityID id, float forward, float right, float speed, flo
         const TileCoord after = e->position.Tile();
         if (e->type == EntityType::PlayerBody && !(after == before)) Log(TileChangeLine(before, after));
     }
-    // Only the mover changed; its own tests above exclude it, so the grid
-    // needs to hear of it once.
-    NoteEntityMoved(id);
 }
 
 void World::Slide(Entity& e, float dx, float dz, bool onGround) {
@@ -93,7 +90,7 @@ void World::Slide(Entity& e, float dx, float dz, bool onGround) {
             WorldPosition target = c;
             target.localY = ground + e.scale.y + 0.002f;
             if (!BlockedAt(e, target, false)) {
-                if (target.Normalize()) e.position = target;
+                if (target.Normalize()) e.SetPosition(target);
                 return;
             }
         }
@@ -101,14 +98,14 @@ void World::Slide(Entity& e, float dx, float dz, bool onGround) {
 
     if (BlockedAt(e, c, onGround)) return;  // this axis is refused; the other may still move
     if (onStructure) {
-        if (c.Normalize()) e.position = c;
+        if (c.Normalize()) e.SetPosition(c);
         return;
     }
     WorldPosition next = e.position;
     if (!next.Offset({dx, 0.0f, dz})) return;
     if (onGround && groundHeight) next.localY = groundHeight(next) + e.scale.y;
     if (!next.Normalize()) return;
-    e.position = next;
+    e.SetPosition(next);
 }
 
 }  // namespace vantrel

@@ -57,20 +57,19 @@ EntityID World::SpawnDefinedObject(World& world, const ObjectDefinitionRegistry&
     world.AddEntity(std::move(owned));
     e->definitionId = id;
     e->pitch = work.pitch;
-    e->yaw = work.yaw;
+    e->SetYaw(work.yaw);
     e->roll = work.roll;
-    e->scale = {work.scaleX, work.scaleY, work.scaleZ};
-    e->position = at;
+    e->SetScale({work.scaleX, work.scaleY, work.scaleZ});
+    e->SetPosition(at);
     e->visual = def->visual;
-    e->colliderShape = def->colliderShape;
-    e->collidable = def->collidable;
+    e->SetColliderShape(def->colliderShape);
+    e->SetCollidable(def->collidable);
     e->solid = def->solid;
     e->queryTag = def->queryTag;
     e->mobile = def->mobile;
     e->bodyBlocks = def->bodyBlocks;
     e->rayHittable = def->rayHittable;
-    e->colliderOffset = def->colliderOffset;
-    world.NoteEntityMoved(e->id);
+    e->SetColliderOffset(def->colliderOffset);
     world.Log("Entity " + std::to_string(e->id) + " type=" + std::to_string(static_cast<int32_t>(e->type)) +
               " definition=" + id);
     return e->id;

@@ -53,15 +53,15 @@ WorldItemEntity::WorldItemEntity(uint64_t itemInstanceId, const WorldPosition& p
     if (itemInstanceId == 0 || !p.IsValidPlacement() || !p.Normalize()) {
         throw std::invalid_argument("Invalid world item");
     }
-    this->position = p;
-    scale = {kWorldItemSize, kWorldItemSize, kWorldItemSize};
+    this->SetPosition(p);
+    SetScale({kWorldItemSize, kWorldItemSize, kWorldItemSize});
     visual.kind = kWorldItemVisualKind;
     visual.spriteWidth = kWorldItemSize;
     visual.spriteHeight = kWorldItemSize;
-    collidable = true;
+    SetCollidable(true);
     solid = false;
     rayHittable = true;
-    colliderShape = ColliderShape::Box;
+    SetColliderShape(ColliderShape::Box);
     const CategoryLook look = LookOf(category);
     visual.material = look.material;
     SetTint(visual, look.tint);

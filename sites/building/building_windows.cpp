@@ -46,7 +46,7 @@ bool StrictlyInsideWing(const BuildingWing& w, float x, float z) {
 // Copies the position into the entity only when it normalises.
 bool SetPositionIfValid(Entity& e, WorldPosition p) {
     if (!p.Normalize()) return false;
-    e.position = p;
+    e.SetPosition(p);
     return true;
 }
 
@@ -151,18 +151,18 @@ void SpawnBuildingOpenings(World& world, const SettlementBuilding& building, boo
             at.localX = 0.29f * w.nx - w.x;
             at.localY = w.y;
             at.localZ = 0.29f * w.nz - w.z;
-            pane->yaw = w.side + 180.0f;
+            pane->SetYaw(w.side + 180.0f);
         } else {
             at = BuildingLocalToWorld(building, w, 0.08f);
-            pane->yaw = w.side + building.rotation;
+            pane->SetYaw(w.side + building.rotation);
         }
         SetPositionIfValid(*pane, at);
         pane->targetId = building.id;
         pane->spaceKind = interior ? PortalSpaceKind::Exterior : PortalSpaceKind::Building;
         pane->openingIndex = static_cast<int32_t>(i);
-        pane->scale = {1.18f, 1.18f, 0.06f};
-        pane->colliderShape = ColliderShape::YawBox;
-        pane->collidable = true;
+        pane->SetScale({1.18f, 1.18f, 0.06f});
+        pane->SetColliderShape(ColliderShape::YawBox);
+        pane->SetCollidable(true);
         pane->solid = false;
         pane->visual.kind = 1;
         pane->visual.material = paneTexture;
@@ -180,13 +180,13 @@ void SpawnBuildingOpenings(World& world, const SettlementBuilding& building, boo
                            -bar.x * std::sin(yaw) + bar.z * std::cos(yaw)});
             if (interior) {
                 const Vec3 size = swap ? Vec3{bar.sz, bar.sy, bar.sx} : Vec3{bar.sx, bar.sy, bar.sz};
-                world.staticBoxes.push_back({centre, size, frame});
+                world.AddStaticBox({centre, size, frame});
             } else {
                 auto e = std::make_unique<Entity>(EntityType::Scenery);
                 SetPositionIfValid(*e, centre);
                 e->definitionId = "world_window_frame";
-                e->scale = {bar.sx, bar.sy, bar.sz};
-                e->yaw = placed->yaw;
+                e->SetScale({bar.sx, bar.sy, bar.sz});
+                e->SetYaw(placed->yaw);
                 e->visual.kind = 1;
                 e->visual.material = frame;
                 Entity* raw = e.get();

@@ -127,13 +127,13 @@ void SpawnCaveDecorations(const DungeonLayout& layout, World& world) {
     const std::vector<CaveDecorationAsset>& catalogue = CaveDecorationCatalogue();
     for (const PlannedCaveDecoration& d : PlanCaveDecorations(layout)) {
         auto e = std::make_unique<Entity>(EntityType::Scenery);
-        e->position = d.position;
+        e->SetPosition(d.position);
         e->visual.kind = 6;  // flat sprite
         e->visual.material = "cave_decor/" + catalogue[static_cast<size_t>(d.catalogueIndex)].name;
         e->visual.spriteWidth = d.width;
         e->visual.spriteHeight = d.height;
         // Pure dressing: neither collides nor stops rays.
-        e->collidable = false;
+        e->SetCollidable(false);
         e->rayHittable = false;
         world.AddEntity(std::move(e));
     }

@@ -31,11 +31,11 @@ EntityID AddAttached(World& world, std::unique_ptr<Entity> e, EntityID landmark)
 
 void AddPiece(World& world, const Frame& f, EntityID landmark, Vec3 offset, Vec3 size, const std::string& texture) {
     auto e = std::make_unique<Entity>(EntityType::Scenery);
-    e->position = f.At(offset.x, offset.y, offset.z);
-    e->yaw = f.site.yaw;
-    e->scale = size;
-    e->colliderShape = ColliderShape::YawBox;
-    e->collidable = true;
+    e->SetPosition(f.At(offset.x, offset.y, offset.z));
+    e->SetYaw(f.site.yaw);
+    e->SetScale(size);
+    e->SetColliderShape(ColliderShape::YawBox);
+    e->SetCollidable(true);
     e->solid = true;
     e->visual.kind = 1;
     e->visual.material = texture;
@@ -46,11 +46,11 @@ void AddPiece(World& world, const Frame& f, EntityID landmark, Vec3 offset, Vec3
 
 void AddDoor(World& world, const Frame& f, EntityID landmark, Vec3 offset, Vec3 size, const std::string& texture) {
     auto door = std::make_unique<PortalEntity>();
-    door->position = f.At(offset.x, offset.y, offset.z);
-    door->yaw = f.site.yaw;
-    door->scale = size;
-    door->colliderShape = ColliderShape::YawBox;
-    door->collidable = true;
+    door->SetPosition(f.At(offset.x, offset.y, offset.z));
+    door->SetYaw(f.site.yaw);
+    door->SetScale(size);
+    door->SetColliderShape(ColliderShape::YawBox);
+    door->SetCollidable(true);
     door->solid = false;
     door->visual.kind = 1;
     door->visual.material = texture;
@@ -71,7 +71,7 @@ DungeonEntranceLook DungeonEntranceLookFor(DungeonKind kind) {
 
 EntityID SpawnDungeonSiteEntities(World& world, const DungeonSite& site, const DungeonEntranceLook& look) {
     auto landmark = std::make_unique<Entity>(EntityType::Treasure);
-    landmark->position = site.position;
+    landmark->SetPosition(site.position);
     landmark->definitionId = "dungeon_landmark";
     Entity* mark = landmark.get();
     world.AddEntity(std::move(landmark));

@@ -44,8 +44,7 @@ GuestBedSpot BuildingGuestBedSpot(const SettlementBuilding& building) {
 std::vector<TreasureSpot> TreasureSpots(const DungeonLayout& layout, float chance) {
     World scratch;
     for (const DungeonGeometryPart& part : layout.BuildGeometry())
-        scratch.staticBoxes.push_back({part.centre, {part.sizeX, part.sizeY, part.sizeZ}, part.texture});
-    scratch.RebuildBoxGrid();
+        scratch.AddStaticBox({part.centre, {part.sizeX, part.sizeY, part.sizeZ}, part.texture});
     const std::vector<CreatureSpawnRecord> creatures = DungeonCreatureSpawns(layout);
 
     std::vector<TreasureSpot> spots;

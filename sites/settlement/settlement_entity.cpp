@@ -38,7 +38,7 @@ SettlementEntity::SettlementEntity(const SettlementBuilding& building)
     : StructureCollider(EntityType::Scenery), building_(building), wings_(building.ShapeWings()), shell_(building.ShellParts()) {
     const float h = building_.height;
     WorldPosition raised = building_.position;
-    if (raised.Offset({0.0f, h / 2.0f, 0.0f})) position = raised;
+    if (raised.Offset({0.0f, h / 2.0f, 0.0f})) SetPosition(raised);
 
     float sy = 0.0f;
     float f = 0.0f;
@@ -57,16 +57,16 @@ SettlementEntity::SettlementEntity(const SettlementBuilding& building)
         f = (sy * f - depth / 2.0f) / grown;
         sy = grown;
     }
-    scale = {building_.width, sy, building_.depth};
-    colliderOffset = {0.0f, f, 0.0f};
+    SetScale({building_.width, sy, building_.depth});
+    SetColliderOffset({0.0f, f, 0.0f});
     if (building_.raisedFoundation && building_.style == kGateTowerStyle) {
         // The collider also spans the gate arch beside the tower, 12.5 along local x.
-        scale.x = 32.0f;
-        colliderOffset.x = 0.390625f;
+        SetScale({32.0f, scale.y, scale.z});
+        SetColliderOffset({0.390625f, colliderOffset.y, colliderOffset.z});
     }
-    yaw = building_.rotation;
-    colliderShape = ColliderShape::YawBox;
-    collidable = true;
+    SetYaw(building_.rotation);
+    SetColliderShape(ColliderShape::YawBox);
+    SetCollidable(true);
     solid = true;
     visual.kind = kVisualKindSettlementStructure;
     definitionId = "settlement_exterior";

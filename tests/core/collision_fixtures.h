@@ -35,11 +35,10 @@ inline WorldPosition Local(float x, float y, float z, int64_t tileX = 0, int64_t
 // A solid, collidable box of the given size centred at p.
 inline Entity* AddBox(World& world, const WorldPosition& p, Vec3 size, EntityType type = EntityType::Scenery) {
     Entity* e = Add(world, type);
-    e->position = p;
-    e->scale = size;
-    e->collidable = true;
+    e->SetPosition(p);
+    e->SetScale(size);
+    e->SetCollidable(true);
     e->solid = true;
-    world.NoteEntityMoved(e->id);
     return e;
 }
 
@@ -47,12 +46,11 @@ inline Entity* AddBox(World& world, const WorldPosition& p, Vec3 size, EntityTyp
 // 1.65 above its feet, under a 0.5 x 1.65 x 0.5 box.
 inline Entity* AddMover(World& world, const WorldPosition& eye, EntityType type = EntityType::Creature) {
     Entity* e = Add(world, type);
-    e->position = eye;
-    e->scale = {0.5f, 1.65f, 0.5f};
-    e->colliderOffset = {0.0f, -0.5f, 0.0f};
-    e->collidable = true;
+    e->SetPosition(eye);
+    e->SetScale({0.5f, 1.65f, 0.5f});
+    e->SetColliderOffset({0.0f, -0.5f, 0.0f});
+    e->SetCollidable(true);
     e->mobile = true;
-    world.NoteEntityMoved(e->id);
     return e;
 }
 
@@ -69,8 +67,8 @@ class TestStructure : public StructureCollider {
 public:
     TestStructure() : StructureCollider(EntityType::Scenery) {
         visual.kind = kVisualKindSettlementStructure;
-        colliderShape = ColliderShape::YawBox;
-        collidable = true;
+        SetColliderShape(ColliderShape::YawBox);
+        SetCollidable(true);
         solid = true;
     }
     const std::vector<PartBox>& PartBoxes() const override { return parts; }
@@ -125,9 +123,9 @@ class TestRock : public RockCollider {
 public:
     explicit TestRock(float radius) : RockCollider(EntityType::Scenery), radius(radius) {
         visual.kind = kVisualKindRock;
-        collidable = true;
+        SetCollidable(true);
         solid = true;
-        scale = {2 * radius, 2 * radius, 2 * radius};
+        SetScale({2 * radius, 2 * radius, 2 * radius});
     }
     bool ShapeBounds(TileCoord reference, Aabb& out) const override {
         Vec3 c;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -51,16 +52,20 @@ bool DryLatticeCache::IsDryReadOnly(const LayoutTerrain& terrain, int64_t i, int
     return terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * static_cast<double>(i), 8.0 * static_cast<double>(k)));
 }
 
-void DryLatticeCache::Prefill(const LayoutTerrain& terrain, const std::vector<uint8_t>& wanted, unsigned threads) {
+void DryLatticeCache::Prefill(const LayoutTerrain& terrain, const std::vector<uint8_t>& wanted, unsigned threads,
+                              const std::function<void(int)>& progress) {
     // Each row is written by one thread only.
-    ParallelRows(kSide, threads, [&](int row) {
-        const size_t base = static_cast<size_t>(row) * kSide;
-        for (int col = 0; col < kSide; ++col) {
-            int8_t& cell = cells_[base + static_cast<size_t>(col)];
-            if (wanted[base + static_cast<size_t>(col)] == 0 || cell >= 0) continue;
-            cell = terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * (col - kHalf), 8.0 * (row - kHalf))) ? 1 : 0;
-        }
-    });
+    ParallelRows(
+        kSide, threads,
+        [&](int row) {
+            const size_t base = static_cast<size_t>(row) * kSide;
+            for (int col = 0; col < kSide; ++col) {
+                int8_t& cell = cells_[base + static_cast<size_t>(col)];
+                if (wanted[base + static_cast<size_t>(col)] == 0 || cell >= 0) continue;
+                cell = terrain.IsDryLand(WorldPosition::FromWorldXZ(8.0 * (col - kHalf), 8.0 * (row - kHalf))) ? 1 : 0;
+            }
+        },
+        progress);
 }
 
 namespace {
@@ -118,9 +123,10 @@ bool IsDryCorridorReadOnly(const LayoutTerrain& terrain, const WorldPosition& a,
     return DryCorridorWith(a, b, [&](int64_t i, int64_t k) { return cache.IsDryReadOnly(terrain, i, k); });
 }
 
-RoadGrid::RoadGrid(const LayoutTerrain& terrain, unsigned threads)
+RoadGrid::RoadGrid(const LayoutTerrain& terrain, unsigned threads, std::function<void()> progress)
     : terrain_(terrain),
       threads_(ResolveBuildThreads(threads)),
+      progress_(std::move(progress)),
       label_(kNodeCount, 0),
       dry_(kNodeCount, 0),
       network_(kNodeCount, 0),
@@ -129,11 +135,14 @@ RoadGrid::RoadGrid(const LayoutTerrain& terrain, unsigned threads)
       cost_(kNodeCount, kInfinity),
       parent_(kNodeCount, -1),
       stamp_(kNodeCount, 0) {
-    ParallelRows(kSide, threads_, [&](int row) {
-        for (int32_t node = row * kSide; node < (row + 1) * kSide; ++node) {
-            dry_[node] = terrain_.IsDryLand(NodePosition(node)) ? 1 : 0;
-        }
-    });
+    ParallelRows(
+        kSide, threads_,
+        [&](int row) {
+            for (int32_t node = row * kSide; node < (row + 1) * kSide; ++node) {
+                dry_[node] = terrain_.IsDryLand(NodePosition(node)) ? 1 : 0;
+            }
+        },
+        RowProgress());
 }
 
 void RoadGrid::PrefillEdgeCorridors() {
@@ -159,7 +168,15 @@ void RoadGrid::PrefillEdgeCorridors() {
             }
         }
     }
-    lattice_.Prefill(terrain_, wanted, threads_);
+    lattice_.Prefill(terrain_, wanted, threads_, RowProgress());
+}
+
+std::function<void(int)> RoadGrid::RowProgress() const {
+    if (!progress_) return {};
+    // Every eighth finished row: often enough for a redraw, cheap enough.
+    return [this](int rows) {
+        if (rows % 8 == 0) progress_();
+    };
 }
 
 int32_t RoadGrid::NodeIndexAt(const WorldPosition& p) const {
@@ -232,6 +249,7 @@ void RoadGrid::LabelComponents() {
     std::vector<int32_t> largest;
     int32_t counter = 0;
     for (int32_t seed = 0; seed < kNodeCount; ++seed) {
+        if (progress_ && seed % 8192 == 0) progress_();
         if (dry_[seed] == 0 || visited[seed] != 0) continue;
         flood.clear();
         visited[seed] = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,9 @@ public:
     bool IsDryReadOnly(const LayoutTerrain& terrain, int64_t i, int64_t k) const;
     // Computes every wanted, unknown point (index (k + 1024) * 2049 + i +
     // 1024) on up to `threads` threads. IsDryLand is pure, so the memo holds
-    // exactly what lazy filling would have stored.
-    void Prefill(const LayoutTerrain& terrain, const std::vector<uint8_t>& wanted, unsigned threads);
+    // exactly what lazy filling would have stored. `progress` as ParallelRows.
+    void Prefill(const LayoutTerrain& terrain, const std::vector<uint8_t>& wanted, unsigned threads,
+                 const std::function<void(int)>& progress = {});
 
 private:
     std::vector<int8_t> cells_;
@@ -52,8 +54,11 @@ public:
     static constexpr double kCityClearance = 184.0;
 
     // `threads` bounds the helpers of the bulk terrain probes (0: one per
-    // core); the grid is the same for every count.
-    explicit RoadGrid(const LayoutTerrain& terrain, unsigned threads = 1);
+    // core); the grid is the same for every count. `progress`, when set,
+    // runs on the calling thread again and again while the grid is built and
+    // labelled (over a second of work on a full map), so that a loading
+    // screen can redraw and cancel; what it throws passes through.
+    explicit RoadGrid(const LayoutTerrain& terrain, unsigned threads = 1, std::function<void()> progress = {});
     RoadGrid(const RoadGrid&) = delete;
     RoadGrid& operator=(const RoadGrid&) = delete;
 
@@ -93,9 +98,11 @@ private:
     bool EvaluateEdge(int32_t node, int d);
 
     void PrefillEdgeCorridors();
+    std::function<void(int)> RowProgress() const;
 
     const LayoutTerrain& terrain_;
     unsigned threads_;
+    std::function<void()> progress_;
     std::vector<WorldPosition> cityPoints_;
     std::vector<int32_t> label_;
     std::vector<uint8_t> dry_;

@@ -713,8 +713,11 @@ WorldSites::WorldSites(const LayoutTerrain& terrain, CivilisationCounts civilisa
     name = std::string(kNameSyllablePrefixes[h & 15]) + std::string(kNameSyllableSuffixes[(h >> 4) & 15]) +
            (version >= 2 ? " World" : " Isle");
 
-    ReportGenerationProgress("Surveying civilisation sites", 0, kCandidateSamples, 0.28, 0.32);
-    RoadGrid grid(terrain, threads);
+    auto surveying = [] { ReportGenerationProgress("Surveying civilisation sites", 0, kCandidateSamples, 0.28, 0.32); };
+    surveying();
+    // The grid takes over a second; the same report, repeated, lets the
+    // loading screen redraw and notice a cancel meanwhile.
+    RoadGrid grid(terrain, threads, surveying);
     grid.LabelComponents();
     LayoutContext ctx{terrain, *this, grid, terrain.ScanShoreSites(), {}, {}};
     LayoutGenerator(ctx, counts).Run();

@@ -46,25 +46,25 @@ std::unique_ptr<Level> MakeLevel(int entities, bool indexed) {
         StaticBox b;
         b.centre = InTile(r, 1);
         b.size = {r.Uniform(0.5f, 8), 2, r.Uniform(0.5f, 8)};
-        world.staticBoxes.push_back(b);
+        world.AddStaticBox(b);
     }
-    world.RebuildBoxGrid();
     for (int i = 0; i < entities; ++i) {
         auto e = std::make_unique<Entity>(i % 5 == 0 ? EntityType::Creature : EntityType::Scenery);
-        e->position = InTile(r, 1);
-        e->scale = {r.Uniform(0.3f, 2), r.Uniform(0.5f, 2), r.Uniform(0.3f, 2)};
-        e->yaw = r.Uniform(0, 360);
-        e->colliderShape = i % 2 ? ColliderShape::YawBox : ColliderShape::Box;
-        e->collidable = true;
+        e->SetPosition(InTile(r, 1));
+        e->SetScale({r.Uniform(0.3f, 2), r.Uniform(0.5f, 2), r.Uniform(0.3f, 2)});
+        e->SetYaw(r.Uniform(0, 360));
+        e->SetColliderShape(i % 2 ? ColliderShape::YawBox : ColliderShape::Box);
+        e->SetCollidable(true);
         e->solid = i % 5 != 0;
         e->mobile = e->bodyBlocks = i % 5 == 0;
         world.AddEntity(std::move(e));
     }
     auto player = std::make_unique<Entity>(EntityType::PlayerBody);
-    player->position = InTile(r, 1.65f);
-    player->scale = {0.56f, 1.65f, 0.56f};
-    player->colliderOffset = {0, -0.5f, 0};
-    player->collidable = player->mobile = true;
+    player->SetPosition(InTile(r, 1.65f));
+    player->SetScale({0.56f, 1.65f, 0.56f});
+    player->SetColliderOffset({0, -0.5f, 0});
+    player->SetCollidable(true);
+    player->mobile = true;
     player->rayHittable = false;
     Entity* raw = player.get();
     world.AddEntity(std::move(player));
@@ -93,8 +93,8 @@ void BM_MoveEntity(benchmark::State& state) {
     Entity* player = world.FindEntity(level->player);
     size_t i = 0;
     for (auto _ : state) {
-        if ((i & 63) == 0) player->position = level->spots[(i >> 6) & 1023];
-        player->yaw = static_cast<float>((i * 37) % 360);
+        if ((i & 63) == 0) player->SetPosition(level->spots[(i >> 6) & 1023]);
+        player->SetYaw(static_cast<float>((i * 37) % 360));
         world.MoveEntity(level->player, 1, 0.3f, 1, 0.05f, true);
         ++i;
     }

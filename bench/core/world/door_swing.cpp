@@ -26,11 +26,13 @@ void BM_DoorSwingStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         auto e = std::make_unique<Entity>(i % 5 == 0 ? EntityType::Creature : EntityType::Scenery);
-        e->position.localX = Unit(3 * i) * 126 - 63;
-        e->position.localY = 1;
-        e->position.localZ = Unit(3 * i + 1) * 126 - 63;
-        e->scale = {0.5f, 1.6f, 0.5f};
-        e->collidable = true;
+        WorldPosition p;
+        p.localX = Unit(3 * i) * 126 - 63;
+        p.localY = 1;
+        p.localZ = Unit(3 * i + 1) * 126 - 63;
+        e->SetPosition(p);
+        e->SetScale({0.5f, 1.6f, 0.5f});
+        e->SetCollidable(true);
         e->mobile = i % 5 == 0;
         world.AddEntity(std::move(e));
     }

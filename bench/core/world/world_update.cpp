@@ -31,9 +31,11 @@ void Populate(World& world, int count) {
         } else {
             e = std::make_unique<Entity>(EntityType::Scenery);
         }
-        e->position.localX = static_cast<float>(h % 2000) - 1000.0f;
-        e->position.localZ = static_cast<float>((h >> 20) % 2000) - 1000.0f;
-        e->position.Normalize();
+        WorldPosition p;
+        p.localX = static_cast<float>(h % 2000) - 1000.0f;
+        p.localZ = static_cast<float>((h >> 20) % 2000) - 1000.0f;
+        p.Normalize();
+        e->SetPosition(p);
         world.AddEntity(std::move(e));
     }
 }

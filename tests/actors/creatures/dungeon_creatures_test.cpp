@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <array>
 #include <set>
@@ -81,6 +82,12 @@ TEST(DungeonCreatures, TierRollWeights) {
     for (int seed = 0; seed < total; ++seed) ++counts[static_cast<size_t>(RollWeightedTier(static_cast<uint64_t>(seed), 9))];
     for (int tier = 1; tier <= 5; ++tier)
         EXPECT_NEAR(counts[static_cast<size_t>(tier)] / static_cast<double>(total), (2 * tier + 1) / 35.0, 0.01);
+}
+
+
+TEST(DungeonCreatures, BanditWarriorWithoutArtSetIsRefused) {
+    EXPECT_THROW(CreatureWeaponId(CreatureKind::BanditWarrior, 0, ""), std::invalid_argument);
+    EXPECT_EQ(CreatureWeaponId(CreatureKind::BanditArcher, 0, ""), "bow");
 }
 
 }  // namespace

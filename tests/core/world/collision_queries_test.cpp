@@ -36,12 +36,10 @@ Aabb Around(float x, float y, float z, float half) { return {x - half, y - half,
 
 TEST(QueryFilter, ModesSelectEntitiesAndStaticBoxes) {
     World world;
-    world.staticBoxes.push_back(Wall(Local(0, 0, 0), {1, 1, 1}));
-    world.RebuildBoxGrid();
+    world.AddStaticBox(Wall(Local(0, 0, 0), {1, 1, 1}));
     auto place = [&](Entity* e) {
-        e->position = Local(0, 0, 0);
-        e->collidable = true;
-        world.NoteEntityMoved(e->id);
+        e->SetPosition(Local(0, 0, 0));
+        e->SetCollidable(true);
         return e->id;
     };
     const EntityID solid = place(Add(world, EntityType::Scenery));
@@ -81,9 +79,8 @@ TEST(QueryFilter, ModesSelectEntitiesAndStaticBoxes) {
 TEST(OverlapBox, TurnedBoxesUseTheirOwnAxesAndTouchingCounts) {
     World world;
     Entity* plank = AddBox(world, Local(0, 0, 0), {4, 1, 0.2f});
-    plank->colliderShape = ColliderShape::YawBox;
-    plank->yaw = 45;
-    world.NoteEntityMoved(plank->id);
+    plank->SetColliderShape(ColliderShape::YawBox);
+    plank->SetYaw(45);
     // Inside the plank's bounds but off its turned body.
     EXPECT_TRUE(world.OverlapBox(1, Around(1.3f, 0, 1.3f, 0.1f), {0, 0}).empty());
     EXPECT_EQ(world.OverlapBox(1, Around(1.3f, 0, -1.3f, 0.1f), {0, 0}), std::vector<EntityID>{plank->id});
@@ -95,8 +92,7 @@ TEST(OverlapBox, TurnedBoxesUseTheirOwnAxesAndTouchingCounts) {
 
 TEST(IsBlockedAt, TouchingIsNotBlocking) {
     World world;
-    world.staticBoxes.push_back(Wall(Local(0, 1, 0), {2, 2, 2}));  // spans x, z in [-1, 1], y in [0, 2]
-    world.RebuildBoxGrid();
+    world.AddStaticBox(Wall(Local(0, 1, 0), {2, 2, 2}));  // spans x, z in [-1, 1], y in [0, 2]
     Entity* mover = AddMover(world, Local(5, 1.65f, 0));  // feet at 0, box 0 .. 1.65 high
     struct Case {
         const char* what;
@@ -125,19 +121,16 @@ TEST(IsBlockedAt, ObstaclesAreSolidOrLivingBodies) {
     creature->bodyBlocks = false;  // it died
     creature->solid = true;
     EXPECT_TRUE(world.IsBlockedAt(mover->id, mover->position, false)) << "a solid corpse still blocks";
-    creature->collidable = false;
-    world.NoteEntityMoved(creature->id);
+    creature->SetCollidable(false);
     EXPECT_FALSE(world.IsBlockedAt(mover->id, mover->position, false));
-    creature->collidable = true;
-    world.NoteEntityMoved(creature->id);
+    creature->SetCollidable(true);
     creature->rayHittable = false;
     EXPECT_TRUE(world.IsBlockedAt(mover->id, mover->position, false)) << "rays may pass; bodies may not";
 }
 
 TEST(IsBlockedAt, OnGroundStandsTheCylinderOnTheGround) {
     World world;
-    world.staticBoxes.push_back(Wall(Local(0, 0.5f, 0), {1, 1, 1}));  // a step 1 high
-    world.RebuildBoxGrid();
+    world.AddStaticBox(Wall(Local(0, 0.5f, 0), {1, 1, 1}));  // a step 1 high
     Entity* mover = AddMover(world, Local(0, 10, 0));
     EXPECT_FALSE(world.IsBlockedAt(mover->id, mover->position, true)) << "no ground function: own height";
     world.groundHeight = [](const WorldPosition&) { return 0.5f; };
@@ -149,10 +142,10 @@ TEST(IsBlockedAt, OnGroundStandsTheCylinderOnTheGround) {
 TEST(IsBlockedAt, PlayerExemptionsWorkBothWays) {
     World world;
     auto* player = Add<PlayerBodyHooks>(world, EntityType::PlayerBody);
-    player->position = Local(0, 1.65f, 0);
-    player->scale = {0.5f, 1.65f, 0.5f};
-    player->collidable = player->mobile = player->solid = true;
-    world.NoteEntityMoved(player->id);
+    player->SetPosition(Local(0, 1.65f, 0));
+    player->SetScale({0.5f, 1.65f, 0.5f});
+    player->SetCollidable(true);
+    player->mobile = player->solid = true;
     Entity* horse = AddBox(world, Local(0.3f, 1, 0), {1, 2, 1}, EntityType::Horse);
     horse->mobile = true;
     EXPECT_TRUE(world.IsBlockedAt(player->id, player->position, false));
@@ -189,9 +182,8 @@ TEST(RayCast, NearestHitWithNormalAndPoint) {
 TEST(RayCast, TurnedColliderTurnsTheNormal) {
     World world;
     Entity* board = AddBox(world, Local(0, 0, -5), {4, 2, 0.5f});
-    board->colliderShape = ColliderShape::YawBox;
-    board->yaw = 90;  // now long on z, thin on x
-    world.NoteEntityMoved(board->id);
+    board->SetColliderShape(ColliderShape::YawBox);
+    board->SetYaw(90);  // now long on z, thin on x
     RayHit hit;
     ASSERT_TRUE(world.RayCast(RayFrom(-3, 0, -5, 1, 0, 0), 10, hit, 0));
     EXPECT_NEAR(hit.distance, 2.75f, 1e-5);
@@ -212,8 +204,7 @@ TEST(RayCast, TiesFavourSolidThenStaticBoxes) {
     second->solid = true;
     ASSERT_TRUE(world.RayCast(RayFrom(0, 0, 0, 0, 0, -1), 20, hit, 0));
     EXPECT_EQ(hit.id, second->id) << "unless a later one is solid";
-    world.staticBoxes.push_back(Wall(Local(0, 0, -5), {2, 2, 2}));
-    world.RebuildBoxGrid();
+    world.AddStaticBox(Wall(Local(0, 0, -5), {2, 2, 2}));
     ASSERT_TRUE(world.RayCast(RayFrom(0, 0, 0, 0, 0, -1), 20, hit, 0));
     EXPECT_EQ(hit.id, 0u) << "a static box at that distance wins";
     EXPECT_FALSE(world.RayCast(RayFrom(0, 0, 0, 0, 0, -1), 20, hit, 2)) << "the mobile mode sees no boxes";
@@ -238,10 +229,9 @@ TEST(RayCast, ExcludedCasterAndUnhittableEntitiesAreNeverStruck) {
 TEST(ShapeEntities, StructuresAndRocksAnswerWithTheirOwnTests) {
     World world;
     auto* hall = Add<testing::TestStructure>(world);
-    hall->position = Local(0, 0, 0);
-    hall->scale = {10, 4, 10};
+    hall->SetPosition(Local(0, 0, 0));
+    hall->SetScale({10, 4, 10});
     hall->parts = {{{3, 0.5f, 0}, {2, 1, 2}}};  // one low platform east of the centre
-    world.NoteEntityMoved(hall->id);
     Entity* mover = AddMover(world, Local(0, 1.65f, 0));
     EXPECT_FALSE(world.IsBlockedAt(mover->id, mover->position, false)) << "inside the collider, clear of every part";
     EXPECT_TRUE(world.IsBlockedAt(mover->id, Local(3, 1.65f, 0), false));
@@ -249,8 +239,7 @@ TEST(ShapeEntities, StructuresAndRocksAnswerWithTheirOwnTests) {
     ASSERT_TRUE(world.StructureSupportHeight(Local(3, 0, 0.5f), 0.25f, top));
     EXPECT_EQ(top, 1.0f);
     EXPECT_FALSE(world.StructureSupportHeight(Local(0, 0, 0), 0.25f, top));
-    hall->yaw = 90;  // the part swings to the north (-z)
-    world.NoteEntityMoved(hall->id);
+    hall->SetYaw(90);  // the part swings to the north (-z)
     EXPECT_FALSE(world.IsBlockedAt(mover->id, Local(3, 1.65f, 0), false));
     EXPECT_TRUE(world.IsBlockedAt(mover->id, Local(0, 1.65f, -3), false));
     RayHit hit;
@@ -260,8 +249,7 @@ TEST(ShapeEntities, StructuresAndRocksAnswerWithTheirOwnTests) {
     EXPECT_EQ(hall->sweeps, 1);
 
     auto* rock = Add<testing::TestRock>(world, 1.0f);
-    rock->position = Local(20, 1, 0);
-    world.NoteEntityMoved(rock->id);
+    rock->SetPosition(Local(20, 1, 0));
     EXPECT_TRUE(world.IsBlockedAt(mover->id, Local(20, 1.65f, 1.2f), false));
     EXPECT_FALSE(world.IsBlockedAt(mover->id, Local(21, 1.65f, 1), false)) << "the box corner is off the ball";
     ASSERT_TRUE(world.RayCast(RayFrom(20, 1, 5, 0, 0, -1), 10, hit, 1));
@@ -273,14 +261,12 @@ TEST(ShapeEntities, StructuresAndRocksAnswerWithTheirOwnTests) {
 TEST(IsTouchedByMobile, OnlyOtherMobileCylindersCount) {
     World world;
     Entity* slab = AddBox(world, Local(0, 1, 0), {4, 2, 0.3f});
-    slab->colliderShape = ColliderShape::YawBox;
-    world.NoteEntityMoved(slab->id);
+    slab->SetColliderShape(ColliderShape::YawBox);
     Entity* post = AddBox(world, Local(0.5f, 1, 0.3f), {0.4f, 2, 0.4f});  // overlapping, but not mobile
     EXPECT_FALSE(world.IsTouchedByMobile(*slab));
     Entity* body = AddMover(world, Local(0, 1.65f, 0.3f));
     EXPECT_TRUE(world.IsTouchedByMobile(*slab));
-    body->position.localZ = 0.45f;  // clear of the slab's face
-    world.NoteEntityMoved(body->id);
+    body->SetPosition(Local(0, 1.65f, 0.45f));  // clear of the slab's face
     EXPECT_FALSE(world.IsTouchedByMobile(*slab));
     (void)post;
 }

@@ -93,8 +93,7 @@ TEST(Door, OpensInThreeQuartersOfASecondAboutItsHinge) {
 TEST(Door, PausesForABodyInItsWayAndSaysSoOnce) {
     DoorLevel level;
     // On the door's path, some 2.5 units out from the hinge halfway through the swing.
-    level.player->position = Local(-0.23f, 1.65f, -1.92f);
-    level.world.NoteEntityMoved(level.player->id);
+    level.player->SetPosition(Local(-0.23f, 1.65f, -1.92f));
     level.door->Interact(level.world, level.player->id);
     level.Step(15);
     EXPECT_EQ(level.door->State(), DoorState::Opening);
@@ -104,8 +103,7 @@ TEST(Door, PausesForABodyInItsWayAndSaysSoOnce) {
     EXPECT_LT(stopped, 45);
     EXPECT_FALSE(level.world.IsTouchedByMobile(*level.door)) << "held at the last free angle";
 
-    level.player->position = Local(3, 1.65f, 3);  // steps back
-    level.world.NoteEntityMoved(level.player->id);
+    level.player->SetPosition(Local(3, 1.65f, 3));  // steps back
     level.Step(15);
     EXPECT_EQ(level.door->State(), DoorState::Open);
     const std::string id = "Door ID=" + level.Id();
@@ -210,8 +208,7 @@ TEST(ViewRay, PointsAlongTheView) {
 
 TEST(Interaction, TargetsTheFacedInteractableThroughTheViewRay) {
     DoorLevel level;
-    level.player->position = Local(0, 1.65f, 3);  // facing the door along -z
-    level.world.NoteEntityMoved(level.player->id);
+    level.player->SetPosition(Local(0, 1.65f, 3));  // facing the door along -z
     EXPECT_FALSE(level.world.InteractFrom(level.player->id, 2.0)) << "out of reach";
     EXPECT_TRUE(level.world.InteractFrom(level.player->id, 3.0));
     EXPECT_EQ(level.door->State(), DoorState::Opening);
@@ -220,21 +217,19 @@ TEST(Interaction, TargetsTheFacedInteractableThroughTheViewRay) {
                                                      "Interaction target ID=" + id + " type=3 distance=2.850 m",
                                                      "Door ID=" + id + " opening"}));
 
-    level.player->yaw = 180;  // the door is behind
+    level.player->SetYaw(180);  // the door is behind
     RayHit hit;
     EXPECT_FALSE(level.world.FindInteractionTarget(level.player->id, hit, 10));
-    level.player->yaw = 0;
+    level.player->SetYaw(0);
     EXPECT_TRUE(level.world.FindInteractionTarget(level.player->id, hit, 10));
-    level.world.staticBoxes.push_back(testing::Wall(Local(0, 1.5f, 1.5f), {2, 3, 0.2f}));
-    level.world.RebuildBoxGrid();
+    level.world.AddStaticBox(testing::Wall(Local(0, 1.5f, 1.5f), {2, 3, 0.2f}));
     EXPECT_FALSE(level.world.FindInteractionTarget(level.player->id, hit, 10)) << "walled off";
     EXPECT_FALSE(level.world.InteractFrom(999, 10));
 }
 
 TEST(Interaction, SolidThingsOccludeButAreNeverTargets) {
     DoorLevel level;
-    level.player->position = Local(0, 1.65f, 3);
-    level.world.NoteEntityMoved(level.player->id);
+    level.player->SetPosition(Local(0, 1.65f, 3));
     Entity* crate = AddBox(level.world, Local(0, 1.5f, 1), {1, 1, 0.5f});
     RayHit hit;
     EXPECT_FALSE(level.world.FindInteractionTarget(level.player->id, hit, 10)) << "the crate is hit first";

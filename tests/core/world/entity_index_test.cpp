@@ -61,13 +61,13 @@ WorldPosition Around(Random& r) {
 }
 
 void Dress(Entity& e, Random& r) {
-    e.position = Around(r);
-    e.yaw = r.Uniform(-360, 360);
-    e.scale = {r.Uniform(0.2f, 4), r.Uniform(0.2f, 3), r.Uniform(0.2f, 4)};
-    if (r.Chance(0.02f)) e.scale.y = 0;
-    e.colliderShape = r.Chance(0.5f) ? ColliderShape::YawBox : ColliderShape::Box;
-    e.colliderOffset = {r.Uniform(-0.5f, 0.5f), r.Uniform(-0.5f, 0.5f), r.Uniform(-0.5f, 0.5f)};
-    e.collidable = r.Chance(0.9f);
+    e.SetPosition(Around(r));
+    e.SetYaw(r.Uniform(-360, 360));
+    e.SetScale({r.Uniform(0.2f, 4), r.Uniform(0.2f, 3), r.Uniform(0.2f, 4)});
+    if (r.Chance(0.02f)) e.SetScale({e.scale.x, 0, e.scale.z});
+    e.SetColliderShape(r.Chance(0.5f) ? ColliderShape::YawBox : ColliderShape::Box);
+    e.SetColliderOffset({r.Uniform(-0.5f, 0.5f), r.Uniform(-0.5f, 0.5f), r.Uniform(-0.5f, 0.5f)});
+    e.SetCollidable(r.Chance(0.9f));
     e.solid = r.Chance(0.5f);
     e.mobile = r.Chance(0.25f);
     e.bodyBlocks = r.Chance(0.2f);
@@ -82,9 +82,8 @@ void Build(World& world, uint64_t seed) {
     Random r(seed);
     world.groundHeight = [](const WorldPosition& p) { return 0.05f * p.localX - 0.03f * p.localZ; };
     for (int i = 0; i < 300; ++i) {
-        world.staticBoxes.push_back(testing::Wall(Around(r), {r.Uniform(0.2f, 6), r.Uniform(0.2f, 4), r.Uniform(0.2f, 6)}));
+        world.AddStaticBox(testing::Wall(Around(r), {r.Uniform(0.2f, 6), r.Uniform(0.2f, 4), r.Uniform(0.2f, 6)}));
     }
-    world.RebuildBoxGrid();
     for (int i = 0; i < kEntities; ++i) {
         const int kind = r.Below(100);
         Entity* e = nullptr;
@@ -107,9 +106,8 @@ void Build(World& world, uint64_t seed) {
         const int visualKind = e->visual.kind;
         const Vec3 shapeScale = e->scale;
         Dress(*e, r);
-        if (visualKind == kVisualKindRock) e->scale = shapeScale;
+        if (visualKind == kVisualKindRock) e->SetScale(shapeScale);
         if (r.Chance(0.01f)) world.RetireEntity(e->id);
-        world.NoteEntityMoved(e->id);
     }
 }
 
@@ -209,33 +207,60 @@ TEST(EntityIndex, AnswersExactlyAsAScanDoes) {
     ExpectSamePositions(indexed, scanned, "walked");
     CompareQueries(indexed, scanned, 8, "walked", found);
 
-    // Moved by hand and announced; then moved by hand silently, which the
-    // next update catches.
+    // Reshaped and moved by hand, with nothing told to the World, and asked
+    // at once; then again after an update and a purge.
     for (World* world : {&indexed, &scanned}) {
         Random again(5);
         for (int i = 0; i < 200; ++i) {
             Entity* e = world->Entities()[static_cast<size_t>(again.Below(kEntities))].get();
-            e->position = Around(again);
-            e->yaw = again.Uniform(0, 360);
-            world->NoteEntityMoved(e->id);
+            e->SetPosition(Around(again));
+            e->SetYaw(again.Uniform(0, 360));
+            e->SetScale({again.Uniform(0.2f, 5), e->scale.y, e->scale.z});
+            if (again.Chance(0.2f)) e->SetCollidable(!e->collidable);
+            if (again.Chance(0.05f)) world->RetireEntity(e->id);
         }
     }
-    CompareQueries(indexed, scanned, 9, "announced", found);
-    for (World* world : {&indexed, &scanned}) {
-        Random again(6);
-        for (int i = 0; i < 200; ++i) {
-            Entity* e = world->Entities()[static_cast<size_t>(again.Below(kEntities))].get();
-            e->position = Around(again);
-            e->scale.x = again.Uniform(0.2f, 5);
-            e->collidable = !e->collidable;
-            if (again.Chance(0.1f)) world->RetireEntity(e->id);
-        }
-        world->Update(0.05);
-    }
+    CompareQueries(indexed, scanned, 9, "by hand", found);
+    for (World* world : {&indexed, &scanned}) world->Update(0.05);
     CompareQueries(indexed, scanned, 10, "updated", found);
     std::printf("found: blocked %d, overlaps %d, entity rays %d, touches %d, supports %d\n", found.blocked,
                 found.overlaps, found.rays, found.touches, found.supports);
     for (int count : {found.blocked, found.overlaps, found.rays, found.touches, found.supports}) EXPECT_GT(count, 40);
+}
+
+// During an update, one entity moves another that was updated before it; an
+// entity updated later must find it where it now is.
+class MovesAnother : public Entity {
+public:
+    MovesAnother(Entity* target, WorldPosition to) : Entity(EntityType::Other), target_(target), to_(to) {}
+    void Update(float) override { target_->SetPosition(to_); }
+
+private:
+    Entity* target_;
+    WorldPosition to_;
+};
+
+class AsksIfBlocked : public Entity {
+public:
+    AsksIfBlocked(World& world, EntityID mover, WorldPosition at)
+        : Entity(EntityType::Other), world_(world), mover_(mover), at_(at) {}
+    void Update(float) override { blocked = world_.IsBlockedAt(mover_, at_, false); }
+    bool blocked = false;
+
+private:
+    World& world_;
+    EntityID mover_;
+    WorldPosition at_;
+};
+
+TEST(EntityIndex, AMoveDuringAnUpdateIsSeenAtOnce) {
+    World world;
+    Entity* wall = testing::AddBox(world, Local(0, 1, 0), {1, 2, 1});
+    Entity* walker = testing::AddMover(world, Local(10, 1.65f, 10));
+    Add<MovesAnother>(world, wall, Local(20, 1, 20));
+    auto* asker = Add<AsksIfBlocked>(world, world, walker->id, Local(20, 1.65f, 20));
+    world.Update(0.05);
+    EXPECT_TRUE(asker->blocked);
 }
 
 }  // namespace

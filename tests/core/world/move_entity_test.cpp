@@ -74,7 +74,7 @@ TEST(MoveEntity, InvalidRequestsLeaveTheEntityAlone) {
 TEST(MoveEntity, TurnsWithYawAndNormalisesTheInput) {
     World world;
     Entity* mover = AddMover(world, Local(0, 1.65f, 0));
-    mover->yaw = 90;  // facing +x
+    mover->SetYaw(90);  // facing +x
     world.MoveEntity(mover->id, 3, 4, 1.0f / 4.2f, 1, false);  // 3:4 forward:right, one unit in all
     EXPECT_NEAR(mover->position.localX, 0.6f, 1e-5);
     EXPECT_NEAR(mover->position.localZ, 0.8f, 1e-5) << "right of +x is +z";
@@ -82,8 +82,7 @@ TEST(MoveEntity, TurnsWithYawAndNormalisesTheInput) {
 
 TEST(MoveEntity, DiagonalWalkIntoAWallKeepsItsMotionAlongTheWall) {
     World world;
-    world.staticBoxes.push_back(Wall(Local(0, 1, -2), {40, 2, 1}));  // a wall parallel to x, face at z -1.5
-    world.RebuildBoxGrid();
+    world.AddStaticBox(Wall(Local(0, 1, -2), {40, 2, 1}));  // a wall parallel to x, face at z -1.5
     Entity* mover = AddMover(world, Local(0, 1.65f, 0));
     world.MoveEntity(mover->id, 1, 1, 4.0f / 4.2f, 1, false);  // 4 units forward-right
     EXPECT_NEAR(mover->position.localX, 4 / std::sqrt(2.0f), 1e-4) << "x motion kept whole";
@@ -112,7 +111,7 @@ TEST(MoveEntity, GroundFollowingClimbsGentleSlopesOnly) {
     world.groundFollow = true;
     world.groundHeight = [](const WorldPosition& p) { return p.localX > 2.0f ? 0.2f : 0.0f; };
     Entity* mover = AddMover(world, Local(0, 1.65f, 0));
-    mover->yaw = 90;
+    mover->SetYaw(90);
     world.MoveEntity(mover->id, 1, 0, 3.0f / 4.2f, 1, false);
     EXPECT_NEAR(mover->position.localX, 3, 1e-4);
     EXPECT_FLOAT_EQ(mover->position.localY, 0.2f + 1.65f + 0.002f) << "stepped up 0.2";
@@ -126,11 +125,10 @@ TEST(MoveEntity, GroundFollowingClimbsGentleSlopesOnly) {
 TEST(MoveEntity, WalkersOnStructuresStepAlongTheirSurfaces) {
     World world;
     auto* house = Add<testing::TestStructure>(world);
-    house->scale = {12, 3, 12};
+    house->SetScale({12, 3, 12});
     house->parts = {{{0, 0.5f, 0}, {4, 1, 4}}, {{4, 0.6f, 0}, {4, 1.2f, 4}}, {{8, 1.25f, 0}, {4, 2.5f, 4}}};
-    world.NoteEntityMoved(house->id);
     Entity* mover = AddMover(world, Local(0, 1 + 1.65f, 0));  // feet on the first part's top
-    mover->yaw = 90;
+    mover->SetYaw(90);
     world.MoveEntity(mover->id, 1, 0, 3.0f / 4.2f, 1, false);
     EXPECT_NEAR(mover->position.localX, 3, 1e-4);
     EXPECT_FLOAT_EQ(mover->position.localY, 1.2f + 1.65f + 0.003f) << "up the 0.2 step";

@@ -34,25 +34,25 @@ TEST(BoxGrid, NegativeCoordinatesUseFloor) {
     EXPECT_EQ(b.last.x, 0);
 }
 
-TEST(BoxGrid, QueriesUseTheGridOnlyWhileItIsCurrent) {
+TEST(BoxGrid, EveryChangeKeepsTheGridCurrent) {
     World world;
-    world.staticBoxes.push_back(BoxAt(4, 4, 4, {8, 8, 8}));
-    world.staticBoxes.push_back(BoxAt(100, 4, 100, {2, 2, 2}));
-    world.RebuildBoxGrid();
+    world.AddStaticBox(BoxAt(4, 4, 4, {8, 8, 8}));
+    world.AddStaticBox(BoxAt(100, 4, 100, {2, 2, 2}));
     const WorldPosition nearFirst = BoxAt(3, 3, 3, {}).centre;
     EXPECT_EQ(world.BoxesOverlapping(nearFirst, {1, 1, 1}), Indices({0}));
 
-    world.staticBoxes.push_back(BoxAt(300, 4, 300, {2, 2, 2}));  // appended without a rebuild
-    EXPECT_EQ(world.BoxesOverlapping(nearFirst, {1, 1, 1}), Indices({0, 1, 2}));
-    world.RebuildBoxGrid();
-    EXPECT_EQ(world.BoxesOverlapping(nearFirst, {1, 1, 1}), Indices({0}));
+    world.AddStaticBox(BoxAt(3, 3, 3, {1, 1, 1}));
+    EXPECT_EQ(world.BoxesOverlapping(nearFirst, {1, 1, 1}), Indices({0, 2}));
+    world.SetStaticBoxes({BoxAt(100, 4, 100, {2, 2, 2}), BoxAt(3, 3, 3, {1, 1, 1})});
+    EXPECT_EQ(world.BoxesOverlapping(nearFirst, {1, 1, 1}), Indices({1}));
+    world.SetStaticBoxes({});
+    EXPECT_TRUE(world.BoxesOverlapping(nearFirst, {1, 1, 1}).empty());
 }
 
 TEST(BoxGrid, LargeQueriesFallBackToEveryBox) {
     World world;
-    world.staticBoxes.push_back(BoxAt(4, 4, 4, {8, 8, 8}));
-    world.staticBoxes.push_back(BoxAt(4000, 4, 4000, {2, 2, 2}));
-    world.RebuildBoxGrid();
+    world.AddStaticBox(BoxAt(4, 4, 4, {8, 8, 8}));
+    world.AddStaticBox(BoxAt(4000, 4, 4000, {2, 2, 2}));
     // Half extent 64 centred in a cell middle spans 16 cells per axis: grid.
     const WorldPosition centre = BoxAt(4, 4, 4, {}).centre;
     EXPECT_EQ(world.BoxesOverlapping(centre, {60, 60, 60}), Indices({0}));
@@ -63,17 +63,15 @@ TEST(BoxGrid, LargeQueriesFallBackToEveryBox) {
 
 TEST(BoxGrid, BoxesListedInSeveralCellsComeBackOnce) {
     World world;
-    world.staticBoxes.push_back(BoxAt(0, 0, 0, {30, 30, 30}));
-    world.staticBoxes.push_back(BoxAt(5, 0, 5, {30, 2, 2}));
-    world.RebuildBoxGrid();
+    world.AddStaticBox(BoxAt(0, 0, 0, {30, 30, 30}));
+    world.AddStaticBox(BoxAt(5, 0, 5, {30, 2, 2}));
     EXPECT_EQ(world.BoxesOverlapping(BoxAt(0, 0, 0, {}).centre, {20, 20, 20}), Indices({0, 1}));
 }
 
 TEST(BoxGrid, HugeBoxesStayCandidates) {
     World world;
-    world.staticBoxes.push_back(BoxAt(0, -1, 0, {20000, 2, 20000}));  // a ground slab
-    world.staticBoxes.push_back(BoxAt(50, 0, 50, {1, 1, 1}));
-    world.RebuildBoxGrid();
+    world.AddStaticBox(BoxAt(0, -1, 0, {20000, 2, 20000}));  // a ground slab
+    world.AddStaticBox(BoxAt(50, 0, 50, {1, 1, 1}));
     EXPECT_EQ(world.BoxesOverlapping(BoxAt(5000, 0, 5000, {}).centre, {1, 1, 1}), Indices({0}));
     EXPECT_EQ(world.BoxesOverlapping(BoxAt(50, 0, 50, {}).centre, {1, 1, 1}), Indices({0, 1}));
 }

@@ -31,6 +31,14 @@ public:
     std::function<void()> onUpdate;
 };
 
+WorldPosition At(float localX, float localY = 0.0f, int64_t tileX = 0) {
+    WorldPosition p;
+    p.tileX = tileX;
+    p.localX = localX;
+    p.localY = localY;
+    return p;
+}
+
 template <typename T = Entity, typename... Args>
 T* Add(World& world, Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -132,11 +140,12 @@ TEST_P(WorldUpdateDistance, NearCreaturesGetFullUpdates) {
     const DistanceCase& c = GetParam();
     World world;
     Entity* body = Add(world, EntityType::PlayerBody);
-    body->position.localY = 30.0f;  // height does not count for the radius
+    body->SetPosition(At(0.0f, 30.0f));  // height does not count for the radius
     auto* creature = Add<ProbeCreature>(world);
     creature->visual.spriteSet = c.spriteSet;
-    creature->position.localX = c.creatureX;
-    creature->position.Normalize();
+    WorldPosition p = At(c.creatureX);
+    p.Normalize();
+    creature->SetPosition(p);
     if (c.filterRejectsAll) world.observerFilter = [](EntityID) { return false; };
     world.Update(0.05);
     EXPECT_EQ(creature->fullUpdates, c.expectFull ? 1 : 0);
@@ -162,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldUpdateDistance,
 TEST(World, WithoutFilterOrBodiesEveryCreatureUpdatesFully) {
     World world;
     auto* creature = Add<ProbeCreature>(world);
-    creature->position.tileX = 1000;
+    creature->SetPosition(At(0.0f, 0.0f, 1000));
     world.Update(0.05);
     world.Update(0.05);
     EXPECT_EQ(creature->fullUpdates, 2);
@@ -225,12 +234,11 @@ TEST(World, ThrowingUpdateRestoresStateAndSkipsPurge) {
 TEST(World, NearestPlayerBodyCountsHeightAndKeepsEarlierOnTies) {
     World world;
     Entity* first = Add(world, EntityType::PlayerBody);
-    first->position.localX = 10.0f;
+    first->SetPosition(At(10.0f));
     Entity* second = Add(world, EntityType::PlayerBody);
-    second->position.localX = -10.0f;
+    second->SetPosition(At(-10.0f));
     Entity* high = Add(world, EntityType::PlayerBody);
-    high->position.localY = 9.0f;
-    high->position.localX = 1.0f;
+    high->SetPosition(At(1.0f, 9.0f));
     WorldPosition origin;
     EXPECT_EQ(world.NearestPlayerBody(origin), high);
     world.RetireEntity(high->id);
@@ -256,6 +264,29 @@ TEST(World, FindEntityStaysCorrectAcrossPurges) {
         }
     }
     EXPECT_EQ(world.FindEntity(0), nullptr);
+}
+
+
+TEST(World, NextIdNeverGoesBack) {
+    World world;
+    Add(world, EntityType::Scenery);
+    Add(world, EntityType::Scenery);
+    EXPECT_THROW(world.SetNextId(0), std::invalid_argument);
+    EXPECT_THROW(world.SetNextId(2), std::invalid_argument);
+    EXPECT_EQ(world.NextId(), 3u);
+    world.SetNextId(10);
+    EXPECT_EQ(Add(world, EntityType::Scenery)->id, 10u);
+}
+
+TEST(World, NearestPlayerBodyAcrossTheWholeTileRange) {
+    World world;
+    Entity* far = Add(world, EntityType::PlayerBody);
+    far->SetPosition(At(0.0f, 0.0f, INT64_MAX));
+    Entity* near = Add(world, EntityType::PlayerBody);
+    near->SetPosition(At(0.0f));
+    WorldPosition p;
+    p.tileX = INT64_MIN + 5;
+    EXPECT_EQ(world.NearestPlayerBody(p), near);
 }
 
 }  // namespace

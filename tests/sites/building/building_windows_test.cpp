@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <algorithm>
 #include <cmath>
@@ -151,8 +152,8 @@ TEST(BuildingOpenings, InteriorPanesLeadOutWithFrameBoxes) {
     World world;
     SpawnBuildingOpenings(world, temple, true, 0);
     ASSERT_EQ(world.Entities().size(), windows.size());
-    EXPECT_EQ(world.staticBoxes.size(), 4 * windows.size());
-    for (const StaticBox& box : world.staticBoxes) EXPECT_EQ(box.material, "pack/windows_limestone_frame_material");
+    EXPECT_EQ(world.StaticBoxes().size(), 4 * windows.size());
+    for (const StaticBox& box : world.StaticBoxes()) EXPECT_EQ(box.material, "pack/windows_limestone_frame_material");
     for (size_t i = 0; i < windows.size(); ++i) {
         const auto* pane = dynamic_cast<const PortalEntity*>(world.Entities()[i].get());
         ASSERT_NE(pane, nullptr);
@@ -163,10 +164,22 @@ TEST(BuildingOpenings, InteriorPanesLeadOutWithFrameBoxes) {
         EXPECT_FLOAT_EQ(pane->position.localX, 0.29f * windows[i].nx - windows[i].x);
         EXPECT_FLOAT_EQ(pane->position.localZ, 0.29f * windows[i].nz - windows[i].z);
         // A side window's jambs lie along z.
-        const StaticBox& jamb = world.staticBoxes[4 * i];
+        const StaticBox& jamb = world.StaticBoxes()[4 * i];
         const bool sideWall = windows[i].side == 90.0f || windows[i].side == 270.0f;
         EXPECT_EQ(jamb.size.x, sideWall ? 0.12f : 0.1f);
     }
+}
+
+
+TEST(BuildingOpenings, InteriorFrameBoxesAreInTheBoxGrid) {
+    const SettlementBuilding temple = MakeBuilding(kBuildingTemple, 1, 12.0f, 16.0f, 1);
+    World world;
+    SpawnBuildingOpenings(world, temple, true, 0);
+    ASSERT_FALSE(world.StaticBoxes().empty());
+    const StaticBox& first = world.StaticBoxes().front();
+    const std::vector<uint32_t> near = world.BoxesOverlapping(first.centre, {0.01f, 0.01f, 0.01f});
+    EXPECT_NE(std::find(near.begin(), near.end(), 0u), near.end());
+    EXPECT_LT(near.size(), world.StaticBoxes().size()) << "found by the grid, not by scanning every box";
 }
 
 }  // namespace

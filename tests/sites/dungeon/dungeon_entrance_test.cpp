@@ -122,7 +122,7 @@ TEST(DungeonEntrance, RetiringTheLandmarkTakesEverything) {
         DungeonEntranceLook look;
         look.caveRock = [](const DungeonSite& site) {
             auto rock = std::make_unique<Entity>(EntityType::Scenery);
-            rock->position = site.position;
+            rock->SetPosition(site.position);
             return rock;
         };
         const EntityID landmark = SpawnDungeonSiteEntities(world, Site(kind, 90), look);

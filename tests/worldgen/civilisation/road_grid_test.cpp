@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/progress/generation_progress.h"
+#include "worldgen/civilisation/world_sites.h"
 #include "tests/worldgen/synthetic_terrain.h"
 
 namespace vantrel {
@@ -189,6 +191,21 @@ TEST(RoadGridTest, ThreadCountDoesNotChangeTheGrid) {
     const WorldPosition a = WorldPosition::FromWorldXZ(-4500, 300);
     const WorldPosition b = WorldPosition::FromWorldXZ(-1200, -800);
     EXPECT_EQ(one.FindRoute(a, b), four.FindRoute(a, b));
+}
+
+TEST(RoadGridTest, SurveyReportsProgressWhileTheGridIsBuilt) {
+    SyntheticTerrain terrain;
+    int gridReports = 0;
+    bool surveyStarted = false;
+    GenerationProgress progress;
+    progress.callback = [&](const GenerationProgress& p) {
+        if (p.stage == "Surveying connected road nodes") surveyStarted = true;
+        if (!surveyStarted && p.stage == "Surveying civilisation sites") ++gridReports;
+        if (surveyStarted) throw GenerationCancelled();
+    };
+    ProgressSinkScope scope(&progress);
+    EXPECT_THROW(WorldSites(terrain, {}, 1), GenerationCancelled);
+    EXPECT_GT(gridReports, 8);
 }
 
 }  // namespace
