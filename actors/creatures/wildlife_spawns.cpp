@@ -132,7 +132,7 @@ std::vector<CreatureSpawnRecord> TileCreatureSpawns(const WildlifeWorld& world, 
     std::vector<CreatureSpawnRecord> occupied = WildlifeSpawnCandidates(world, tile, defaults, kDeerSalt);
     for (const CreatureSpawnRecord& r : WildlifeSpawnCandidates(world, tile, defaults, kRabbitSalt))
         occupied.push_back(r);
-    for (const CreatureSpawnRecord& r : WolfPackSpawns(world, tile, GameplayTuning("wolf_chance"), 2))
+    for (const CreatureSpawnRecord& r : WolfPackSpawns(world, tile, GameplayTuning(tuning_keys::kWolfChance), 2))
         occupied.push_back(r);
 
     // Candidates survive 4 units clear of everything already there, and then
@@ -149,9 +149,9 @@ std::vector<CreatureSpawnRecord> TileCreatureSpawns(const WildlifeWorld& world, 
         }
         return kept;
     };
-    std::vector<CreatureSpawnRecord> bears = survivors(GameplayTuning("bear_chance"), 1, kBearSalt);
+    std::vector<CreatureSpawnRecord> bears = survivors(GameplayTuning(tuning_keys::kBearChance), 1, kBearSalt);
     if (kind == CreatureKind::GrizzlyBear) return bears;
-    return survivors(GameplayTuning("rat_chance"), 2, kRatSalt);
+    return survivors(GameplayTuning(tuning_keys::kRatChance), 2, kRatSalt);
 }
 
 }  // namespace vantrel

@@ -20,7 +20,9 @@ enum class AtomicWriteStep : uint8_t {
 
 struct AtomicWriteResult {
     AtomicWriteStep failedStep = AtomicWriteStep::kNone;
-    std::string detail;  // the operating system's reason, for logs; empty on success
+    // The operating system's reason, for logs. On success empty, or what
+    // went wrong on the side (a backup that could not be kept).
+    std::string detail;
 
     bool ok() const { return failedStep == AtomicWriteStep::kNone; }
 };

@@ -23,7 +23,7 @@ std::string TuningTypeOf(const Entity& entity) {
 
 float AnimationRateFor(const TuningRegistry& registry, std::string_view type, int32_t state) {
     state = std::clamp(state, 0, 7);
-    return registry.Get(type, "animation_" + std::to_string(state), false);
+    return registry.Get(type, tuning_keys::kAnimation[state], false);
 }
 
 float AnimationRateFor(const Entity& entity, int32_t state) {
@@ -31,7 +31,7 @@ float AnimationRateFor(const Entity& entity, int32_t state) {
 }
 
 float MoveSpeedFor(const TuningRegistry& registry, std::string_view type, float baseSpeed, bool running) {
-    return baseSpeed * registry.Get(type, running ? "run" : "walk", false);
+    return baseSpeed * registry.Get(type, running ? tuning_keys::kRun : tuning_keys::kWalk, false);
 }
 
 float MoveSpeedFor(const Entity& entity, float baseSpeed, bool running) {
@@ -54,13 +54,13 @@ EntityVisual CreatureTuningSnapshot(const TuningRegistry& registry, const Entity
     float variantOffset = 0.0f;
     if (!set.empty()) {
         const std::string variant = "variant." + set;
-        variantScale = registry.Get(variant, "scale", false);
-        variantOffset = registry.Get(variant, "offset_y", false);
+        variantScale = registry.Get(variant, tuning_keys::kScale, false);
+        variantOffset = registry.Get(variant, tuning_keys::kOffsetY, false);
     }
-    const float factor = registry.Get(type, "scale", false) * variantScale;
+    const float factor = registry.Get(type, tuning_keys::kScale, false) * variantScale;
     copy.spriteWidth *= factor;
     copy.spriteHeight *= factor;
-    copy.spriteOffsetY += registry.Get(type, "offset_y", false) + variantOffset;
+    copy.spriteOffsetY += registry.Get(type, tuning_keys::kOffsetY, false) + variantOffset;
     return copy;
 }
 

@@ -66,7 +66,7 @@ bool TuningRegistry::IsValidValue(std::string_view type, std::string_view proper
         allowed = std::find(names.begin(), names.end(), property) != names.end();
     }
     if (descriptor == nullptr || !allowed) return false;
-    if (property == "head_bob" && value != 0.0f && value != 1.0f) return false;
+    if (property == tuning_keys::kHeadBob.name && value != 0.0f && value != 1.0f) return false;
     return std::isfinite(value) && descriptor->minimum <= value && value <= descriptor->maximum;
 }
 
@@ -130,7 +130,7 @@ void TuningRegistry::RegisterVariantType(const std::string& key, const std::stri
     type.properties = properties;
 }
 
-float GameplayTuning(const char* key) {
+float GameplayTuning(TuningKey key) {
     return TuningRegistry::Instance().Get("gameplay", key, false);
 }
 
@@ -147,7 +147,7 @@ void RegisterGameplayTuningType(TuningRegistry& registry) {
 void RegisterAppearanceVariantTypes(TuningRegistry& registry, std::vector<std::string> setNames) {
     std::sort(setNames.begin(), setNames.end());
     for (const std::string& set : setNames) {
-        registry.RegisterVariantType("variant." + set, "Appearance " + set, {"scale", "offset_y"});
+        registry.RegisterVariantType("variant." + set, "Appearance " + set, {std::string(tuning_keys::kScale.name), std::string(tuning_keys::kOffsetY.name)});
     }
 }
 

@@ -33,6 +33,10 @@ public:
     // The working value (saved = false: what the game reads) or the saved one.
     // Falls back to the property's default, and to 1 for an unknown property.
     float Get(std::string_view type, std::string_view property, bool saved = false) const;
+    // The same for a named property: how game code reads tuning.
+    float Get(std::string_view type, TuningKey property, bool saved = false) const {
+        return Get(type, property.name, saved);
+    }
 
     // The first descriptor with this name, or null.
     static const TuningDescriptor* FindDescriptor(std::string_view property);
@@ -82,7 +86,7 @@ private:
 };
 
 // TuningRegistry::Instance().Get("gameplay", key): the most used reader.
-float GameplayTuning(const char* key);
+float GameplayTuning(TuningKey key);
 
 // TuningRegistry::Instance().IsValidValue(...).
 bool IsValidTuningValue(std::string_view type, std::string_view property, float value);

@@ -36,10 +36,6 @@ private:
     UpdateContext saved_;
 };
 
-bool KeepsWalkingWhenFar(const std::string& spriteSet) {
-    return spriteSet == "wolf" || spriteSet.starts_with("critter/") || spriteSet.starts_with("civilian/");
-}
-
 // a - b without signed overflow: exact while the difference fits in 64 bits.
 double TileDelta(int64_t a, int64_t b) {
     int64_t d = 0;
@@ -229,7 +225,7 @@ void World::Update(double dt) {
                 ++nearCount_;
             } else {
                 full = false;
-                if (!KeepsWalkingWhenFar(e->visual.spriteSet)) e->visual.walking = 0;
+                if (!keepsWalkingWhenFar || !keepsWalkingWhenFar(*e)) e->visual.walking = 0;
             }
         }
         if (!full) {

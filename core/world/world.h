@@ -140,6 +140,10 @@ public:
 
     // Hooks and shared state, in the order they are torn down last-to-first.
     ObserverFilter observerFilter;         // empty: every player body observes
+    // Which far creatures keep their walk cycle going (the others show their
+    // idle pose); the creature art decides, so the actors subsystem supplies
+    // it. Empty: none does.
+    std::function<bool(const Entity&)> keepsWalkingWhenFar;
     CharacterHitHook characterHitHook;     // nothing calls it
     std::unique_ptr<WorldEffects> effects;  // supplied by the renderer; may be null
     GroundHeightFn groundHeight;           // empty: no ground below entities

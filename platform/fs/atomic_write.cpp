@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/fs/replace_keeping_previous.h"
+
 namespace vantrel {
 namespace {
 
@@ -65,18 +67,15 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
 
     struct stat existing{};
     if (::lstat(target.c_str(), &existing) == 0) {
-        const std::string backup = target.string() + ".previous";
-        const std::string backupTemporary = temporary + ".previous";
-        const bool replaced = ::link(target.c_str(), backupTemporary.c_str()) == 0 &&
-                              ::rename(backupTemporary.c_str(), backup.c_str()) == 0 &&
-                              ::rename(temporary.c_str(), target.c_str()) == 0;
-        if (!replaced) {
-            AtomicWriteResult result = Failure(AtomicWriteStep::kReplace, "replace " + target.string());
-            ::unlink(backupTemporary.c_str());
+        AtomicWriteResult result = ReplaceKeepingPrevious(temporary, target);
+        if (!result.ok()) {
             ::unlink(temporary.c_str());
             return result;
         }
-    } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        SyncFolder(target);
+        return result;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         AtomicWriteResult result = Failure(AtomicWriteStep::kInstall, "install " + target.string());
         ::unlink(temporary.c_str());
         return result;

@@ -11,9 +11,9 @@ namespace vantrel {
 // every moment either the old or the new version, even across a crash:
 //  1. create target + ".tmp-<pid>-<ms since boot>" exclusively;
 //  2. write every byte, fsync, close;
-//  3. when the target exists: keep it as target + ".previous" (a hard link, so
-//     the target never goes missing) and rename the temporary over it;
-//     otherwise rename the temporary to the target;
+//  3. when the target exists: replace it keeping it as target + ".previous"
+//     (ReplaceKeepingPrevious: ".previous" changes only once the target
+//     has); otherwise rename the temporary to the target;
 //  4. fsync the folder.
 // On failure the temporary file is removed and the target is untouched.
 // Before step 1, RemoveStaleTemporaries(target). Matches AtomicFileWriter.

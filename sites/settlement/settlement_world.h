@@ -119,6 +119,7 @@ public:
     float RefineShapedHeight(const WorldPosition& p, float height) const override;
     // What the ground surface query asks of settlements.
     bool IsWithinCityGrounds(const WorldPosition& p) const override { return IsInsideCityWalls(p); }
+    const SettlementSurfaces* Surfaces() const override { return this; }
     bool IsOnFarmField(const WorldPosition& p, float margin) const override {
         return FindFarmFieldAt(p, margin) != nullptr;
     }

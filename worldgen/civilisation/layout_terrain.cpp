@@ -27,4 +27,8 @@ int32_t MacroLayoutTerrain::LandmassIdAt(const WorldPosition& p) const {
 
 std::vector<ShoreSite> MacroLayoutTerrain::ScanShoreSites() const { return vantrel::ScanShoreSites(world_); }
 
+const SettlementSurfaces* MacroLayoutTerrain::StandingSettlements() const {
+    return world_.Settlements() ? world_.Settlements()->Surfaces() : nullptr;
+}
+
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/math/world_position.h"
+#include "worldgen/civilisation/site_terrain.h"
 #include "worldgen/terrain/shore_sites.h"
 
 namespace vantrel {
@@ -38,6 +39,10 @@ public:
 
     // Coastal site candidates, best first; empty before version 3.
     virtual std::vector<ShoreSite> ScanShoreSites() const = 0;
+
+    // The surfaces of the settlements standing on the map; null until the
+    // settlement world exists (always during a layout build).
+    virtual const SettlementSurfaces* StandingSettlements() const { return nullptr; }
 };
 
 // The layout's view of a MacroWorld: plain heights (no road grading), its
@@ -58,6 +63,7 @@ public:
     float LakeLevelAt(const WorldPosition& p, float margin) const override;
     int32_t LandmassIdAt(const WorldPosition& p) const override;
     std::vector<ShoreSite> ScanShoreSites() const override;
+    const SettlementSurfaces* StandingSettlements() const override;
 
 private:
     const MacroWorld& world_;

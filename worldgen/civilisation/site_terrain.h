@@ -6,6 +6,17 @@ namespace vantrel {
 
 class MacroWorld;
 
+// What the ground's surface classes need of the settlements standing on the
+// map (streets, city grounds, fields).
+class SettlementSurfaces {
+public:
+    virtual ~SettlementSurfaces() = default;
+    virtual bool IsWithinCityGrounds(const WorldPosition& p) const = 0;
+    // 0 none, 1 a settlement street, 2 a city's grounds.
+    virtual int StreetSurfaceAt(const WorldPosition& p) const = 0;
+    virtual bool IsOnFarmField(const WorldPosition& p, float margin) const = 0;
+};
+
 // What the terrain needs of the settlement world once it exists: how the
 // settlements flatten and refine the ground. The settlement world implements
 // it; a MacroWorld holds it read-only and shares it with its other holders.
@@ -22,6 +33,8 @@ public:
     virtual float RefineShapedHeight(const WorldPosition& p, float height) const = 0;
     // True when a settlement's walkability grid marks the whole square free.
     virtual bool IsWalkableSquare(const WorldPosition& p, float halfSize) const = 0;
+    // The surfaces of the same settlements; null for shaping that has none.
+    virtual const SettlementSurfaces* Surfaces() const { return nullptr; }
 };
 
 // What the terrain needs of the dungeon world: the cleared ground around

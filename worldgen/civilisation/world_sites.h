@@ -80,16 +80,6 @@ enum SurfaceClass : int {
     kSurfaceFarmField = 5,
 };
 
-// What the surface query needs of the settlements standing on the map.
-class SettlementSurfaces {
-public:
-    virtual ~SettlementSurfaces() = default;
-    virtual bool IsWithinCityGrounds(const WorldPosition& p) const = 0;
-    // 0 none, 1 a settlement street, 2 a city's grounds.
-    virtual int StreetSurfaceAt(const WorldPosition& p) const = 0;
-    virtual bool IsOnFarmField(const WorldPosition& p, float margin) const = 0;
-};
-
 // The civilisation layout of one world: name, sites, roads and the tile index
 // of road segments. Built whole by the constructor, immutable afterwards and
 // shared read-only between threads (hold it as shared_ptr<const WorldSites>).
@@ -121,11 +111,10 @@ public:
     float RoadGradedHeight(const LayoutTerrain& terrain, WorldPosition p, float h) const;
     float RoadGradedHeight(const MacroWorld& world, const WorldPosition& p, float h) const override;
     // Surface class 0..5; `wet` (optional) receives whether a road found there
-    // is flooded. `settlements` is null before the settlement world exists.
-    int GroundSurfaceAt(const LayoutTerrain& terrain, const SettlementSurfaces* settlements, const WorldPosition& p,
-                        bool* wet) const;
-    int GroundSurfaceAt(const MacroWorld& world, const SettlementSurfaces* settlements, const WorldPosition& p,
-                        bool* wet) const;
+    // is flooded. Streets, city grounds and fields come from the settlements
+    // the terrain holds (none before the settlement world is installed).
+    int GroundSurfaceAt(const LayoutTerrain& terrain, const WorldPosition& p, bool* wet) const;
+    int GroundSurfaceAt(const MacroWorld& world, const WorldPosition& p, bool* wet) const;
     // The removal test for a flora instance of `layer` (0..3) at p with
     // clearance radius (or half width when the clearance is 0).
     bool IsDressingOnRoad(int layer, const WorldPosition& p, float clearance, float width) const;

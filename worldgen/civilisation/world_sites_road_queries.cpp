@@ -138,13 +138,12 @@ float WorldSites::RoadGradedHeight(const MacroWorld& world, const WorldPosition&
     return GradedHeight(p, h, [&](const WorldPosition& q) { return world.IsDryLand(q); });
 }
 
-int WorldSites::GroundSurfaceAt(const MacroWorld& world, const SettlementSurfaces* settlements, const WorldPosition& p,
-                                bool* wet) const {
-    return GroundSurfaceAt(MacroLayoutTerrain(world), settlements, p, wet);
+int WorldSites::GroundSurfaceAt(const MacroWorld& world, const WorldPosition& p, bool* wet) const {
+    return GroundSurfaceAt(MacroLayoutTerrain(world), p, wet);
 }
 
-int WorldSites::GroundSurfaceAt(const LayoutTerrain& terrain, const SettlementSurfaces* settlements,
-                                const WorldPosition& p, bool* wet) const {
+int WorldSites::GroundSurfaceAt(const LayoutTerrain& terrain, const WorldPosition& p, bool* wet) const {
+    const SettlementSurfaces* settlements = terrain.StandingSettlements();
     const int natural = terrain.GroundClassAt(p);
     int kind = RoadKindAt(p, true, 0.0f);
     auto setWet = [wet](bool value) {

@@ -13,6 +13,18 @@
 namespace vantrel {
 namespace {
 
+// Unique descriptor names (checked below) and the same names in the same
+// order make each constant the name of exactly one descriptor, and leave no
+// descriptor without its constant.
+TEST(TuningDescriptors, EveryKeyConstantHasItsDescriptor) {
+    const std::vector<TuningKey>& keys = AllTuningKeys();
+    const auto& all = AllTuningDescriptors();
+    ASSERT_EQ(keys.size(), all.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].name, all[i].name) << i;
+    EXPECT_EQ(tuning_keys::kAnimation[7].name, "animation_7");
+    EXPECT_EQ(tuning_keys::kCampStrength.name, "camp_strength");
+}
+
 TEST(TuningDescriptors, CatalogueShapeAndLabels) {
     const auto& all = AllTuningDescriptors();
     const auto& global = GlobalTuningDescriptors();
@@ -175,8 +187,8 @@ TEST_F(TuningRegistryTest, AppearanceVariantsAreLabelledAndRegisteredAgainOnRepl
 }
 
 TEST(GameplayTuning, ReadsTheProcessRegistry) {
-    EXPECT_EQ(GameplayTuning("base_speed"), 2.1f);
-    EXPECT_EQ(GameplayTuning("cloud_count"), 30.0f);
+    EXPECT_EQ(GameplayTuning(tuning_keys::kBaseSpeed), 2.1f);
+    EXPECT_EQ(GameplayTuning(tuning_keys::kCloudCount), 30.0f);
     EXPECT_EQ(&TuningRegistry::Instance(), &TuningRegistry::Instance());
 }
 

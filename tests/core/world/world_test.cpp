@@ -147,6 +147,7 @@ TEST_P(WorldUpdateDistance, NearCreaturesGetFullUpdates) {
     p.Normalize();
     creature->SetPosition(p);
     if (c.filterRejectsAll) world.observerFilter = [](EntityID) { return false; };
+    world.keepsWalkingWhenFar = [](const Entity& e) { return e.visual.spriteSet == "keeps"; };
     world.Update(0.05);
     EXPECT_EQ(creature->fullUpdates, c.expectFull ? 1 : 0);
     EXPECT_EQ(creature->distantUpdates, c.expectFull ? 0 : 1);
@@ -158,10 +159,8 @@ TEST_P(WorldUpdateDistance, NearCreaturesGetFullUpdates) {
 INSTANTIATE_TEST_SUITE_P(Cases, WorldUpdateDistance,
                          ::testing::Values(DistanceCase{64.0f, false, "", true, 1},
                                            DistanceCase{64.01f, false, "", false, 0},
-                                           DistanceCase{64.01f, false, "wolf", false, 1},
-                                           DistanceCase{64.01f, false, "critter/rat", false, 1},
-                                           DistanceCase{64.01f, false, "civilian/horse", false, 1},
-                                           DistanceCase{64.01f, false, "wolfish", false, 0},
+                                           DistanceCase{64.01f, false, "keeps", false, 1},
+                                           DistanceCase{64.01f, false, "stops", false, 0},
                                            DistanceCase{500.0f, false, "", false, 0},
                                            DistanceCase{1.0f, true, "", false, 1}),
                          [](const ::testing::TestParamInfo<DistanceCase>& info) {

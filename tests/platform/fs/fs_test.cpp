@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/fs/executable_folder.h"
 #include "platform/fs/log_file.h"
 #include "platform/fs/read_file.h"
+#include "platform/fs/replace_keeping_previous.h"
 
 namespace vantrel {
 namespace {
@@ -75,6 +77,45 @@ TEST_F(FsTest, FailedAtomicWritesLeaveNoTemporaryAndTargetIntact) {
     EXPECT_EQ(WriteFileAtomically(dir_ / "t.hm", "x").failedStep, AtomicWriteStep::kReplace);
     EXPECT_EQ(Slurp(dir_ / "t.hm" / "keep"), "kept");
     EXPECT_EQ(Entries(), std::vector<std::string>{"t.hm"});
+}
+
+// Renames onto one refused path fail; every other call is the real one.
+std::string refusedRenameTarget;
+int RenameRefusing(const char* from, const char* to) {
+    if (refusedRenameTarget == to) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(FsTest, ReplaceChangesPreviousOnlyOnceTheTargetIsReplaced) {
+    const fs::path target = dir_ / "t.hm";
+    const std::string temporary = target.string() + ".tmp-1-2";
+    const ReplaceCalls refusing{::link, RenameRefusing, ::unlink};
+    auto stage = [&] {
+        std::ofstream(target) << "good";
+        std::ofstream(target.string() + ".previous") << "older";
+        std::ofstream(temporary) << "new";
+    };
+
+    // The target cannot be replaced: nothing changes, ".previous" included.
+    stage();
+    refusedRenameTarget = target.string();
+    const AtomicWriteResult failed = ReplaceKeepingPrevious(temporary, target, refusing);
+    EXPECT_EQ(failed.failedStep, AtomicWriteStep::kReplace);
+    EXPECT_EQ(Slurp(target), "good");
+    EXPECT_EQ(Slurp(target.string() + ".previous"), "older");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"t.hm", "t.hm.previous", "t.hm.tmp-1-2"}));
+
+    // The target is replaced but ".previous" cannot follow: saved all the same.
+    refusedRenameTarget = target.string() + ".previous";
+    const AtomicWriteResult saved = ReplaceKeepingPrevious(temporary, target, refusing);
+    EXPECT_TRUE(saved.ok());
+    EXPECT_FALSE(saved.detail.empty());
+    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(Slurp(target.string() + ".previous"), "older");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"t.hm", "t.hm.previous"}));
 }
 
 TEST_F(FsTest, FailedWriteRemovesTemporaryAndKeepsOldFile) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "tests/worldgen/synthetic_terrain.h"
 #include "worldgen/civilisation/road_segments.h"
 #include "worldgen/civilisation/world_sites.h"
+#include "worldgen/terrain/macro_world.h"
 
 namespace vantrel {
 namespace {
@@ -128,13 +130,18 @@ TEST(RoadQueriesTest, GradingPullsEvenHeightsTowardTheRoad) {
     EXPECT_EQ(layout.RoadGradedHeight(terrain, At(200, 0), 0.0f), 0.0f);  // not on dry land
 }
 
-struct FakeSettlements : SettlementSurfaces {
+struct FakeSettlements : SettlementTerrain, SettlementSurfaces {
     bool cityGrounds = false;
     int street = 0;
     bool farm = false;
     bool IsWithinCityGrounds(const WorldPosition&) const override { return cityGrounds; }
     int StreetSurfaceAt(const WorldPosition&) const override { return street; }
     bool IsOnFarmField(const WorldPosition&, float) const override { return farm; }
+    const SettlementSurfaces* Surfaces() const override { return this; }
+    float ClearingWeight(const WorldPosition&, float*) const override { return 0.0f; }
+    float ShapedHeightAt(const WorldPosition&, float natural) const override { return natural; }
+    float RefineShapedHeight(const WorldPosition&, float h) const override { return h; }
+    bool IsWalkableSquare(const WorldPosition&, float) const override { return false; }
 };
 
 TEST(RoadQueriesTest, SurfaceClassesFromRoadsSettlementsAndFloods) {
@@ -142,41 +149,56 @@ TEST(RoadQueriesTest, SurfaceClassesFromRoadsSettlementsAndFloods) {
     WorldSites v3 = LayoutWithRoads(3, {Straight(true, At(-60, 0), At(60, 0)), Straight(false, At(-60, 40), At(60, 40))});
     struct ClassTerrain : SyntheticTerrain {
         int groundClass = 1;
+        const SettlementSurfaces* settlements = nullptr;
         int GroundClassAt(const WorldPosition&) const override { return groundClass; }
+        const SettlementSurfaces* StandingSettlements() const override { return settlements; }
     } terrain;
     const WorldPosition major = At(0.2, 0.2);
     const WorldPosition minor = At(0.2, 40.2);
     const WorldPosition open = At(0.2, 20.2);
     bool wet = true;
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, nullptr, major, &wet), kSurfaceStoneRoad);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, major, &wet), kSurfaceStoneRoad);
     EXPECT_FALSE(wet);
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, nullptr, minor, nullptr), kSurfaceDirtPath);
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, nullptr, open, &wet), kSurfaceMeadow);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, minor, nullptr), kSurfaceDirtPath);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, open, &wet), kSurfaceMeadow);
 
     terrain.height = [](double, double) { return -2.5f; };  // flooded road
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, nullptr, major, &wet), kSurfaceMeadow);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, major, &wet), kSurfaceMeadow);
     EXPECT_TRUE(wet);
     terrain.height = [](double, double) { return 3.0f; };
     terrain.groundClass = 0;  // sand roads of early worlds count as flooded
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, nullptr, major, &wet), kSurfaceSand);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, major, &wet), kSurfaceSand);
     EXPECT_TRUE(wet);
-    EXPECT_EQ(v3.GroundSurfaceAt(terrain, nullptr, major, &wet), kSurfaceStoneRoad);
+    EXPECT_EQ(v3.GroundSurfaceAt(terrain, major, &wet), kSurfaceStoneRoad);
     EXPECT_FALSE(wet);
     terrain.groundClass = 1;
 
     FakeSettlements town;
+    terrain.settlements = &town;
     town.cityGrounds = true;
     town.street = 1;
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, &town, major, &wet), kSurfaceMeadow);  // roads vanish in city grounds
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, major, &wet), kSurfaceMeadow);  // roads vanish in city grounds
     town.street = 2;
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, &town, open, &wet), kSurfaceStoneRoad);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, open, &wet), kSurfaceStoneRoad);
     town.cityGrounds = false;
     town.street = 2;
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, &town, minor, &wet), kSurfaceStoneRoad);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, minor, &wet), kSurfaceStoneRoad);
     town.street = 0;
     town.farm = true;
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, &town, open, &wet), kSurfaceFarmField);
-    EXPECT_EQ(v2.GroundSurfaceAt(terrain, &town, minor, &wet), kSurfaceDirtPath);  // a road wins over a field
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, open, &wet), kSurfaceFarmField);
+    EXPECT_EQ(v2.GroundSurfaceAt(terrain, minor, &wet), kSurfaceDirtPath);  // a road wins over a field
+}
+
+TEST(RoadQueriesTest, SurfacesComeFromTheSettlementsOnTheMacroWorld) {
+    const WorldSites layout = LayoutWithRoads(2, {});
+    MacroWorld world(1, 2, true, 1);
+    const WorldPosition p = At(0.2, 20.2);
+    const int natural = layout.GroundSurfaceAt(world, p, nullptr);
+    EXPECT_NE(natural, kSurfaceFarmField);
+    auto town = std::make_shared<FakeSettlements>();
+    town->farm = true;
+    world.ShapeForSettlements(town);
+    EXPECT_EQ(layout.GroundSurfaceAt(world, p, nullptr), kSurfaceFarmField);
 }
 
 TEST(RoadQueriesTest, DressingKeepsItsClearanceFromRoads) {

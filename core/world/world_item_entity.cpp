@@ -1,4 +1,4 @@
-#include "rules/items/world_item_entity.h"
+#include "core/world/world_item_entity.h"
 
 #include <array>
 #include <stdexcept>
@@ -11,16 +11,16 @@ constexpr float kWorldItemSize = 0.35f;
 
 using Rgb = std::array<float, 3>;
 
-struct CategoryLook {
+struct PictureLook {
     const char* material;
     Rgb tint;
 };
 
-CategoryLook LookOf(int32_t category) {
-    switch (category) {
-        case kItemCategoryWeapon: return {"item_sword", {0.85f, 0.88f, 0.95f}};
-        case kItemCategoryArmour: return {"item_armour", {0.75f, 0.43f, 0.2f}};
-        case kItemCategoryConsumable: return {"item_potion", {1.0f, 0.18f, 0.15f}};
+PictureLook LookOf(WorldItemPicture picture) {
+    switch (picture) {
+        case WorldItemPicture::Weapon: return {"item_sword", {0.85f, 0.88f, 0.95f}};
+        case WorldItemPicture::Armour: return {"item_armour", {0.75f, 0.43f, 0.2f}};
+        case WorldItemPicture::Consumable: return {"item_potion", {1.0f, 0.18f, 0.15f}};
         default: return {"item_misc", {0.7f, 0.7f, 0.65f}};
     }
 }
@@ -47,13 +47,13 @@ void SetTint(EntityVisual& visual, const Rgb& rgb) {
 
 }  // namespace
 
-WorldItemEntity::WorldItemEntity(uint64_t itemInstanceId, const WorldPosition& position, int32_t category)
+WorldItemEntity::WorldItemEntity(uint64_t itemInstanceId, const WorldPosition& position, WorldItemPicture picture)
     : Entity(EntityType::WorldItem), itemInstanceId_(itemInstanceId) {
     WorldPosition p = position;
     if (itemInstanceId == 0 || !p.IsValidPlacement() || !p.Normalize()) {
         throw std::invalid_argument("Invalid world item");
     }
-    this->SetPosition(p);
+    SetPosition(p);
     SetScale({kWorldItemSize, kWorldItemSize, kWorldItemSize});
     visual.kind = kWorldItemVisualKind;
     visual.spriteWidth = kWorldItemSize;
@@ -62,15 +62,15 @@ WorldItemEntity::WorldItemEntity(uint64_t itemInstanceId, const WorldPosition& p
     solid = false;
     rayHittable = true;
     SetColliderShape(ColliderShape::Box);
-    const CategoryLook look = LookOf(category);
+    const PictureLook look = LookOf(picture);
     visual.material = look.material;
     SetTint(visual, look.tint);
 }
 
-void WorldItemEntity::ApplyMaterialTint(const ItemDefinition& definition) {
-    if (definition.rank < 1 || definition.rank > 5) return;
-    const auto& table = definition.rankFamily == "light" ? kLightRankTints : kOtherRankTints;
-    SetTint(visual, table[definition.rank - 1]);
+void WorldItemEntity::ApplyMaterialTint(int32_t rank, bool lightFamily) {
+    if (rank < 1 || rank > 5) return;
+    const auto& table = lightFamily ? kLightRankTints : kOtherRankTints;
+    SetTint(visual, table[static_cast<size_t>(rank - 1)]);
 }
 
 }  // namespace vantrel
