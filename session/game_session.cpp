@@ -38,7 +38,7 @@ void GameSession::RestorePlayerState(const SavedGame& saved) {
     if (!equipment.Assign(saved.equipment, itemStore, itemRegistry, error)) throw std::invalid_argument(error);
     inventory.SetRemovalListener([this](uint64_t id) { OnItemLeftInventory(id); });
 
-    wolfChance = GameplayTuning("wolf_chance");
+    wolfChance = GameplayTuning(tuning_keys::kWolfChance);
     for (const CreatureStateRecord& record : saved.creatureStates) creatureStates.emplace(record.key, record);
     for (const SavedContainer& container : saved.containers) containers.emplace(container.id, container);
 

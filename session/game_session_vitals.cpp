@@ -37,7 +37,8 @@ int32_t GameSession::HealingCap() const {
 
 bool GameSession::PracticeSkill(SkillId skill, float amount, bool growAttribute) {
     if (vitals.health <= 0) return false;
-    const bool practised = profile.AddSkillPractice(skill, amount * GameplayTuning("practice_rate"), growAttribute);
+    const float rate = GameplayTuning(tuning_keys::kPracticeRate);
+    const bool practised = profile.AddSkillPractice(skill, amount * rate, growAttribute);
     if (practised) RecomputeDerivedStats();
     return practised;
 }

@@ -147,7 +147,8 @@ void RegisterGameplayTuningType(TuningRegistry& registry) {
 void RegisterAppearanceVariantTypes(TuningRegistry& registry, std::vector<std::string> setNames) {
     std::sort(setNames.begin(), setNames.end());
     for (const std::string& set : setNames) {
-        registry.RegisterVariantType("variant." + set, "Appearance " + set, {std::string(tuning_keys::kScale.name), std::string(tuning_keys::kOffsetY.name)});
+        registry.RegisterVariantType("variant." + set, "Appearance " + set,
+                                     {std::string(tuning_keys::kScale.name), std::string(tuning_keys::kOffsetY.name)});
     }
 }
 

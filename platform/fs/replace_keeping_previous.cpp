@@ -26,7 +26,8 @@ AtomicWriteResult ReplaceKeepingPrevious(const std::string& temporary, const std
         return result;
     }
     if (calls.rename(backupTemporary.c_str(), backup.c_str()) != 0) {
-        AtomicWriteResult result{AtomicWriteStep::kNone, "previous version not kept: " + std::string(std::strerror(errno))};
+        AtomicWriteResult result{AtomicWriteStep::kNone,
+                                 "previous version not kept: " + std::string(std::strerror(errno))};
         calls.unlink(backupTemporary.c_str());
         return result;
     }

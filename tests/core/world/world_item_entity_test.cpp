@@ -55,7 +55,8 @@ TEST(WorldItemEntity, RefusesZeroIdsAndUnusablePositions) {
         {INT64_MAX, 0, 0.0f, 0.0f, 0.0f},
     };
     for (const WorldPosition& p : bad) {
-        EXPECT_THROW(WorldItemEntity(1, p, WorldItemPicture::Other), std::invalid_argument) << p.localX << " " << p.tileX;
+        EXPECT_THROW(WorldItemEntity(1, p, WorldItemPicture::Other), std::invalid_argument)
+            << p.localX << " " << p.tileX;
     }
     try {
         WorldItemEntity(0, good, WorldItemPicture::Other);

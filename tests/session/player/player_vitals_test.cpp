@@ -99,7 +99,7 @@ TEST(RegenerateVitals, FatigueOffAndBadStepsChangeNothing) {
 }
 
 TEST(SkillEfficiencyFactor, FullCostUpToLevelFiveAndTheTunedCutAtOneHundred) {
-    const float cut = GameplayTuning("skill_efficiency");
+    const float cut = GameplayTuning(tuning_keys::kSkillEfficiency);
     EXPECT_EQ(SkillEfficiencyFactor(1), 1.0f);
     EXPECT_EQ(SkillEfficiencyFactor(5), 1.0f);
     EXPECT_FLOAT_EQ(SkillEfficiencyFactor(52.5f), 1.0f - cut / 2.0f);
