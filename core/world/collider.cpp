@@ -31,12 +31,12 @@ bool MatchesQuery(const Entity& e, QueryFilter filter) {
 
 const StructureCollider* AsStructure(const Entity& e) {
     if (e.visual.kind != kVisualKindSettlementStructure) return nullptr;
-    return dynamic_cast<const StructureCollider*>(&e);
+    return e.StructureShape();
 }
 
 const RockCollider* AsRock(const Entity& e) {
     if (e.visual.kind != kVisualKindRock) return nullptr;
-    return dynamic_cast<const RockCollider*>(&e);
+    return e.RockShape();
 }
 
 bool PartBoxOf(const Entity& owner, const StructureCollider::PartBox& part, TileCoord reference, ColliderBox& out) {

@@ -27,6 +27,7 @@ namespace vantrel {
 class StructureCollider : public Entity {
 public:
     using Entity::Entity;
+    const StructureCollider* StructureShape() const final { return this; }
 
     // One part: centre relative to the entity's `position` and full size, both
     // in the building's own frame (box-local x and z, turned by `yaw` into the
@@ -51,6 +52,7 @@ public:
 class RockCollider : public Entity {
 public:
     using Entity::Entity;
+    const RockCollider* RockShape() const final { return this; }
 
     // False when the shape has nothing within 8 tiles of `reference`.
     virtual bool ShapeBounds(TileCoord reference, Aabb& out) const = 0;

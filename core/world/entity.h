@@ -11,6 +11,8 @@
 namespace vantrel {
 
 class World;
+class StructureCollider;
+class RockCollider;
 
 // Identity of an entity within its World, from 1 upward; 0 is never live.
 using EntityID = uint32_t;
@@ -56,6 +58,10 @@ public:
     virtual bool IsInteractable() const { return false; }
     // True when something happened.
     virtual bool Interact(World& world, EntityID actor) { (void)world; (void)actor; return false; }
+    // The collision shape interfaces the entity implements, or null: cheaper
+    // than a cast on the paths that ask for every candidate.
+    virtual const StructureCollider* StructureShape() const { return nullptr; }
+    virtual const RockCollider* RockShape() const { return nullptr; }
 
     // Pose and collider, read as fields. They change only through the
     // setters below, so that the World holding the entity re-indexes it

@@ -54,9 +54,9 @@ bool EntityFootprint(const Entity& e, GroundRect& out) {
     // Shapes count whatever their visual kind, so that the footprint never
     // depends on a field outside the entity's indexed pose.
     Aabb shape;
-    if (const auto* s = dynamic_cast<const StructureCollider*>(&e); s && s->ShapeBounds(tile, shape)) {
+    if (const StructureCollider* s = e.StructureShape(); s && s->ShapeBounds(tile, shape)) {
         join(shape.minX, shape.maxX, shape.minZ, shape.maxZ);
-    } else if (const auto* rock = dynamic_cast<const RockCollider*>(&e); rock && rock->ShapeBounds(tile, shape)) {
+    } else if (const RockCollider* rock = e.RockShape(); rock && rock->ShapeBounds(tile, shape)) {
         join(shape.minX, shape.maxX, shape.minZ, shape.maxZ);
     }
     if (!any) return false;

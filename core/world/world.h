@@ -194,6 +194,8 @@ private:
     void AllEntities(std::vector<Entity*>& out) const;
     bool BlockedAt(const Entity& e, const WorldPosition& p, bool onGround) const;
     void Slide(Entity& e, float dx, float dz, bool onGround);
+    // A sub-step of MoveEntity, which re-indexes its mover once it has moved.
+    void Step(Entity& e, const WorldPosition& to);
 
     std::unordered_map<GridCell, std::vector<uint32_t>, GridCellHasher> boxGrid_;
     std::vector<uint32_t> oversizeBoxes_;  // boxes too large to list cell by cell

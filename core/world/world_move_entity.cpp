@@ -51,6 +51,14 @@ void World::MoveEntity(EntityID id, float forward, float right, float speed, flo
         const TileCoord after = e->position.Tile();
         if (e->type == EntityType::PlayerBody && !(after == before)) Log(TileChangeLine(before, after));
     }
+    e->NoteIndexedChange();
+}
+
+void World::Step(Entity& e, const WorldPosition& to) {
+    e.position_ = to;
+    // The sub-steps' own tests never count the mover, except the structure
+    // supports, so only a structure needs re-indexing before the move ends.
+    if (e.StructureShape() != nullptr) e.NoteIndexedChange();
 }
 
 void World::Slide(Entity& e, float dx, float dz, bool onGround) {
@@ -90,7 +98,7 @@ void World::Slide(Entity& e, float dx, float dz, bool onGround) {
             WorldPosition target = c;
             target.localY = ground + e.scale.y + 0.002f;
             if (!BlockedAt(e, target, false)) {
-                if (target.Normalize()) e.SetPosition(target);
+                if (target.Normalize()) Step(e, target);
                 return;
             }
         }
@@ -98,14 +106,14 @@ void World::Slide(Entity& e, float dx, float dz, bool onGround) {
 
     if (BlockedAt(e, c, onGround)) return;  // this axis is refused; the other may still move
     if (onStructure) {
-        if (c.Normalize()) e.SetPosition(c);
+        if (c.Normalize()) Step(e, c);
         return;
     }
     WorldPosition next = e.position;
     if (!next.Offset({dx, 0.0f, dz})) return;
     if (onGround && groundHeight) next.localY = groundHeight(next) + e.scale.y;
     if (!next.Normalize()) return;
-    e.SetPosition(next);
+    Step(e, next);
 }
 
 }  // namespace vantrel
