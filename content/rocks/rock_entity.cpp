@@ -19,16 +19,16 @@ RockEntity::RockEntity(const RockPlacement& placement, bool cave)
       mesh_(&RockMesh::ForVariant(placement.variant, cave)),
       rockScale_(placement.scale) {
     WorldPosition p = placement.position;
-    if (p.Normalize()) position = p;
-    yaw = placement.yaw;
+    if (p.Normalize()) SetPosition(p);
+    SetYaw(placement.yaw);
     const RockMesh& m = *mesh_;
     const float s = rockScale_;
-    scale = {(m.max_x - m.min_x) * s, (m.max_y - m.min_y) * s, (m.max_z - m.min_z) * s};
+    SetScale({(m.max_x - m.min_x) * s, (m.max_y - m.min_y) * s, (m.max_z - m.min_z) * s});
     auto offset = [s](float lo, float hi, float size) { return size > 0.0f ? (lo + hi) * s * 0.5f / size : 0.0f; };
-    colliderOffset = {offset(m.min_x, m.max_x, scale.x), offset(m.min_y, m.max_y, scale.y),
-                      offset(m.min_z, m.max_z, scale.z)};
-    colliderShape = ColliderShape::YawBox;
-    collidable = true;
+    SetColliderOffset({offset(m.min_x, m.max_x, scale.x), offset(m.min_y, m.max_y, scale.y),
+                       offset(m.min_z, m.max_z, scale.z)});
+    SetColliderShape(ColliderShape::YawBox);
+    SetCollidable(true);
     solid = true;
     visual.kind = kVisualKindRock;
     visual.material = "terrain_authored_2";

@@ -36,12 +36,12 @@ bool InsideShrunk(const std::vector<FloorRect>& rects, float x, float z) {
 
 void AddTorchBox(World& world, WorldPosition p, const Vec3& size, const char* texture) {
     auto box = std::make_unique<Entity>(EntityType::Scenery);
-    if (p.Normalize()) box->position = p;
+    if (p.Normalize()) box->SetPosition(p);
     box->definitionId = kDungeonWallTorchId;
-    box->scale = size;
+    box->SetScale(size);
     box->visual.kind = kVisualKindBox;
     box->visual.material = texture;
-    box->collidable = false;
+    box->SetCollidable(false);
     world.AddEntity(std::move(box));
 }
 

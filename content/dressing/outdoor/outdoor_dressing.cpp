@@ -44,11 +44,11 @@ Entity& Add(World& world, std::unique_ptr<Entity> entity, std::vector<EntityID>&
 
 std::unique_ptr<Entity> SolidYawBox(WorldPosition p, float yaw, const Vec3& size) {
     auto e = std::make_unique<Entity>(EntityType::Scenery);
-    if (p.Normalize()) e->position = p;
-    e->yaw = yaw;
-    e->scale = size;
-    e->colliderShape = ColliderShape::YawBox;
-    e->collidable = true;
+    if (p.Normalize()) e->SetPosition(p);
+    e->SetYaw(yaw);
+    e->SetScale(size);
+    e->SetColliderShape(ColliderShape::YawBox);
+    e->SetCollidable(true);
     e->solid = true;
     return e;
 }
@@ -133,7 +133,7 @@ std::vector<EntityID> DressTileOutdoors(World& world, TileCoord tile, uint64_t t
             WorldPosition p = part.centre;
             if (!p.Normalize() || p.Tile() != tile) continue;
             auto dock = SolidYawBox(p, 0.0f, part.size);
-            dock->colliderShape = ColliderShape::Box;
+            dock->SetColliderShape(ColliderShape::Box);
             dock->definitionId = kPortDockId;
             dock->visual.kind = kVisualKindBox;
             dock->visual.material = part.material;

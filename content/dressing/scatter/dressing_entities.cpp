@@ -13,14 +13,14 @@ EntityID AddDecorationSprite(World& world, const DecorationPlacement& placement,
     auto sprite = std::make_unique<Entity>(EntityType::Scenery);
     const DecorationAsset& asset = *placement.asset;
     WorldPosition p = placement.position;
-    if (p.Normalize()) sprite->position = p;
+    if (p.Normalize()) sprite->SetPosition(p);
     sprite->definitionId = kDressingSpriteId;
     sprite->visual.kind = kVisualKindDecorationSprite;
     sprite->visual.material = asset.id;
     sprite->visual.spriteWidth = asset.width * placement.scale;
     sprite->visual.spriteHeight = asset.height * placement.scale;
     sprite->visual.spriteOffsetY = -(1.0f - asset.pivot_y) * asset.height * placement.scale;
-    sprite->collidable = false;
+    sprite->SetCollidable(false);
     Entity* added = sprite.get();
     world.AddEntity(std::move(sprite));
     if (parent != 0) world.Attach(added->id, parent);
@@ -30,12 +30,12 @@ EntityID AddDecorationSprite(World& world, const DecorationPlacement& placement,
 Entity& AddDressingBox(World& world, const WorldPosition& position, const Vec3& size, const char* texture) {
     auto box = std::make_unique<Entity>(EntityType::Scenery);
     WorldPosition p = position;
-    if (p.Normalize()) box->position = p;
+    if (p.Normalize()) box->SetPosition(p);
     box->definitionId = kDressingTableId;
-    box->scale = size;
+    box->SetScale(size);
     box->visual.kind = kVisualKindBox;
     box->visual.material = texture;
-    box->collidable = true;
+    box->SetCollidable(true);
     box->solid = true;
     Entity& added = *box;
     world.AddEntity(std::move(box));

@@ -28,8 +28,7 @@ DungeonLayout LayoutOf(DungeonKind kind, int32_t version, uint64_t n) {
 // The dungeon's level geometry in a fresh world, as the interior builds it.
 void AddGeometry(World& world, const DungeonLayout& layout) {
     for (const DungeonGeometryPart& part : layout.BuildGeometry())
-        world.staticBoxes.push_back({part.centre, {part.sizeX, part.sizeY, part.sizeZ}, part.texture});
-    world.RebuildBoxGrid();
+        world.AddStaticBox({part.centre, {part.sizeX, part.sizeY, part.sizeZ}, part.texture});
 }
 
 std::map<std::string, int> CountById(const World& world) {

@@ -40,9 +40,8 @@ struct InteriorWorld {
             s.centre.Normalize();
             s.size = box.size;
             s.material = box.texture;
-            world.staticBoxes.push_back(s);
+            world.AddStaticBox(s);
         }
-        world.RebuildBoxGrid();
     }
 
     std::vector<const Entity*> WithId(const char* definition) const {
