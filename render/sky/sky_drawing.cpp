@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
 
 namespace vantrel {
@@ -82,9 +83,9 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
     const V3 forward{std::cos(p) * std::sin(y), -std::sin(p), -std::cos(y) * std::cos(p)};
     const float white[3] = {1.0f, 1.0f, 1.0f};
 
-    const int starCount = static_cast<int>(GameplayTuning("star_count"));
-    const float twinkle = GameplayTuning("star_twinkle");
-    const float starSize = GameplayTuning("star_size");
+    const int starCount = static_cast<int>(GameplayTuning(tuning_keys::kStarCount));
+    const float twinkle = GameplayTuning(tuning_keys::kStarTwinkle);
+    const float starSize = GameplayTuning(tuning_keys::kStarSize);
     for (int i = 0; i < starCount && sky.starVisibility > 0.001f; ++i) {
         const uint64_t a = FinalMix64(sky.worldSeed + 0x73544152ull + 173ull * static_cast<uint64_t>(i));
         const V3 dir = SphereDirection(2.0f * kPi * FinalMixUnit24(a), 0.025f + 0.975f * FinalMixUnit24(a + 1));
@@ -101,8 +102,8 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
     const V3 moon{sky.moonDirection[0], sky.moonDirection[1], sky.moonDirection[2]};
     if (moon.y > -0.06f && Dot(moon, forward) > -0.1f) DrawSkySprite(sprites.moon, moon, right, up, 0.065f, white, sky.moonVisibility);
 
-    const int clouds = static_cast<int>(GameplayTuning("cloud_count"));
-    const float cloudSize = GameplayTuning("cloud_size");
+    const int clouds = static_cast<int>(GameplayTuning(tuning_keys::kCloudCount));
+    const float cloudSize = GameplayTuning(tuning_keys::kCloudSize);
     const float shade[3] = {sky.cloudShade[0], sky.cloudShade[1], sky.cloudShade[2]};
     for (int i = 0; i < clouds; ++i) {
         const uint64_t a = FinalMix64(sky.worldSeed + 49421ull + 391ull * static_cast<uint64_t>(i));

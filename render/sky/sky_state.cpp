@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
 
 namespace vantrel {
@@ -64,7 +65,7 @@ float WeatherBlockValue(int32_t block, uint64_t worldSeed) {
 }
 
 float SkyState::CloudWeight(int index) const {
-    const float n = std::max(GameplayTuning("cloud_count"), 1.0f);
+    const float n = std::max(GameplayTuning(tuning_keys::kCloudCount), 1.0f);
     const float c = cloudCover;
     float w = Smooth((c - static_cast<float>(index) / n) * 4.0f + 0.2f);
     if (index < 2) w *= 0.65f + 0.35f * c;
@@ -75,7 +76,7 @@ SkyState ComputeSkyState(const GameClock& clock, uint64_t worldSeed) {
     SkyState s;
     const double f = (static_cast<double>(clock.second) + clock.fraction) / 86400.0;
     const float h = static_cast<float>(24.0 * f);
-    const float t = h < 12.0f ? h + 5.0f - GameplayTuning("sky_dawn") : h + 17.0f - GameplayTuning("sky_dusk");
+    const float t = h < 12.0f ? h + 5.0f - GameplayTuning(tuning_keys::kSkyDawn) : h + 17.0f - GameplayTuning(tuning_keys::kSkyDusk);
 
     // Phase and keyframe colour.
     int from = 0;
@@ -114,7 +115,7 @@ SkyState ComputeSkyState(const GameClock& clock, uint64_t worldSeed) {
     s.sunVisibility = Smooth(s.sunDirection[1] / 0.07f);
     s.moonVisibility = Smooth(s.moonDirection[1] / 0.07f);
 
-    s.cloudDriftTurns = (static_cast<double>(clock.day) * 24.0 + h) * GameplayTuning("cloud_drift") / 360.0;
+    s.cloudDriftTurns = (static_cast<double>(clock.day) * 24.0 + h) * GameplayTuning(tuning_keys::kCloudDrift) / 360.0;
     s.gameMinutes = (static_cast<double>(clock.day % 1000000) * 86400.0 + f * 86400.0) / 60.0;
     s.worldSeed = worldSeed;
 
@@ -122,13 +123,13 @@ SkyState ComputeSkyState(const GameClock& clock, uint64_t worldSeed) {
     const int32_t block = static_cast<int32_t>(static_cast<uint32_t>(4 * clock.day + static_cast<int64_t>(std::floor(h / 6.0f))));
     const float previous = CoverOfBlock(block - 1, worldSeed);
     const float current = CoverOfBlock(block, worldSeed);
-    s.cloudCover = previous + (current - previous) * Smooth(std::fmod(h, 6.0f) / GameplayTuning("cloud_fade"));
-    const float overrideCover = GameplayTuning("cloud_cover");
+    s.cloudCover = previous + (current - previous) * Smooth(std::fmod(h, 6.0f) / GameplayTuning(tuning_keys::kCloudFade));
+    const float overrideCover = GameplayTuning(tuning_keys::kCloudCover);
     if (overrideCover >= 0.0f) s.cloudCover = overrideCover;
     s.starVisibility *= 1.0f - 0.97f * s.cloudCover;
 
     // Cloud tint of the sky.
-    const int n = static_cast<int>(GameplayTuning("cloud_count"));
+    const int n = static_cast<int>(GameplayTuning(tuning_keys::kCloudCount));
     float weightSum = 0.0f;
     std::array<float, 3> tint{};
     for (int i = 0; i < n; ++i) {
@@ -142,7 +143,7 @@ SkyState ComputeSkyState(const GameClock& clock, uint64_t worldSeed) {
         for (int c = 0; c < 3; ++c) cloudColour[static_cast<size_t>(c)] = tint[static_cast<size_t>(c)] / weightSum * s.cloudShade[static_cast<size_t>(c)];
         mix = 0.72f * s.cloudCover;
     }
-    const std::array<float, 3> multiplier{GameplayTuning("sky_red"), GameplayTuning("sky_green"), GameplayTuning("sky_blue")};
+    const std::array<float, 3> multiplier{GameplayTuning(tuning_keys::kSkyRed), GameplayTuning(tuning_keys::kSkyGreen), GameplayTuning(tuning_keys::kSkyBlue)};
     for (int c = 0; c < 3; ++c) {
         const size_t i = static_cast<size_t>(c);
         const float colour = multiplier[i] * (s.zenithColour[i] + (cloudColour[i] - s.zenithColour[i]) * mix);
