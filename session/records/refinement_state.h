@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/math/world_position.h"
 #include "rules/factions/faction_standing.h"
@@ -48,6 +49,15 @@ struct RefinementValues {
 
     // Equal in everything a saved game carries.
     friend bool operator==(const RefinementValues& a, const RefinementValues& b);
+
+    // The RENEWAL text: every number followed by one blank, doubles and
+    // floats at 17 significant digits.
+    static std::string WriteText(const RefinementValues& values);
+    // Replaces `values` with the text's only when the whole text reads and
+    // the result is valid; otherwise leaves it untouched.
+    static bool ReadText(std::string_view text, RefinementValues& values);
+    // Every size, key and value within its limit.
+    static bool IsValid(const RefinementValues& values);
 };
 
 // The state of the identity sign's lunar power. Owned by the lunar-power
@@ -62,6 +72,12 @@ struct SignsRecord {
     int32_t temporaryHealth = 0;  // extra health granted while it runs
 
     bool Running() const { return runSeconds > 0.0f; }
+
+    // The SIGNS text: the seven numbers separated by blanks, at 17 digits.
+    static std::string WriteText(const SignsRecord& record);
+    // As RefinementValues::ReadText.
+    static bool ReadText(std::string_view text, SignsRecord& record);
+    static bool IsValid(const SignsRecord& record);
 
     friend bool operator==(const SignsRecord&, const SignsRecord&) = default;
 };
@@ -123,6 +139,9 @@ struct BreathUtilityRecord {
     float featherMagnitude = 0.0f;  // carrying capacity added while featherSeconds is above 0
     float featherSeconds = 0.0f;
 
+    // Full breath and every other value 0 (exact comparisons).
+    static bool IsDefault(const BreathUtilityRecord& record);
+
     friend bool operator==(const BreathUtilityRecord&, const BreathUtilityRecord&) = default;
 };
 
@@ -156,6 +175,29 @@ struct RefinementState {
     std::map<uint64_t, DispatchedGuard> dispatchedGuards;
     std::set<uint64_t> fleeingCivilians;
     std::map<uint64_t, std::string> civilianAppearances;  // resident id -> appearance set name
+
+    // Limits of the text form, which the reader applies while it reads.
+    static constexpr size_t kMaxActorConditions = 4096;
+    static constexpr size_t kMaxDispatchedGuards = 2048;
+    static constexpr size_t kMaxKeySet = 16384;  // fleeing civilians, appearances, discoveries, camp beds
+    static constexpr size_t kMaxCampsites = 128;
+
+    // The text a saved game carries in its "REF1" block: a head of the
+    // timers, the actor conditions, guards and fleeing civilians, then
+    // tagged sections. Numbers at 9 significant digits; deterministic for
+    // equal states.
+    static std::string WriteText(const RefinementState& state);
+    // Replaces `state` with the parsed text only when it reads completely
+    // (sections in any order, each at most once, nothing else after them)
+    // and the result is valid; otherwise leaves `state` untouched. Never
+    // throws on bad text.
+    static bool ReadText(std::string_view text, RefinementState& state);
+    // Every value within its limits; the identities that need the world seed
+    // are checked by SavedGame::Validate.
+    static bool IsValid(const RefinementState& state);
+    // Equal to a default-constructed state in every field a save carries, so
+    // that leaving the block out of a save loses nothing.
+    static bool IsDefault(const RefinementState& state);
 
     friend bool operator==(const RefinementState&, const RefinementState&) = default;
 };

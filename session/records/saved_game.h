@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/math/world_position.h"
@@ -18,6 +19,8 @@
 #include "town/services/economy_state.h"
 
 namespace vantrel {
+
+class ItemRegistry;
 
 inline constexpr uint32_t kSaveVersion = 36;
 inline constexpr uint32_t kWorldGenerationVersion = 7;
@@ -81,7 +84,26 @@ struct SavedGame {
     uint16_t factionMembership = 0;  // bit i: member of main faction i (0 to 9)
     uint64_t nextItemId = 1;
 
+    // Limits of the record as a whole.
+    static constexpr size_t kMaxCreaturePlacements = 256;
+    static constexpr size_t kMaxCreatureStates = 4096;
+    static constexpr size_t kMaxContainers = 4096;
+    static constexpr size_t kMaxWorldItems = 10000;
+    static constexpr size_t kMaxSpellbook = 256;
+    static constexpr uint16_t kMaxFactionMembership = 1023;
+
+    // Whether the whole record is consistent: identities match the seeded
+    // hashes that made them, every position lies in its tile, every list is
+    // within its bound and every item instance has exactly one place. True
+    // with `message` cleared, or false with the first broken rule's message.
+    // Rebuilds a throw-away item store against `items`; changes nothing.
+    bool Validate(std::string& message, const ItemRegistry& items) const;
+
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
+
+// At most 256 spells, each a known spell, none twice, and a nonzero
+// selection among them.
+bool IsValidSpellbook(const std::vector<uint32_t>& spells, uint32_t selected);
 
 }  // namespace vantrel

@@ -1,0 +1,86 @@
+#include "platform/fs/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fs/read_file.h"
+
+namespace vantrel {
+namespace {
+
+void Probe(const FileWriteProbe& probe, FileWriteStep step) {
+    if (probe) probe(step);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+DurableWriteStatus WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
+                                    const FileWriteProbe& probe) {
+    Probe(probe, FileWriteStep::kCreate);
+    // Truncated only once the lock is held, so a second writer cannot empty
+    // a file the first is still writing.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return DurableWriteStatus::kCreateFailed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return DurableWriteStatus::kCreateFailed;
+    }
+    bool ok = ::ftruncate(fd, 0) == 0;
+    Probe(probe, FileWriteStep::kWrite);
+    ok = ok && WriteAll(fd, bytes);
+    Probe(probe, FileWriteStep::kSync);
+    ok = ok && ::fsync(fd) == 0;
+    Probe(probe, FileWriteStep::kClose);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(path.c_str());
+        return DurableWriteStatus::kWriteFailed;
+    }
+    return DurableWriteStatus::kOk;
+}
+
+bool RenameDurably(const std::filesystem::path& from, const std::filesystem::path& to, const FileWriteProbe& probe) {
+    Probe(probe, FileWriteStep::kRename);
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    Probe(probe, FileWriteStep::kSyncFolder);
+    SyncFolderOf(to);
+    return true;
+}
+
+bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to, size_t maxBytes) {
+    const FileReadResult source = ReadRegularFile(from, maxBytes);
+    if (source.status != FileReadStatus::kOk) return false;
+    const std::filesystem::path side = to.string() + ".partial";
+    if (WriteFileDurably(side, source.bytes) != DurableWriteStatus::kOk) return false;
+    // link() never replaces an existing name: the copy appears whole or not at all.
+    const bool linked = ::link(side.c_str(), to.c_str()) == 0;
+    ::unlink(side.c_str());
+    if (linked) SyncFolderOf(to);
+    return linked;
+}
+
+}  // namespace vantrel

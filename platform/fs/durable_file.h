@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace vantrel {
+
+// The steps of a write that goes through a named temporary file, in order.
+// kVerify is the caller's own check of the written file before it replaces
+// the target; kDone follows the last step.
+enum class FileWriteStep : uint8_t { kCreate, kWrite, kSync, kClose, kVerify, kRename, kSyncFolder, kDone };
+
+// Called before each step (tests stop the process there to prove that no
+// moment of a write can tear the target). May be empty.
+using FileWriteProbe = std::function<void(FileWriteStep)>;
+
+enum class DurableWriteStatus : uint8_t {
+    kOk,
+    kCreateFailed,  // could not be opened, or another writer holds it
+    kWriteFailed,   // writing every byte, syncing or closing failed; the file was removed
+};
+
+// Makes `bytes` the whole content of `path` and syncs it to the disk before
+// returning kOk: creates or truncates the file (a leftover from a write that
+// died is simply replaced), holding an exclusive lock on it so that a second
+// writer fails rather than interleaves. Not atomic by itself: callers write
+// a temporary file with it and rename that over the target.
+DurableWriteStatus WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
+                                    const FileWriteProbe& probe = {});
+
+// Atomically puts `from` in place of `to` (replacing a file there), then
+// syncs the folder so that the rename survives a power loss (best effort:
+// once renamed, a failed folder sync is not a failure). False, with nothing
+// changed, when the rename itself failed.
+bool RenameDurably(const std::filesystem::path& from, const std::filesystem::path& to,
+                   const FileWriteProbe& probe = {});
+
+// Copies the regular file `from` (at most `maxBytes`) to `to` unless
+// something exists at `to`, which is never overwritten. The copy is written
+// and synced beside it (to + ".partial") and then linked into place, so `to`
+// never exists half written. False when `to` exists or anything failed; no
+// side file is left.
+bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to, size_t maxBytes);
+
+}  // namespace vantrel

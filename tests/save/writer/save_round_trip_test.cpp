@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "save/reader/save_reader.h"
+#include "save/writer/save_writer.h"
+#include "tests/save/saved_game_samples.h"
+
+namespace vantrel {
+namespace {
+
+using testing::GameItems;
+
+TEST(SaveRoundTrip, TypicalSaveReadsBackEqual) {
+    const SavedGame game = testing::TypicalSave();
+    std::string message;
+    ASSERT_TRUE(game.Validate(message, GameItems())) << message;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(SerializeSavedGame(game, bytes, message, GameItems())) << message;
+    SavedGame read;
+    ASSERT_TRUE(ParseSavedGame(bytes, read, message, GameItems())) << message;
+    EXPECT_EQ(read, game);
+}
+
+}  // namespace
+}  // namespace vantrel
