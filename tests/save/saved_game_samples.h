@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ranges>
 #include <string>
 
 #include "actors/creatures/creature_kind.h"
@@ -232,6 +233,109 @@ inline SavedGame NearLimitSave() {
     for (ItemInstance& item : g.items)
         if (item.definitionId == "lock_key") item.keyNumber = 0x10C4;
     g.nextItemId = store.NextId();
+    return g;
+}
+
+}  // namespace vantrel::testing
+
+namespace vantrel::testing {
+
+// A character sheet as a save of `version` holds it: the skills that
+// version's roster had (1 to 13 with the legacy 6 and 7, then 14 to 17, 18
+// to 21 from 19, 22 from 28, the roster of 31 after that), at level 5 with a
+// little practice.
+inline CharacterProfile LegacyCharacter(uint32_t version) {
+    CharacterProfile p;
+    p.skills.clear();
+    auto add = [&p](SkillId first, SkillId last) {
+        for (SkillId id = first; id <= last; ++id) p.skills[id] = {5, 1.5f};
+    };
+    add(1, 17);
+    if (version >= 19) add(18, 21);
+    if (version >= 28) add(22, 22);
+    if (version >= 31) {
+        for (SkillId id : {SkillId{6}, SkillId{7}, SkillId{21}}) {
+            p.legacySkills[id] = p.skills[id];
+            p.skills.erase(id);
+        }
+        add(23, 24);
+    }
+    p.attributes = {14, 12, 10, 11, 10, 13};
+    p.power = 7;
+    p.runningRemainder = version >= 33 ? 0.0f : 12.5f;
+    p.earnedGrowth = version >= 33 ? 8 : 0;
+    p.growthProvenance = version >= 33;
+    p.name = version >= 36 ? "Ysolde" : "Adventurer";
+    return p;
+}
+
+// TypicalSave cut down to what a file of `version` can carry: no remembered
+// creatures or containers the version cannot identify, no enchanted item
+// before the magic block, equipped items outside the inventory before 21,
+// and the character sheet of its time.
+inline SavedGame SaveForVersion(uint32_t version) {
+    SavedGame g = TypicalSave();
+    auto dropItem = [&g](uint64_t id) {
+        std::erase_if(g.items, [id](const ItemInstance& i) { return i.id == id; });
+        std::erase_if(g.inventory, [id](const InventoryEntry& e) { return e.id == id; });
+        std::erase_if(g.equipment, [id](const EquipmentEntry& e) { return e.id == id; });
+        std::erase_if(g.worldItems, [id](const WorldItemRecord& w) { return w.id == id; });
+    };
+    if (version < 13) std::erase_if(g.creatureStates, [](const CreatureStateRecord& c) { return c.kind == 3; });
+    if (version < 12) {
+        std::erase_if(g.creatureStates, [](const CreatureStateRecord& c) { return c.kind != 0; });
+        for (const SavedContainer& c : g.containers)
+            if (c.kind == kContainerCorpse)
+                for (const InventoryEntry& e : c.contents) dropItem(e.id);
+        std::erase_if(g.containers, [](const SavedContainer& c) { return c.kind == kContainerCorpse; });
+    }
+    if (version < 11) {
+        g.creatureStates.clear();
+        for (const SavedContainer& c : g.containers)
+            for (const InventoryEntry& e : c.contents) dropItem(e.id);
+        g.containers.clear();
+    }
+    if (version < 9) {
+        for (WorldItemRecord& w : g.worldItems) w.spaceKey = 0;
+    }
+    if (version < 33) {
+        for (CreatureStateRecord& c : g.creatureStates) {
+            c.level = 0;
+            c.strengthPercentage = 100.0f;
+        }
+    }
+    if (version < 19) {
+        for (const ItemInstance& item : std::vector<ItemInstance>(g.items))
+            if (!item.enchantmentId.empty()) dropItem(item.id);
+        for (ItemInstance& item : g.items) item.keyNumber = 0;
+        g.selectedSpell = 0;
+        for (WorldStateOverride& o : g.worldState | std::views::values) o.kind = 1;
+    }
+    if (version < 20) g.refinement = RefinementState();
+    if (version < 18) g.quests = QuestLog();
+    if (version < 14) g.economy = EconomyState();
+    if (version < 15) g.factionMembership = 0;
+    if (version < 16) {
+        g.hasCharacter = false;
+        g.character = CharacterProfile();
+    } else {
+        g.character = LegacyCharacter(version);
+    }
+    if (version < 21) {
+        for (const EquipmentEntry& e : g.equipment)
+            std::erase_if(g.inventory, [&e](const InventoryEntry& i) { return i.id == e.id; });
+    }
+    if (version < 7) {
+        g.spellbook = DefaultSpellbook();
+        g.selectedSpell = 0;
+        g.vitals.mana = g.vitals.maxMana = g.vitals.fatigue = g.vitals.maxFatigue = 100;
+    }
+    if (version < 8) g.weaponDrawn = false;
+    // The spells that 31 and 32 added, missing from the older books.
+    if (version < 31) g.spellbook = {1, 2, 3, 4, 5, 6, 7};
+    else if (version < 32) g.spellbook = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13};
+    if (version < 26) g.dungeonLayoutVersion = 1;
+    if (version < 27) g.macroWorldVersion = 1;
     return g;
 }
 
