@@ -5,10 +5,11 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <system_error>
+#include <sstream>
 
 #include "audio/music/music_thread.h"
 #include "platform/audio/audio_device.h"
+#include "platform/fs/read_file.h"
 
 namespace vantrel::Audio {
 namespace {
@@ -55,9 +56,11 @@ void TearDown(Engine& engine) {
 }
 
 void ReadVolumes(Engine& engine) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(engine.volumesPath, error)) return;
-    std::ifstream in(engine.volumesPath);
+    // Three numbers; whatever follows them is never read.
+    constexpr std::size_t kVolumesReadLimit = 4096;
+    FileReadResult file = ReadRegularFile(engine.volumesPath, kVolumesReadLimit, OverLimit::kReadStart);
+    if (file.status != FileReadStatus::kOk) return;
+    std::istringstream in(std::move(file.bytes));
     for (float& volume : engine.volumes) {
         float value = 0.0f;
         if (!(in >> value)) break;  // once a read fails, the later ones fail too

@@ -1,24 +1,26 @@
 // The effect WAV reader.
 #include "audio/engine/effect_wav.h"
 
-#include <fstream>
+#include <cstddef>
+#include <sstream>
 #include <string>
-#include <system_error>
 
 #include "audio/engine/riff_chunks.h"
+#include "platform/fs/read_file.h"
 
 namespace vantrel {
 namespace {
 
 constexpr uint32_t kMaxChunk = 16u * 1024 * 1024;
+// Room for a data chunk at its limit and the smaller chunks around it.
+constexpr std::size_t kMaxFile = 2 * std::size_t{kMaxChunk};
 
 }  // namespace
 
 bool LoadEffectWav(const std::filesystem::path& path, std::vector<int16_t>& samples) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    FileReadResult file = ReadRegularFile(path, kMaxFile);
+    if (file.status != FileReadStatus::kOk) return false;
+    std::istringstream in(std::move(file.bytes));
     return ReadEffectWav(in, samples);
 }
 

@@ -1,11 +1,11 @@
 // The sound-event table: rows, their checks and the effect files they name.
 #include "audio/engine/sound_events.h"
 
-#include <fstream>
+#include <cstddef>
 #include <sstream>
-#include <system_error>
 
 #include "audio/engine/effect_wav.h"
+#include "platform/fs/read_file.h"
 
 namespace vantrel {
 namespace {
@@ -56,9 +56,11 @@ void ReadSoundEventRow(const std::string& line, const std::filesystem::path& sou
 
 void ReadSoundEventTable(const std::filesystem::path& file, const std::filesystem::path& soundFolder,
                          SoundEventTable& table) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return;
-    std::ifstream in(file, std::ios::binary);
+    // The shipped table is a few kilobytes; a far larger file is no table.
+    constexpr std::size_t kTableByteLimit = 4 * 1024 * 1024;
+    FileReadResult contents = ReadRegularFile(file, kTableByteLimit);
+    if (contents.status != FileReadStatus::kOk) return;
+    std::istringstream in(std::move(contents.bytes));
     std::string line;
     while (std::getline(in, line)) ReadSoundEventRow(line, soundFolder, table);
 }
