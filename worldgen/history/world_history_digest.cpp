@@ -1,53 +1,41 @@
 #include <string>
 
-#include "core/math/hash.h"
+#include "core/math/digest.h"
 #include "worldgen/history/world_history.h"
 
 namespace vantrel {
 namespace {
 
-class Digest {
-public:
-    void Add(uint64_t v) { state_ = HashMix64(state_ ^ v); }
-    void Add(int32_t v) { Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
-    void Add(const std::string& s) {
-        Add(static_cast<uint64_t>(s.size()));
-        for (char c : s) Add(static_cast<uint64_t>(static_cast<uint8_t>(c)));
-    }
-    void Add(const HistoryEntityRef& ref) {
-        Add(ref.kind);
-        Add(ref.id);
-    }
-    void Add(const SiteStatus& s) {
-        Add(s.owner);
-        Add(s.state);
-        Add(s.purpose);
-        Add(s.occupants);
-    }
-    uint64_t Value() const { return state_; }
+void AddRef(Digest64& d, const HistoryEntityRef& ref) {
+    d.Add(ref.kind);
+    d.Add(ref.id);
+}
 
-private:
-    uint64_t state_ = 0x4157157ull;
-};
+void AddStatus(Digest64& d, const SiteStatus& s) {
+    d.Add(s.owner);
+    d.Add(s.state);
+    d.Add(s.purpose);
+    d.Add(s.occupants);
+}
 
 }  // namespace
 
 uint64_t WorldHistoryDigest(const WorldHistory& history) {
-    Digest d;
+    Digest64 d(0x4157157ull);
     d.Add(history.Seed());
     d.Add(history.PresentYear());
-    d.Add(history.Continent());
+    AddRef(d, history.Continent());
     for (const auto& [ref, e] : history.Entities()) {
-        d.Add(ref);
+        AddRef(d, ref);
         d.Add(e.name);
         d.Add(e.label);
         d.Add(e.established);
         d.Add(e.firstRecorded);
         d.Add(static_cast<uint64_t>(e.natural));
-        d.Add(e.parent);
+        AddRef(d, e.parent);
         d.Add(e.mainFaction);
-        d.Add(e.initialStatus);
-        d.Add(e.currentStatus);
+        AddStatus(d, e.initialStatus);
+        AddStatus(d, e.currentStatus);
         d.Add(e.originalPurpose);
     }
     for (const auto& [id, p] : history.Persons()) {
@@ -69,12 +57,12 @@ uint64_t WorldHistoryDigest(const WorldHistory& history) {
         d.Add(e.kind);
         d.Add(static_cast<uint64_t>(e.livingMemory));
         d.Add(static_cast<uint64_t>(e.refs.size()));
-        for (const HistoryEntityRef& ref : e.refs) d.Add(ref);
+        for (const HistoryEntityRef& ref : e.refs) AddRef(d, ref);
         d.Add(static_cast<uint64_t>(e.transitions.size()));
         for (const SiteTransition& t : e.transitions) {
-            d.Add(t.site);
-            d.Add(t.from);
-            d.Add(t.to);
+            AddRef(d, t.site);
+            AddStatus(d, t.from);
+            AddStatus(d, t.to);
         }
     }
     return d.Value();

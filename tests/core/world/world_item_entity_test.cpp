@@ -3,9 +3,11 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/world/world.h"
 #include "core/world/world_item_entity.h"
+#include "tests/core/collision_fixtures.h"
 
 namespace vantrel {
 namespace {
@@ -79,6 +81,32 @@ TEST(WorldItemEntity, RankTintByFamily) {
         item.ApplyMaterialTint(rank, true);
         ExpectTint(item, 1.0f, 0.75f, 0.2f);
     }
+}
+
+
+// Through a World: an item lying on the ground stops no walker and no solid
+// query finds it, but the interaction ray (solid or interactable) strikes it.
+TEST(WorldItemEntity, NeverBlocksButTheInteractionRayHitsIt) {
+    World world;
+    auto owned = std::make_unique<WorldItemEntity>(5, WorldPosition{0, 0, 0.0f, 0.2f, 0.0f}, WorldItemPicture::Weapon);
+    const WorldItemEntity* item = owned.get();
+    world.AddEntity(std::move(owned));
+    Entity* walker = testing::AddMover(world, testing::Local(3.0f, 1.65f, 0.0f));
+    EXPECT_FALSE(world.IsBlockedAt(walker->id, testing::Local(0.0f, 1.65f, 0.0f), false));
+
+    const Aabb around{-1.0f, -1.0f, -1.0f, 1.0f, 2.0f, 1.0f};
+    EXPECT_TRUE(world.OverlapBox(MakeQueryFilter(0, QueryMode::Solid), around, {0, 0}).empty());
+    EXPECT_EQ(world.OverlapBox(MakeQueryFilter(0, QueryMode::Interactable), around, {0, 0}),
+              std::vector<EntityID>{item->id});
+
+    Ray ray;
+    ray.originY = 0.2f;
+    ray.originZ = 5.0f;  // looking along -z at the item's middle
+    RayHit hit;
+    ASSERT_TRUE(world.RayCast(ray, 10.0f, hit, MakeQueryFilter(0, QueryMode::SolidOrInteractable)));
+    EXPECT_EQ(hit.id, item->id);
+    EXPECT_NEAR(hit.distance, 5.0f - 0.175f, 1e-4f);
+    EXPECT_FALSE(world.RayCast(ray, 10.0f, hit, MakeQueryFilter(0, QueryMode::Solid)));
 }
 
 }  // namespace
