@@ -26,13 +26,16 @@ namespace {
 class StartupTextures : public testing::GlTest {
 protected:
     static void SetUpTestSuite() {
-        // One tree per test process: the tests move files in and out of it.
+        // The tests move files in and out, so each process works on its own
+        // hard-linked copy of the start-up tree the build wrote.
         root_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                           ("vantrel_startup_fixture_" + std::to_string(getpid())));
         std::filesystem::remove_all(*root_);
-        const std::string command = std::string(VANTREL_ASSETGEN) + " --startup-only --threads 4 --out " + root_->string() +
-                                    " --palette " + VANTREL_PALETTE_FILE + " > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        // Hard links are safe: the tests rename and replace files in the copy
+        // but never write into one.
+        std::filesystem::copy(VANTREL_STARTUP_TREE, *root_,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::create_hard_links);
     }
     static void TearDownTestSuite() {
         std::filesystem::remove_all(*root_);

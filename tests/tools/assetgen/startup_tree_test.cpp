@@ -24,8 +24,8 @@
 namespace vantrel {
 namespace {
 
-// Each test runs in a process of its own (possibly at the same time as the
-// others), so each writes its own tree.
+// The build writes the start-up tree once (the `startup_test_tree` target);
+// these tests only read it, so every test process shares that one.
 std::filesystem::path Generate(const std::string& folder) {
     const std::filesystem::path out = std::filesystem::temp_directory_path() / (folder + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(out);
@@ -37,18 +37,8 @@ std::filesystem::path Generate(const std::string& folder) {
 
 class StartupTree : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { root_ = new std::filesystem::path(Generate("vantrel_assetgen_startup")); }
-    static void TearDownTestSuite() {
-        std::filesystem::remove_all(*root_);
-        delete root_;
-    }
-    static const std::filesystem::path& Root() { return *root_; }
-
-private:
-    static std::filesystem::path* root_;
+    static std::filesystem::path Root() { return VANTREL_STARTUP_TREE; }
 };
-
-std::filesystem::path* StartupTree::root_ = nullptr;
 
 bool AlphaIsBinary(const RgbaImage& image) {
     for (size_t i = 3; i < image.pixels.size(); i += 4)
@@ -192,9 +182,10 @@ std::map<std::string, std::string> ReadTree(const std::filesystem::path& root) {
     return files;
 }
 
+// A fresh run writes the same files and bytes as the build's run did.
 TEST_F(StartupTree, ASecondRunWritesTheSameBytes) {
     const std::filesystem::path again = Generate("vantrel_assetgen_again");
-    EXPECT_EQ(ReadTree(again), ReadTree(Root()));
+    EXPECT_TRUE(ReadTree(again) == ReadTree(Root()));
     std::filesystem::remove_all(again);
 }
 
