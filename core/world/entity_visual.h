@@ -24,7 +24,8 @@ struct EntityVisual {
     bool spriteFlag = false;    // renderer-owned
     float spriteFacing = 0.0f;  // degrees
     std::string spriteSet;      // "civilian/horse", "critter/...", "wolf"
-    float animationTime = 0.0f;  // seconds of walk cycle
+    float animationTime = 0.0f;  // seconds of walk cycle, or into the current clip
+    int32_t animationClip = 0;   // an animated character's clip: 0 idle .. 7 block
     int32_t walking = 1;         // 1 while the walk cycle plays, 0 for the idle pose
     int32_t spriteState = -1;    // renderer-owned, -1 for none
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/tuning/tuning_descriptors.h"
+#include "core/tuning/tuning_registry.h"
 #include "rules/character/attributes.h"
 
 namespace vantrel {
@@ -98,6 +100,11 @@ std::string_view SkillClassName(SkillId id) {
 
 float PracticeCapForLevel(int32_t level) {
     return static_cast<float>(2 * std::clamp(level, 1, kMaxSkillLevel) + 20);
+}
+
+float SkillEfficiencyFactor(float level) {
+    const float share = std::clamp((level - 5.0f) / 95.0f, 0.0f, 1.0f);
+    return 1.0f - GameplayTuning(tuning_keys::kSkillEfficiency) * share;
 }
 
 }  // namespace vantrel

@@ -47,9 +47,4 @@ void RegenerateVitals(VitalsAccumulators& acc, PlayerVitals& vitals, float dt, b
     }
 }
 
-float SkillEfficiencyFactor(float level) {
-    const float share = std::clamp((level - 5.0f) / 95.0f, 0.0f, 1.0f);
-    return 1.0f - GameplayTuning(tuning_keys::kSkillEfficiency) * share;
-}
-
 }  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "rules/character/skills.h"  // SkillEfficiencyFactor, which the vitals callers use
+
 namespace vantrel {
 
 // The player's three pools with their maxima and the effective attributes
@@ -37,9 +39,5 @@ struct VitalsAccumulators {
 // never passes its cap. Nothing for a dt that is not finite and positive.
 void RegenerateVitals(VitalsAccumulators& acc, PlayerVitals& vitals, float dt, bool fatigueOn, int32_t willpower,
                       float fatigueFactor, int32_t speed, int32_t healthCap);
-
-// How much a skill level cuts fatigue and mana costs: 1 at level 5 and below,
-// 1 - "skill_efficiency" at level 100, linear between.
-float SkillEfficiencyFactor(float level);
 
 }  // namespace vantrel
