@@ -13,4 +13,25 @@ void RememberLimitedAttacks(FactionStanding& standing, uint64_t key, int32_t att
     attacks[key] = static_cast<uint32_t>(std::clamp<int32_t>(attacksLeft, 0, kFreshLimitedAttacks));
 }
 
+ActorSnapshot SnapshotOf(const CreatureEntity& creature) {
+    ActorSnapshot a;
+    a.key = creature.key;
+    a.position = creature.position;
+    a.yaw = creature.yaw;
+    a.health = creature.health;
+    a.maxHealth = creature.maxHealth;
+    a.kind = static_cast<uint8_t>(creature.kind);
+    a.level = creature.tier;
+    a.strengthPercentage = creature.strengthPercentage;
+    a.limitedAttacks = creature.arrowsLeft;
+    a.encounter = creature.encounter;
+    a.home = creature.home;
+    a.condition.frostSeconds = creature.slowTime;
+    a.condition.burnSeconds = creature.burnSeconds;
+    a.condition.burnRemainder = creature.burnRemainder;
+    a.condition.mana = creature.mana;
+    a.condition.burnerId = creature.burnerId;
+    return a;
+}
+
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "actors/creatures/creature_entity.h"
 #include "core/math/world_position.h"
 #include "rules/factions/faction_standing.h"
 #include "session/records/actor_records.h"
@@ -31,6 +32,11 @@ struct ActorSnapshot {
 };
 
 inline constexpr int32_t kFreshLimitedAttacks = 12;
+
+// What the memory reads of a creature: its arrows are its limited attacks,
+// its tier its level and its slow time its frost. A townsperson's fields are
+// left to its own class.
+ActorSnapshot SnapshotOf(const CreatureEntity& creature);
 
 // The one rule for remembering limited attacks, used by the actor memory and
 // by the saved-game capture alike: a count other than the fresh 12 is stored

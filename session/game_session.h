@@ -157,6 +157,10 @@ public:
     // stood, a levelled or hurt encounter. Key 0 records nothing. Throws
     // std::out_of_range for an encounter the level gave no number.
     void RecordActorState(const ActorSnapshot& actor);
+    void RecordActorState(const CreatureEntity& creature) { RecordActorState(SnapshotOf(creature)); }
+    // Records every tracked creature live in the current level, in key
+    // order: the interior's encounters inside, the outdoor creatures outside.
+    void RecordTrackedActorStates();
     // The live entity of a tracked townsperson or creature of the current
     // level, 0 when it is not live there.
     EntityID LiveEntityForKey(uint64_t key) const;
@@ -277,6 +281,16 @@ private:
     // kSpaceDungeon) and id.
     std::pair<uint8_t, uint64_t> CurrentSpace() const;
 };
+
+// Bodies the session creates itself (game_session_bodies.cpp).
+
+// Adds a PlayerEntity at tile (0, 0), local (0, 1.65, -2.7), facing yaw 0;
+// the caller moves it to the real spawn.
+EntityID CreatePlayerEntity(World& level);
+// Adds the practice dummy: a vampire swordsman's body with 100 health,
+// standing at `position` facing 180 degrees. Throws std::runtime_error when
+// the character art lacks the swordsman's set.
+EntityID SpawnTestDummy(World& level, const WorldPosition& position);
 
 // The largest magnitude of `kind` among the worn items' constant-effect
 // enchantments; 0 when none.

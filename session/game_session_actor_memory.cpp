@@ -89,6 +89,17 @@ void GameSession::RecordActorState(const ActorSnapshot& actor) {
     creatureStates[key] = record;
 }
 
+void GameSession::RecordTrackedActorStates() {
+    // Townspeople are recorded by their own class's snapshot once they live
+    // in levels; here only the creatures.
+    const auto& creatures = CurrentSpace().first == kSpaceOutdoors ? trackedCreatures : level.trackedCreatures;
+    World& current = CurrentWorld();
+    for (const auto& [key, entityId] : creatures) {
+        const auto* creature = dynamic_cast<const CreatureEntity*>(current.FindEntity(entityId));
+        if (creature != nullptr) RecordActorState(*creature);
+    }
+}
+
 EntityID GameSession::LiveEntityForKey(uint64_t key) const {
     const World& current = CurrentWorld();
     auto live = [&current](EntityID id) { return current.FindEntity(id) != nullptr ? id : 0; };

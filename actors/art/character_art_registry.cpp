@@ -222,6 +222,14 @@ void CharacterArtRegistry::Remove(std::string_view name) {
     if (it != sets_.end()) sets_.erase(it);
 }
 
+void CharacterArtRegistry::Insert(CharacterAppearance appearance) {
+    for (int clip = 0; clip < 4; ++clip)
+        if (appearance.frames[static_cast<size_t>(clip)].empty())
+            throw std::invalid_argument("Incomplete character set: " + appearance.name);
+    std::string name = appearance.name;
+    sets_.insert_or_assign(std::move(name), std::move(appearance));
+}
+
 std::string CharacterArtRegistry::PickTownRoleAppearance(uint64_t seed, int gender, std::string_view preferred, std::string_view role) const {
     std::vector<std::string> candidates;
     const auto rosterIt = roster_.find(role);

@@ -78,6 +78,11 @@ public:
     bool Has(std::string_view name) const;
     // Drops a set (the texture loader does so for unreadable art).
     void Remove(std::string_view name);
+    // Adds or replaces a set built without files (tests and tools that
+    // need the shipped names but no pictures). A set without idle, walk, run
+    // or dead frames is refused with std::invalid_argument, as a scan would
+    // refuse it.
+    void Insert(CharacterAppearance appearance);
 
     const std::map<std::string, CharacterAppearance, std::less<>>& Sets() const { return sets_; }
     const std::vector<std::string>& Messages() const { return messages_; }

@@ -242,6 +242,28 @@ TEST(CreatureAi, UnboundCreatureStrollsAroundItsHome) {
     EXPECT_LE(farthest, 6.01);
 }
 
+// Neighbours for the crowding rule come from the world's entity index; a
+// scan over every entity must give the very same hunt.
+TEST(CreatureAi, CrowdingThroughTheIndexEqualsAFullScan) {
+    std::vector<WorldPosition> finals[2];
+    for (int scan = 0; scan < 2; ++scan) {
+        CreatureTestWorld t;
+        t.world.UseEntityIndex(scan == 0);
+        t.AddPlayer(0, 0);
+        std::vector<CreatureEntity*> bears;
+        for (int i = 0; i < 30; ++i) {
+            const float a = static_cast<float>(i) * 0.7f;
+            const float r = 3.0f + static_cast<float>(i % 7);
+            const float x = std::cos(a) * r;
+            const float z = std::sin(a) * r;
+            bears.push_back(&t.AddCreature(CreatureKind::GrizzlyBear, x, z, std::atan2(-x, z) * 57.29578f, 100 + i));
+        }
+        for (int step = 0; step < 60; ++step) t.world.Update(0.05);
+        for (CreatureEntity* bear : bears) finals[scan].push_back(bear->position);
+    }
+    EXPECT_EQ(finals[0], finals[1]);
+}
+
 // A wolf and a player body on flat ground, driven by the World for 10 s:
 // the wolf notices the player, runs up and strikes 0.3 s into each attack.
 TEST(CreatureAi, WolfHuntsAPlayerBodyOnFlatGround) {

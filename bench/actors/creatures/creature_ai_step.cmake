@@ -1,0 +1,1 @@
+vantrel_add_bench(creature_ai_step DEPS actors)
