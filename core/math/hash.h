@@ -33,4 +33,17 @@ constexpr double HashUnitInterval(uint64_t a) { return UnitFromHash(HashMix64(a)
 // HashUnitInterval(x) rounded to float; in [0, 1).
 constexpr float HashUnitFloat(uint64_t x) { return static_cast<float>(HashUnitInterval(x)); }
 
+// The SplitMix64 finaliser without its golden-ratio increment, and its low
+// 24 bits as a float in [0, 1): the k-th number drawn for an object with
+// base A is FinalMixUnit24(A + k) (stars, clouds, aquatic plants).
+constexpr uint64_t FinalMix64(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    return x;
+}
+constexpr float FinalMixUnit24(uint64_t x) { return static_cast<float>(FinalMix64(x) & 0xFFFFFF) * (1.0f / 16777216.0f); }
+
 }  // namespace vantrel

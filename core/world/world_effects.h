@@ -1,6 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace vantrel {
+
+// "vfx/<kind>/<frame>", the name an effect frame's texture is registered
+// under; entities that show an effect frame (lamp flames) carry it too.
+inline std::string VfxFrameTextureName(int kind, int frame) {
+    return "vfx/" + std::to_string(kind) + "/" + std::to_string(frame);
+}
 
 // The effect sprites and screen overlays of one level. The rendering subsystem
 // supplies the implementation; a World without one has no effects.

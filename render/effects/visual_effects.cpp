@@ -94,7 +94,6 @@ int VfxFrameAt(int kind, float age) {
     return 7;
 }
 
-std::string VfxFrameTextureName(int kind, int frame) { return "vfx/" + std::to_string(kind) + "/" + std::to_string(frame); }
 
 void EffectsBlock::Spawn(int kind, WorldPosition position, float scale, int orientation, Vec3 vector) {
     if (!AcceptsKind(kind) || VfxDefinitionByKind(kind).loops) return;

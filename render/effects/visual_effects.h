@@ -35,8 +35,6 @@ const VfxDefinition& VfxDefinitionByKind(int kind);
 // The frame (0..7) to show at `age` seconds: looping kinds wrap, one-shot
 // kinds hold frame 7 once played through. A kind outside 0..20 throws.
 int VfxFrameAt(int kind, float age);
-// "vfx/<kind>/<frame>", the name the frame's texture is registered under.
-std::string VfxFrameTextureName(int kind, int frame);
 
 struct VfxInstance {
     int32_t kind = 0;

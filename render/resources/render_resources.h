@@ -13,24 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/catalogue/terrain_material_set.h"
 #include "core/math/tile_coord.h"
 #include "core/math/vec3.h"
 
 namespace vantrel {
-
-// CPU copy of one terrain material texture: level-0 RGBA8 pixels, rows as GL
-// returns them (bottom row first).
-struct TerrainPixels {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-// The six terrain materials in surface-class order. Written once at start-up,
-// then shared read-only with the tile-preparation worker.
-struct TerrainMaterialSet {
-    std::array<TerrainPixels, 6> materials;
-};
 
 // FNV-1a 64 over the little-endian bytes of a GL name.
 struct GlNameHasher {

@@ -41,17 +41,6 @@ float CoverOfBlock(int32_t block, uint64_t seed) { return std::pow(WeatherBlockV
 
 }  // namespace
 
-uint64_t FinalMix64(uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ull;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebull;
-    x ^= x >> 31;
-    return x;
-}
-
-float FinalMixUnit24(uint64_t x) { return static_cast<float>(FinalMix64(x) & 0xFFFFFF) * (1.0f / 16777216.0f); }
-
 float WeatherBlockValue(int32_t block, uint64_t worldSeed) {
     uint32_t v = static_cast<uint32_t>(block) * 0x9E3779B1u;
     v ^= static_cast<uint32_t>(worldSeed >> 32);

@@ -3,15 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/math/hash.h"  // FinalMix64, FinalMixUnit24: sprite placement draws
 #include "core/time/game_clock.h"
 
 namespace vantrel {
-
-// The SplitMix64 finaliser without its golden-ratio increment, and its low
-// 24 bits as a float in [0, 1): the k-th number of a sprite with base A is
-// FinalMixUnit24(A + k).
-uint64_t FinalMix64(uint64_t x);
-float FinalMixUnit24(uint64_t x);
 
 enum class SkyPhase : int32_t { Night = 0, Dawn = 1, Day = 2, Dusk = 3 };
 
