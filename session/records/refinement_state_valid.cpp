@@ -9,6 +9,8 @@ namespace vantrel {
 namespace {
 
 bool FiniteIn(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
+// Floats against float bounds, so that a bound such as 0.825 is met by the float nearest it.
+bool FiniteIn(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
 
 // Normalising a copy succeeds.
 bool Normalises(const WorldPosition& p) {
@@ -116,7 +118,7 @@ bool RefinementState::IsValid(const RefinementState& s) {
         if (!CampsiteValid(key, site, camps.nextCampsiteId)) return false;
     if (camps.campBeds.contains(0)) return false;
 
-    if (!FiniteIn(s.stance.eyeHeight, 0.825, 1.65)) return false;
+    if (!FiniteIn(s.stance.eyeHeight, 0.825f, 1.65f)) return false;
     if (!HorseValid(s.horse)) return false;
 
     if (s.civilianAppearances.size() > kMaxKeySet) return false;
