@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ranges>
 #include <string>
 
 #include "actors/creatures/creature_kind.h"
@@ -309,7 +308,7 @@ inline SavedGame SaveForVersion(uint32_t version) {
             if (!item.enchantmentId.empty()) dropItem(item.id);
         for (ItemInstance& item : g.items) item.keyNumber = 0;
         g.selectedSpell = 0;
-        for (WorldStateOverride& o : g.worldState | std::views::values) o.kind = 1;
+        for (auto& entry : g.worldState) entry.second.kind = 1;
     }
     if (version < 20) g.refinement = RefinementState();
     if (version < 18) g.quests = QuestLog();

@@ -13,9 +13,9 @@ bool Read(const SavedGame& g, uint32_t version, SavedGame& out, std::string& mes
     return ParseSavedGame(testing::LegacySaveBuilder(g, version).Build(), out, message, GameItems());
 }
 
-// Files of every layout step, built by hand, read through every migration.
-TEST(SaveMigrations, GoldenFilesOfEveryLayoutReadToTheCurrentVersion) {
-    for (uint32_t version : {6u, 11u, 18u, 19u, 20u, 26u, 27u, 31u, 33u, 36u}) {
+// Files of every version, built by hand, read through every migration.
+TEST(SaveMigrations, GoldenFilesOfEveryVersionReadToTheCurrentVersion) {
+    for (uint32_t version = 6; version <= 36; ++version) {
         SCOPED_TRACE(version);
         const SavedGame old = testing::SaveForVersion(version);
         SavedGame game;

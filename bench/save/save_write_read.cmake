@@ -1,0 +1,1 @@
+vantrel_add_bench(save_write_read DEPS save)
