@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
-#include "platform/fs/read_file.h"
 
 namespace vantrel {
 namespace {
@@ -71,13 +71,38 @@ bool RenameDurably(const std::filesystem::path& from, const std::filesystem::pat
     return true;
 }
 
-bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to, size_t maxBytes) {
-    const FileReadResult source = ReadRegularFile(from, maxBytes);
-    if (source.status != FileReadStatus::kOk) return false;
+bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (source < 0) return false;
+    struct stat info{};
     const std::filesystem::path side = to.string() + ".partial";
-    if (WriteFileDurably(side, source.bytes) != DurableWriteStatus::kOk) return false;
+    const int copy = ::fstat(source, &info) == 0 && S_ISREG(info.st_mode)
+                         ? ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644)
+                         : -1;
+    if (copy < 0) {
+        ::close(source);
+        return false;
+    }
+    // Streamed, so a slot of any size can be kept.
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(source, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!WriteAll(copy, std::string_view(buffer, static_cast<size_t>(n)))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(source);
+    ok = ok && ::fsync(copy) == 0;
+    ok = ::close(copy) == 0 && ok;
     // link() never replaces an existing name: the copy appears whole or not at all.
-    const bool linked = ::link(side.c_str(), to.c_str()) == 0;
+    const bool linked = ok && ::link(side.c_str(), to.c_str()) == 0;
     ::unlink(side.c_str());
     if (linked) SyncFolderOf(to);
     return linked;

@@ -38,11 +38,11 @@ DurableWriteStatus WriteFileDurably(const std::filesystem::path& path, std::stri
 bool RenameDurably(const std::filesystem::path& from, const std::filesystem::path& to,
                    const FileWriteProbe& probe = {});
 
-// Copies the regular file `from` (at most `maxBytes`) to `to` unless
-// something exists at `to`, which is never overwritten. The copy is written
+// Copies the regular file `from` to `to` unless something exists at `to`,
+// which is never overwritten. The copy is written
 // and synced beside it (to + ".partial") and then linked into place, so `to`
 // never exists half written. False when `to` exists or anything failed; no
 // side file is left.
-bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to, size_t maxBytes);
+bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace vantrel

@@ -101,7 +101,7 @@ bool WriteSaveAtomically(const std::filesystem::path& slotPath, const SavedGame&
     const PathState backupState = slot == PathState::kPresent ? QueryPath(backup) : PathState::kMissing;
     if (slot == PathState::kUnknown || backupState == PathState::kUnknown ||
         (slot == PathState::kPresent && backupState == PathState::kMissing &&
-         !CopyFileOnceDurably(slotPath, backup, kMaxSaveFileBytes))) {
+         !CopyFileOnceDurably(slotPath, backup))) {
         message = "Cannot back up the existing save before migration";
         return false;
     }
