@@ -10,12 +10,16 @@ Writer& Writer::Real(double value) {
 }
 
 Writer& Writer::Quoted(std::string_view text) {
-    text_.reserve(text_.size() + text.size() + 2);
     text_.push_back('"');
-    for (char c : text) {
-        if (c == '"' || c == '\\') text_.push_back('\\');
-        text_.push_back(c);
+    // Copied in runs between the characters that need a backslash.
+    size_t start = 0;
+    for (size_t at = text.find_first_of("\"\\"); at != std::string_view::npos;
+         at = text.find_first_of("\"\\", at + 1)) {
+        text_.append(text.substr(start, at - start));
+        text_.push_back('\\');
+        start = at;
     }
+    text_.append(text.substr(start));
     text_.push_back('"');
     return *this;
 }
@@ -57,12 +61,16 @@ bool Reader::Quoted(std::string& text) {
     const char* p = pos_ + 1;
     std::string out;
     while (p != end_ && *p != '"') {
-        if (*p == '\\') {
+        // Copied in runs up to the next quote or backslash.
+        const char* run = p;
+        while (p != end_ && *p != '"' && *p != '\\') ++p;
+        out.append(run, p);
+        if (p != end_ && *p == '\\') {
             ++p;
             if (p == end_) return false;
+            out.push_back(*p);
+            ++p;
         }
-        out.push_back(*p);
-        ++p;
     }
     if (p == end_ || !AtTokenEnd(p + 1)) return false;
     pos_ = p + 1;

@@ -217,6 +217,9 @@ inline SavedGame TypicalSave() {
 inline SavedGame NearLimitSave() {
     SavedGame g = TypicalSave();
     FactionStanding& standing = g.refinement.standing;
+    standing.harvestedFlowers.clear();
+    standing.personReputation.clear();
+    g.refinement.values.flowerRegrowth.clear();
     for (uint64_t i = 1; i <= FactionStanding::kMaxHarvestedFlowers; ++i) standing.harvestedFlowers.insert(i * 7919);
     for (uint64_t i = 1; i <= FactionStanding::kMaxPersonReputations; ++i)
         standing.personReputation[i * 104729] = static_cast<int32_t>(i % 201) - 100;

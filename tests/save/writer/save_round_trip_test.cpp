@@ -22,3 +22,20 @@ TEST(SaveRoundTrip, TypicalSaveReadsBackEqual) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(SaveRoundTrip, NearLimitSaveReadsBackEqual) {
+    const SavedGame game = testing::NearLimitSave();
+    std::string message;
+    ASSERT_TRUE(game.Validate(message, testing::GameItems())) << message;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(SerializeSavedGame(game, bytes, message, testing::GameItems())) << message;
+    SavedGame read;
+    ASSERT_TRUE(ParseSavedGame(bytes, read, message, testing::GameItems())) << message;
+    EXPECT_EQ(read, game);
+}
+
+}  // namespace
+}  // namespace vantrel
