@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ struct UiFrameState {
     float pointerY = -1.0f;
     std::string hoverText;         // drawn as a tooltip by the screens
     bool menuSpaceActive = false;  // the 1100 x 700 menu transform is current
+    // The application's mode, screen and creation page the regions were
+    // drawn for; input acts on them only while all three still hold. The
+    // first values are the loading screen's.
+    int32_t regionsMode = 5;
+    int32_t regionsScreen = 16;
+    int32_t regionsCreationPage = -1;
 };
 
 UiFrameState& TheUiFrameState();

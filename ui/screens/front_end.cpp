@@ -1,19 +1,48 @@
 #include "ui/screens/front_end.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "audio/engine/audio.h"
+#include "core/world/sound_cue.h"
+#include "session/game_session.h"
+
 namespace vantrel {
+
+FrontEndState::FrontEndState() = default;
+FrontEndState::~FrontEndState() = default;
 
 std::string ScreenTitle(ScreenId screen) {
     switch (screen) {
         case ScreenId::Title: return "Vantrel: Embermoor";
-        case ScreenId::Credits: return "Credits";
-    }
-    return {};
-}
-
-std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state) {
-    switch (state.screen) {
-        case ScreenId::Title: return {{"NEW GAME"}, {"LOAD GAME"}, {"QUIT"}, {"CREDITS"}};
-        case ScreenId::Credits: return {{"BACK"}};
+        case ScreenId::Paused: return "PAUSED";
+        case ScreenId::SaveGame: return "SAVE GAME";
+        case ScreenId::LoadGame: return "LOAD GAME";
+        case ScreenId::Inventory: return "INVENTORY";
+        case ScreenId::Equipment: return "EQUIPMENT";
+        case ScreenId::CharacterSheet: return "CHARACTER SHEET";
+        case ScreenId::WorldMap: return "WORLD MAP";
+        case ScreenId::Spellbook: return "SPELLBOOK";
+        case ScreenId::Container: return "CONTAINER";
+        case ScreenId::Conversation: return "CONVERSATION";
+        case ScreenId::Trade: return "TRADE";
+        case ScreenId::Inn: return "INN";
+        case ScreenId::Sleep: return "SLEEP";
+        case ScreenId::WorldHistory: return "WORLD HISTORY";
+        case ScreenId::CreateCharacter: return "CREATE YOUR CHARACTER";
+        case ScreenId::LoadingWorld: return "LOADING WORLD";
+        case ScreenId::Training: return "TRAINING";
+        case ScreenId::QuestJournal: return "QUEST JOURNAL";
+        case ScreenId::AvailableWork: return "AVAILABLE WORK";
+        case ScreenId::QuestOffer: return "QUEST OFFER";
+        case ScreenId::Credits: return "CREDITS";
+        case ScreenId::Settings: return "SETTINGS - LEFT / RIGHT TO ADJUST";
+        case ScreenId::TransportDestinations: return "TRANSPORT DESTINATIONS";
+        case ScreenId::ConfirmJourney: return "CONFIRM JOURNEY";
+        case ScreenId::TempleHealingDonation: return "TEMPLE HEALING DONATION";
+        case ScreenId::NewLanGame: return "NEW LAN GAME";
+        case ScreenId::FindJoinLanGame: return "FIND / JOIN LAN GAME";
+        case ScreenId::LanConnection: return "LAN CONNECTION";
     }
     return {};
 }
@@ -26,33 +55,78 @@ const std::vector<std::string>& CreditsLines() {
 }
 
 void OpenScreen(FrontEndState& state, ScreenId screen) {
+    CueSink("ui.open");
     state.screen = screen;
     state.selection = 0;
+    state.pendingDeleteSlot = 0;
+    state.statusMessage.clear();
 }
 
-void HandleFrontEndCommand(FrontEndState& state, int32_t command) {
-    const auto cmd = static_cast<MenuCommand>(command);
-    if (state.screen == ScreenId::Credits) {
-        if (cmd == MenuCommand::Confirm || cmd == MenuCommand::Back || cmd == MenuCommand::Tab) {
-            OpenScreen(state, ScreenId::Title);
-        }
+bool IsCharacterMenuOpen(const FrontEndState& state) {
+    if (state.mode != AppMode::InGameScreen) return false;
+    switch (state.screen) {
+        case ScreenId::Inventory:
+        case ScreenId::Equipment:
+        case ScreenId::CharacterSheet:
+        case ScreenId::WorldMap:
+        case ScreenId::Spellbook:
+        case ScreenId::QuestJournal: return true;
+        default: return false;
+    }
+}
+
+void PauseGame(FrontEndState& state) {
+    if (!state.runningGame) return;
+    if (state.mode != AppMode::Playing && !IsCharacterMenuOpen(state)) return;
+    state.mode = AppMode::Paused;
+    OpenScreen(state, ScreenId::Paused);
+}
+
+void ShowRuntimeError(FrontEndState& state, const std::string& message) {
+    PauseGame(state);
+    state.statusMessage = "Runtime error: " + message;
+}
+
+void ReturnToMainMenu(FrontEndState& state) {
+    Audio::StopAll();
+    state.runningGame.reset();
+    state.preparedGame.reset();
+    state.prepareOnly = false;
+    state.cancelRequested = false;
+    state.mode = AppMode::MainMenu;
+    OpenScreen(state, ScreenId::Title);
+}
+
+void SelectMenuRow(FrontEndState& state, uint64_t row, int32_t side) {
+    (void)side;  // the two-column lists of containers and trade are not among these screens
+    if (state.mode == AppMode::Playing || state.mode == AppMode::Loading) return;
+    const bool twoColumns = state.screen == ScreenId::Container || state.screen == ScreenId::Trade;
+    const uint64_t count = twoColumns ? 20 : BuildMenuOptions(state).size();
+    if (row >= count) return;
+    if (row != state.selection) CueSink("ui.select");
+    state.selection = row;
+}
+
+void TypeCharacterName(FrontEndState& state, uint32_t code) {
+    std::string& name = state.draftCharacter.name;
+    if (code == 8) {
+        if (!name.empty()) name.pop_back();
+    } else if (code >= 32 && code <= 126 && name.size() < 24) {
+        name.push_back(static_cast<char>(code));
+    }
+    state.statusMessage.clear();
+}
+
+void HandleMenuWheel(FrontEndState& state, int32_t steps, float px, float py) {
+    if (state.mode == AppMode::Playing || state.mode == AppMode::Loading) return;
+    if (state.mode == AppMode::CharacterCreation && px > 240.0f) {
+        state.creationDetailScroll = std::max(0, state.creationDetailScroll - steps);
         return;
     }
-    const int32_t count = static_cast<int32_t>(BuildMenuOptions(state).size());
-    if (count == 0) return;
-    switch (cmd) {
-        case MenuCommand::Up: state.selection = (state.selection + count - 1) % count; break;
-        case MenuCommand::Down: state.selection = (state.selection + 1) % count; break;
-        case MenuCommand::Confirm:
-            if (state.screen != ScreenId::Title) break;
-            switch (state.selection) {
-                case 2: state.quitRequested = true; break;
-                case 3: OpenScreen(state, ScreenId::Credits); break;
-                default: break;  // NEW GAME and LOAD GAME open screens still to come
-            }
-            break;
-        default: break;  // Back on the title does nothing
-    }
+    const bool detailArea = IsCharacterMenuOpen(state) && px < 440.0f && py >= 130.0f && py < 225.0f;
+    const MenuCommand command = detailArea ? (steps > 0 ? MenuCommand::PageUp : MenuCommand::PageDown)
+                                           : (steps > 0 ? MenuCommand::Up : MenuCommand::Down);
+    for (int32_t i = 0; i < std::abs(steps); ++i) HandleMenuCommand(state, command);
 }
 
 }  // namespace vantrel

@@ -1,52 +1,118 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/progress/generation_progress.h"
+#include "rules/character/character_profile.h"
+#include "ui/screens/screen_ids.h"
+
 namespace vantrel {
 
-enum class AppMode : int32_t { MainMenu = 0, Playing = 1, Paused = 2, Dialogue = 3, CharacterCreation = 4, Loading = 5 };
+class Application;
+class GameSession;
 
-// Screens of the front end built so far (the controller's numbering).
-enum class ScreenId : int32_t { Title = 0, Credits = 7 };
-
-// Menu commands by number, named after their keys.
-enum class MenuCommand : int32_t { Up = 0, Down = 1, Confirm = 2, Back = 3, Tab = 4 };
-
-struct MenuOption {
-    std::string label;
-    bool enabled = true;
-};
-
-// The screen controller's state the front end reads and changes. A plain
-// record so that the Application above owns it and ui/ keeps no state.
+// The screen controller's state: the mode, the open screen and its row
+// selection, the status line, the running game and the one prepared before
+// character creation, and the loading progress. A plain record: the
+// Application above owns it and hands it to the rules and the drawing here,
+// so ui/ keeps no state of its own beyond the per-frame regions.
 struct FrontEndState {
+    FrontEndState();
+    ~FrontEndState();
+    FrontEndState(const FrontEndState&) = delete;
+    FrontEndState& operator=(const FrontEndState&) = delete;
+
     AppMode mode = AppMode::MainMenu;
     ScreenId screen = ScreenId::Title;
-    int32_t selection = 0;  // row of the current screen
-    std::string statusMessage;
-    bool quitRequested = false;
+    uint64_t selection = 0;         // row of the current screen's list
+    int32_t pendingDeleteSlot = 0;  // save slot 1..3 awaiting a second Delete, 0 none
+    std::string statusMessage;      // one-line result shown under the menus
+
+    // Declared before the running game, so that the running game goes first.
+    std::unique_ptr<GameSession> preparedGame;
+    std::unique_ptr<GameSession> runningGame;
+
+    CharacterProfile draftCharacter;  // the character being created
+    int32_t creationPage = 0;  // character-creation page 0..5; 0 is the name page
+    int32_t creationDetailScroll = 0;
+    uint64_t lastSeed = 1;
+    bool prepareOnly = false;
+    bool cancelRequested = false;  // Esc on the loading screen
+    bool quitRequested = false;    // the frame loop ends the program
+
+    // The conversation's scroll state, moved by the wheel.
+    int32_t transcriptScroll = 0;
+    bool transcriptFollowEnd = true;
+    int32_t optionWindowTop = 0;
+
+    // Starts a new game from the title's "NEW GAME" row; empty until the
+    // application installs one, and then the row does nothing.
+    std::function<void(FrontEndState&)> startNewGame;
+
+    // The sink of every world load; its callback is the shell's loading
+    // callback once installed.
+    GenerationProgress progress;
 };
 
-// "Vantrel: Embermoor" for the title, "Credits" for the credits screen.
-std::string ScreenTitle(ScreenId screen);
-
-// The rows of the current screen.
+// The rows of the current screen, in order.
 std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state);
 
 // The credits, built once and kept for the life of the process.
 const std::vector<std::string>& CreditsLines();
 
-// Opens a screen at its first row.
+// Opens a screen at its first row: no pending deletion, an empty status
+// line. Changes neither the mode nor the running game.
 void OpenScreen(FrontEndState& state, ScreenId screen);
 
-// Applies one menu command (a MenuCommand number) to the front end. Commands
-// a row's screen does not take do nothing.
-void HandleFrontEndCommand(FrontEndState& state, int32_t command);
+// With a running game, in play or with the character menu open: the player's
+// actions stop, the mode becomes Paused on the PAUSED screen. Otherwise
+// nothing.
+void PauseGame(FrontEndState& state);
 
-// Draws the current front-end screen into the bound 640 x 360 scene and
-// registers the click regions of its enabled rows.
-void DrawFrontEndScreen(const FrontEndState& state);
+// Ends any game (running, then prepared) and opens the title in the main menu.
+void ReturnToMainMenu(FrontEndState& state);
+
+// Pauses when it can (as PauseGame), then shows "Runtime error: <message>".
+void ShowRuntimeError(FrontEndState& state, const std::string& message);
+
+// An in-game screen of the character menu is open.
+bool IsCharacterMenuOpen(const FrontEndState& state);
+
+// The one entry of every menu command: keys, wheel, buttons and row clicks.
+void HandleMenuCommand(FrontEndState& state, MenuCommand command);
+
+// A typed character on the name page: Backspace (8) removes the last one,
+// 32..126 are appended while the name is shorter than 24; the status line
+// is emptied.
+void TypeCharacterName(FrontEndState& state, uint32_t code);
+
+// The pointer hovers over or clicks list row `row` (side: -1 none, 0 left,
+// 1 right column). Ignored while playing or loading; a row beyond the list
+// changes nothing.
+void SelectMenuRow(FrontEndState& state, uint64_t row, int32_t side);
+
+// The wheel in the menus: `steps` notches (positive away from the user) with
+// the pointer at (px, py) in UI units. Nothing while playing or loading.
+void HandleMenuWheel(FrontEndState& state, int32_t steps, float px, float py);
+
+// Settings: "Off", "Balanced" or "Full" for the current distant-terrain
+// level; CycleDistantTerrainLevel moves it by delta (+1 or -1, wrapping) and
+// writes graphics.hm (a failure to write is ignored: the level holds for
+// this run).
+std::string DistantTerrainLevelName();
+void CycleDistantTerrainLevel(int32_t delta);
+
+// Draws the whole 640 x 360 picture of the current state into the bound
+// scene target and registers this frame's click regions. `app` is handed to
+// the regions' actions.
+void RenderApplicationFrame(Application& app, FrontEndState& state);
+
+// Draws a front-end screen (title, pause, settings, credits, slots, loading)
+// as a full panel and registers the click regions of its enabled rows.
+void DrawFrontEndScreen(FrontEndState& state);
 
 }  // namespace vantrel

@@ -23,6 +23,14 @@ const fs::path kRunDir = VANTREL_TEST_RUN_DIR;
 
 pid_t Spawn(const fs::path& exe) {
     setenv("VANTREL_NO_DIALOGS", "1", 1);
+    // No sound card here: SDL's dummy driver instead of a failing ALSA probe
+    // (whose library SDL unloads again, leaving the leak checker blind).
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The game unloads the GL driver at shutdown, after which the leak
+    // checker can no longer name (and suppress) the driver's own leftovers;
+    // leaks are checked in-process by the shell tests, which keep it loaded.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
     const std::string path = exe.string();
     char windowed[] = "--windowed";
     char* args[] = {const_cast<char*>(path.c_str()), windowed, nullptr};
@@ -67,8 +75,17 @@ TEST(GameProcess, MissingFontEndsStartUpWithExitOne) {
     const fs::path dir = fs::temp_directory_path() / ("vantrel_nofont_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    fs::copy(kRunDir / "vantrel", dir / "vantrel");
-    fs::copy(kRunDir / "data", dir / "data", fs::copy_options::recursive);
+    // The executable itself is copied (its folder is where it really lies);
+    // everything else it reads is linked, except the font.
+    for (const fs::directory_entry& entry : fs::directory_iterator(kRunDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "font" || name.ends_with(".log")) continue;
+        if (name == "vantrel") {
+            fs::copy(entry.path(), dir / name);
+        } else {
+            fs::create_symlink(entry.path(), dir / name);
+        }
+    }
     const pid_t pid = Spawn(dir / "vantrel");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitExit(pid), 1);

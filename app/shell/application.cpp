@@ -1,0 +1,37 @@
+#include "app/shell/application.h"
+
+#include "core/settings/graphics_level.h"
+#include "render/presentation/palette_presenter.h"
+#include "session/game_session.h"
+
+namespace vantrel {
+
+Application::Application(const ObjectDefinitionRegistry& objects, std::filesystem::path savesDir, Logger logger,
+                         const ItemRegistry& items, bool terrainEnabled, SeedSource seedSource)
+    : objects_(objects),
+      items_(items),
+      savesDir_(std::move(savesDir)),
+      logger_(std::move(logger)),
+      seedSource_(std::move(seedSource)),
+      terrainEnabled_(terrainEnabled) {
+    LoadGraphicsLevel(savesDir_.parent_path() / "graphics.hm");
+}
+
+Application::~Application() = default;
+
+void Application::Tick(float dt, float forward, float right) {
+    // The running game's step arrives with the session's own step; until
+    // then a game in play stands still.
+    (void)dt;
+    (void)forward;
+    (void)right;
+}
+
+void Application::RenderFrame() {
+    if (presenter_ != nullptr) presenter_->BeginScene();
+    RenderApplicationFrame(*this, screens_);
+}
+
+void Application::ShowRuntimeError(const std::string& message) { vantrel::ShowRuntimeError(screens_, message); }
+
+}  // namespace vantrel

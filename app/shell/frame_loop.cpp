@@ -1,0 +1,111 @@
+// The frame loop: events, pacing, the simulation steps and one drawn frame,
+// with every failure of a frame or of an event handler caught, logged and
+// shown so that the game goes on.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "app/shell/application.h"
+#include "app/shell/frame_steps.h"
+#include "app/shell/game_shell.h"
+#include "platform/diagnostics/startup_diagnostics.h"
+#include "platform/input/virtual_keys.h"
+#include "platform/time/high_resolution_timer.h"
+#include "platform/window/gl_window.h"
+#include "render/presentation/palette_presenter.h"
+#include "ui/input/input_state.h"
+
+namespace vantrel {
+
+namespace {
+
+void RecoverFromFrameError(GameShell& shell, const char* what) {
+    LogStartupDiagnostic(std::string("GAMEPLAY ERROR: ") + what);
+    shell.LogLine(std::string("GAMEPLAY ERROR: ") + what);
+    if (shell.app) shell.app->ShowRuntimeError(what);
+    SetMouseLook(false);
+    shell.frameClock = CounterNow();
+}
+
+void LogFrameStage(const GameShell& shell, const char* stage) {
+    if (shell.stageLogCountdown == 0 || !shell.app || !shell.app->Screens().runningGame) return;
+    LogStartupDiagnostic(stage);
+}
+
+float HeldAxis(int positive, int negative) {
+    const InputState& input = TheInputState();
+    if (!input.mouseLookActive) return 0.0f;
+    return static_cast<float>(input.heldKeys[static_cast<size_t>(positive)]) -
+           static_cast<float>(input.heldKeys[static_cast<size_t>(negative)]);
+}
+
+void RunFrame(GameShell& shell, double dt) {
+    Application& app = *shell.app;
+    LogFrameStage(shell, "Gameplay frame streaming begin");
+    LogFrameStage(shell, "Gameplay frame streaming complete; update begin");
+    const FrameSteps steps = SliceFrame(dt);
+    for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
+    LogFrameStage(shell, "Gameplay update complete; render begin");
+    app.RenderFrame();
+    PresentFrame(shell);
+    LogFrameStage(shell, "Gameplay frame presented");
+    if (shell.stageLogCountdown > 0) --shell.stageLogCountdown;
+}
+
+bool LoopEnds(const GameShell& shell) { return !shell.appRunning || (shell.app && shell.app->Screens().quitRequested); }
+
+}  // namespace
+
+void PresentFrame(GameShell& shell) {
+    if (shell.clientWidth <= 0 || shell.clientHeight <= 0 || !shell.presenter || !shell.window) return;
+    shell.presenter->Present(shell.clientWidth, shell.clientHeight);
+    shell.window->SwapBuffers();
+}
+
+void PumpWindowEvents(GameShell& shell) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        try {
+            HandleWindowEvent(shell, event);
+        } catch (const std::exception& e) {
+            RecoverFromFrameError(shell, e.what());
+        }
+    }
+}
+
+bool RunFramePass(GameShell& shell) {
+    if (LoopEnds(shell)) return false;
+    PumpWindowEvents(shell);
+    if (LoopEnds(shell)) return false;
+    if (shell.resetFlag) {
+        shell.frameClock = CounterNow();
+        shell.resetFlag = false;
+        shell.stageLogCountdown = 3;
+        if (shell.app) ResetInputState(shell.app->Screens());
+    }
+    const double dt = static_cast<double>(CounterNow() - shell.frameClock) / static_cast<double>(CounterFrequency());
+    if (const int64_t wait = FramePacingWait(dt); wait > 0) {
+        if (!WaitHundredNanoseconds(wait)) SleepMilliseconds(1);
+        return true;
+    }
+    shell.frameClock = CounterNow();
+    const bool minimised =
+        shell.window && (SDL_GetWindowFlags(shell.window->Handle()) & SDL_WINDOW_MINIMIZED) != 0;
+    // A minimised window's step is guarded like a frame's: its failure must
+    // not end the game either.
+    try {
+        if (minimised) {
+            shell.app->Tick(static_cast<float>(std::min(dt, 0.1)), 0.0f, 0.0f);
+        } else {
+            RunFrame(shell, dt);
+        }
+    } catch (const std::exception& e) {
+        RecoverFromFrameError(shell, e.what());
+    }
+    if (minimised) SleepMilliseconds(40);
+    return true;
+}
+
+}  // namespace vantrel

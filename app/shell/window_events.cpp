@@ -1,0 +1,192 @@
+// The window procedure: keys, text, the mouse, focus and size of the game's
+// window, as SDL reports them.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/shell/application.h"
+#include "app/shell/game_shell.h"
+#include "app/primitives/ui_frame_state.h"
+#include "app/shell/menu_keys.h"
+#include "audio/engine/audio.h"
+#include "core/world/world.h"
+#include "platform/input/virtual_keys.h"
+#include "platform/window/gl_window.h"
+#include "platform/window/message_box.h"
+#include "render/presentation/letterbox.h"
+#include "ui/frame/click_dispatch.h"
+#include "ui/input/input_state.h"
+#include "ui/screens/front_end.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr float kLookDegreesPerCount = 0.12f;
+
+void ToggleFullscreen(GameShell& shell) {
+    SetMouseLook(false);
+    if (shell.fullscreen.Active()) {
+        shell.fullscreen.Restore();
+    } else if (shell.window) {
+        shell.fullscreen.Enter(shell.window->Handle());
+    }
+}
+
+// Relative motion turns the player while mouse-look is on.
+void LookAround(float dx, float dy) {
+    const InputState& input = TheInputState();
+    if (!input.mouseLookActive || input.activeWorld == nullptr) return;
+    Entity* player = input.activeWorld->FindEntity(input.activePlayerId);
+    if (player == nullptr) return;
+    player->SetYaw(std::fmod(player->yaw + dx * kLookDegreesPerCount, 360.0f));
+    player->pitch = std::clamp(player->pitch + dy * kLookDegreesPerCount, -85.0f, 85.0f);
+}
+
+void PasteName(FrontEndState& state) {
+    const std::string text = ClipboardText();
+    size_t taken = 0;
+    for (const char c : text) {
+        if (taken == 24) break;
+        ++taken;
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code <= 126) TypeCharacterName(state, code);
+    }
+}
+
+void LeftPress(GameShell& shell, int32_t x, int32_t y) {
+    float ux = 0.0f;
+    float uy = 0.0f;
+    if (!WindowToVirtual(FitLetterbox(shell.clientWidth, shell.clientHeight), x, y, ux, uy)) return;
+    Application& app = *shell.app;
+    FrontEndState& state = app.Screens();
+    if (DispatchUiClick(app, state, x, y, shell.clientWidth, shell.clientHeight, true)) return;
+    if (state.mode != AppMode::Playing) return;
+    // The press that turns mouse-look on does not attack.
+    if (!TheInputState().mouseLookActive) SetMouseLook(true);
+}
+
+void Wheel(GameShell& shell, int32_t steps) {
+    FrontEndState& state = shell.app->Screens();
+    if (state.mode == AppMode::Playing || state.mode == AppMode::Loading || steps == 0) return;
+    const UiFrameState& ui = TheUiFrameState();
+    HandleMenuWheel(state, steps, ui.pointerX, ui.pointerY);
+}
+
+}  // namespace
+
+void HandleKeyDown(GameShell& shell, int key, bool repeat, bool ctrl) {
+    if (!shell.app) return;
+    FrontEndState& state = shell.app->Screens();
+    if (state.mode == AppMode::Loading) {
+        if (key == vk::kEscape) state.cancelRequested = true;
+        return;
+    }
+    if (state.mode == AppMode::CharacterCreation && state.creationPage == 0 && key != vk::kReturn &&
+        key != vk::kEscape) {
+        if ((ctrl && key == 'A') || key == vk::kDelete) {
+            state.draftCharacter.name.clear();
+        } else if (ctrl && key == 'V') {
+            PasteName(state);
+        } else if (key == vk::kBack) {
+            TypeCharacterName(state, 8);
+        }
+        return;
+    }
+    if (key == vk::kTab || key == vk::kEscape) {
+        if (!repeat) HandleMenuCommand(state, key == vk::kTab ? MenuCommand::Tab : MenuCommand::Back);
+        ResetInputState(state);
+        return;
+    }
+    if (state.mode != AppMode::Playing) {
+        if (!repeat) {
+            if (const std::optional<int> command = MenuCommandForKey(key)) {
+                HandleMenuCommand(state, static_cast<MenuCommand>(*command));
+            }
+        }
+        ResetInputState(state);
+        return;
+    }
+    if (!repeat && (key == 'J' || key == 'Q' || key == 'H')) {
+        HandleMenuCommand(state, key == 'J' ? MenuCommand::KeyJ : key == 'Q' ? MenuCommand::KeyQ : MenuCommand::KeyH);
+        ResetInputState(state);
+        return;
+    }
+    // Everything else in play is held for the movement of the next steps.
+    InputState& input = TheInputState();
+    if (input.mouseLookActive && key > 0 && key < 256) input.heldKeys[static_cast<size_t>(key)] = 1;
+}
+
+void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
+    if (!shell.app) {
+        if (event.type == SDL_QUIT) shell.appRunning = false;
+        return;
+    }
+    Application& app = *shell.app;
+    FrontEndState& state = app.Screens();
+    switch (event.type) {
+        case SDL_QUIT: shell.appRunning = false; return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    shell.fullscreen.Restore();
+                    Audio::SetEngineRunning(true);
+                    PauseGame(state);
+                    SetMouseLook(false);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Audio::SetEngineRunning(false); return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (shell.window) shell.window->ClientSize(shell.clientWidth, shell.clientHeight);
+                    if (TheInputState().mouseLookActive) {
+                        PauseGame(state);
+                        SetMouseLook(false);
+                    }
+                    return;
+                case SDL_WINDOWEVENT_CLOSE: shell.appRunning = false; return;
+                default: return;
+            }
+        case SDL_KEYDOWN: {
+            const int key = VirtualKeyFromScancode(event.key.keysym.scancode);
+            const bool repeat = event.key.repeat != 0;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == vk::kF11 || (alt && key == vk::kReturn)) {
+                if (!repeat) ToggleFullscreen(shell);
+                return;
+            }
+            HandleKeyDown(shell, key, repeat, (event.key.keysym.mod & KMOD_CTRL) != 0);
+            return;
+        }
+        case SDL_KEYUP: {
+            const int key = VirtualKeyFromScancode(event.key.keysym.scancode);
+            if (key > 0 && key < 256) TheInputState().heldKeys[static_cast<size_t>(key)] = 0;
+            return;
+        }
+        case SDL_TEXTINPUT:
+            if (state.mode == AppMode::CharacterCreation && state.creationPage == 0) {
+                for (const char* c = event.text.text; *c != '\0'; ++c) {
+                    TypeCharacterName(state, static_cast<unsigned char>(*c));
+                }
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            if (TheInputState().mouseLookActive) {
+                LookAround(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+            } else {
+                DispatchUiClick(app, state, event.motion.x, event.motion.y, shell.clientWidth, shell.clientHeight,
+                                false);
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) LeftPress(shell, event.button.x, event.button.y);
+            return;
+        case SDL_MOUSEWHEEL: {
+            const int32_t direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            Wheel(shell, event.wheel.y * direction);
+            return;
+        }
+        default: return;
+    }
+}
+
+}  // namespace vantrel

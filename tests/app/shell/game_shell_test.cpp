@@ -1,0 +1,227 @@
+// The real start-up, frame loop and window procedure in this process, driven
+// by events pushed through SDL the way the window system delivers them.
+// VANTREL_SNAPSHOT_DIR, when set, receives a PNG of each screen reached.
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/primitives/ui_frame_state.h"
+#include "app/shell/application.h"
+#include "app/shell/game_shell.h"
+#include "platform/image/png_image.h"
+#include "platform/input/virtual_keys.h"
+#include "render/presentation/letterbox.h"
+#include "render/presentation/palette_presenter.h"
+#include "ui/screens/front_end.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRunDir = VANTREL_TEST_RUN_DIR;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GameShellTest : public ::testing::Test {
+protected:
+    // One start-up for the suite: it loads every start-up texture.
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) return;
+        // SDL's dummy driver stands in for a sound card, so the music thread runs.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Held for the process, so that the leak checker at exit can still
+        // name the system libraries (and apply their suppressions).
+        static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)held;
+        StartupOptions options;
+        options.folder = kRunDir;
+        options.windowed = true;
+        options.showDialogs = false;
+        startExitCode_ = -1;
+        shell_ = StartGameShell(options, startExitCode_);
+    }
+    static void TearDownTestSuite() { shell_.reset(); }
+
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+        ASSERT_TRUE(shell_) << startExitCode_;
+        ASSERT_EQ(startExitCode_, 0);
+        FrontEndState& state = State();
+        state.mode = AppMode::MainMenu;
+        OpenScreen(state, ScreenId::Title);
+        state.quitRequested = false;
+        shell_->appRunning = true;
+    }
+
+    FrontEndState& State() { return shell_->app->Screens(); }
+
+    // Runs loop passes until one has drawn a frame (a pass that only waits
+    // for the frame interval leaves the frame clock alone).
+    void DrawOneFrame() {
+        for (int i = 0; i < 1000; ++i) {
+            const int64_t before = shell_->frameClock;
+            ASSERT_TRUE(RunFramePass(*shell_));
+            if (shell_->frameClock != before) return;
+        }
+        FAIL() << "no frame drawn";
+    }
+
+    void PushKey(int virtualKey, bool repeat = false, uint16_t mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    // A point of the 640 x 360 picture in window pixels.
+    void WindowPoint(float ux, float uy, int32_t& x, int32_t& y) const {
+        const LetterboxRect rect = FitLetterbox(shell_->clientWidth, shell_->clientHeight);
+        x = rect.x + static_cast<int32_t>(ux * static_cast<float>(rect.width) / 640.0f);
+        y = rect.y + static_cast<int32_t>(uy * static_cast<float>(rect.height) / 360.0f);
+    }
+
+    void PushMouse(float ux, float uy, bool press) {
+        SDL_Event event{};
+        int32_t x = 0;
+        int32_t y = 0;
+        WindowPoint(ux, uy, x, y);
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        if (!press) return;
+        SDL_Event button{};
+        button.type = SDL_MOUSEBUTTONDOWN;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = SDL_PRESSED;
+        button.button.x = x;
+        button.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&button), 1);
+    }
+
+    void PushWheel(int32_t notches) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = notches;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    // What the player sees, read back from the window after presenting.
+    void Snapshot(const std::string& name) {
+        const char* dir = std::getenv("VANTREL_SNAPSHOT_DIR");
+        if (dir == nullptr) return;
+        shell_->app->RenderFrame();
+        shell_->presenter->Present(shell_->clientWidth, shell_->clientHeight);
+        RgbaImage image{static_cast<uint32_t>(shell_->clientWidth), static_cast<uint32_t>(shell_->clientHeight), {}};
+        image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, shell_->clientWidth, shell_->clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        FlipRows(image);
+        EXPECT_TRUE(WritePngFile(fs::path(dir) / (name + ".png"), image));
+    }
+
+    static inline std::unique_ptr<GameShell> shell_;
+    static inline int startExitCode_ = -1;
+};
+
+TEST_F(GameShellTest, StartUpLogsContentThenTheMainMenu) {
+    const std::string log = ReadText(kRunDir / "world-chapter15.log");
+    EXPECT_EQ(log.rfind("Content loaded: ", 0), 0u) << log;
+    EXPECT_NE(log.find("\nItems loaded: "), std::string::npos);
+    EXPECT_NE(log.find("\nApplication starts at Main Menu; no gameplay World\n"), std::string::npos);
+    EXPECT_NE(log.find("\nAudio: "), std::string::npos);
+    EXPECT_NE(log.find("; music on"), std::string::npos) << log;
+    EXPECT_EQ(State().mode, AppMode::MainMenu);
+    EXPECT_EQ(State().screen, ScreenId::Title);
+}
+
+TEST_F(GameShellTest, KeysPushedThroughSdlWalkTheTitleMenu) {
+    DrawOneFrame();
+    Snapshot("title");
+    for (int i = 0; i < 3; ++i) PushKey(vk::kDown);
+    PushKey(vk::kDown, true);  // an auto-repeat issues no command
+    DrawOneFrame();
+    EXPECT_EQ(State().selection, 3u);
+    Snapshot("title_credits_selected");
+    PushKey(vk::kReturn);
+    DrawOneFrame();
+    EXPECT_EQ(State().screen, ScreenId::Credits);
+    Snapshot("credits");
+    PushKey(vk::kEscape);
+    DrawOneFrame();
+    EXPECT_EQ(State().screen, ScreenId::Title);
+    EXPECT_EQ(State().selection, 0u);
+    // Half a notch does nothing; two notches toward the user move down twice.
+    PushWheel(-2);
+    DrawOneFrame();
+    EXPECT_EQ(State().selection, 2u);
+}
+
+TEST_F(GameShellTest, MouseHoverMarksARowAndAClickConfirmsIt) {
+    DrawOneFrame();
+    // Over the fourth row (CREDITS) at y 70 + 3 x 32.
+    PushMouse(300.0f, 178.0f, false);
+    DrawOneFrame();
+    const UiFrameState& ui = TheUiFrameState();
+    EXPECT_NEAR(ui.pointerX, 300.0f, 1.0f);
+    EXPECT_NEAR(ui.pointerY, 178.0f, 1.0f);
+    EXPECT_EQ(State().screen, ScreenId::Title);
+    Snapshot("title_hover_credits");
+    PushMouse(300.0f, 178.0f, true);
+    DrawOneFrame();
+    EXPECT_EQ(State().screen, ScreenId::Credits);
+    // The credits' BACK row sits at y 305.
+    PushMouse(300.0f, 315.0f, true);
+    DrawOneFrame();
+    EXPECT_EQ(State().screen, ScreenId::Title);
+    // A press on the bar beside the picture runs nothing.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 0;
+    press.button.y = 0;
+    SDL_PushEvent(&press);
+    DrawOneFrame();
+    EXPECT_EQ(State().screen, ScreenId::Title);
+}
+
+TEST_F(GameShellTest, AFailingClickActionIsCaughtShownAndTheLoopGoesOn) {
+    DrawOneFrame();
+    TheUiFrameState().menuHitRegions.push_back(
+        {0.0f, 0.0f, 640.0f, 360.0f, [](Application&) { throw std::runtime_error("broken button"); }, UiAction{}});
+    PushMouse(320.0f, 180.0f, true);
+    DrawOneFrame();
+    EXPECT_EQ(State().statusMessage, "Runtime error: broken button");
+    EXPECT_NE(ReadText(kRunDir / "world-chapter15.log").find("GAMEPLAY ERROR: broken button"), std::string::npos);
+    Snapshot("title_runtime_error");
+    DrawOneFrame();
+}
+
+TEST_F(GameShellTest, QuitRowAndWindowCloseEndTheLoop) {
+    DrawOneFrame();
+    State().selection = 2;
+    PushKey(vk::kReturn);
+    EXPECT_FALSE(RunFramePass(*shell_) && RunFramePass(*shell_));
+    EXPECT_TRUE(State().quitRequested);
+}
+
+}  // namespace
+}  // namespace vantrel

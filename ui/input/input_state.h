@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/world/entity.h"
+
+namespace vantrel {
+
+class World;
+struct FrontEndState;
+
+// The process-wide input state of the game window. Main thread only.
+struct InputState {
+    std::array<uint8_t, 256> heldKeys{};  // by game key code; movement keys recorded only during mouse-look
+    bool mouseLookActive = false;         // pointer captured and hidden, motion turns the player
+    World* activeWorld = nullptr;         // the level the player acts in, cached by ResetInputState
+    EntityID activePlayerId = 0;
+};
+
+InputState& TheInputState();
+
+// Switches mouse-look. Turning it off (even when already off) clears the
+// held keys; the pointer is captured or released only when the flag changes.
+void SetMouseLook(bool on);
+
+// After every menu key and click: caches the running game's level and
+// player, clears the held keys, and turns mouse-look on exactly when the
+// game is being played and its window has the focus.
+void ResetInputState(FrontEndState& state);
+
+}  // namespace vantrel

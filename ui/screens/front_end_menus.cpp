@@ -1,0 +1,198 @@
+// The front-end lists: title, pause, settings and credits, and the dispatch
+// of a menu command to the screen it concerns.
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "audio/engine/audio.h"
+#include "core/settings/graphics_level.h"
+#include "core/world/sound_cue.h"
+#include "session/game_session.h"
+#include "ui/screens/front_end.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr uint64_t kSettingsRows = 4;
+
+std::vector<MenuOption> SettingsRows() {
+    const int volume = static_cast<int>(Audio::GetVolume(1) * 100.0f);
+    return {{"MUSIC: " + std::to_string(volume)},
+            {"DISTANT TERRAIN: " + DistantTerrainLevelName()},
+            {"SOUND EFFECTS: DISABLED", false},
+            {"BACK"}};
+}
+
+void LeaveSettings(FrontEndState& state) {
+    Audio::SaveVolumes();
+    OpenScreen(state, ScreenId::Paused);
+}
+
+// The settings screen keeps its own rules: four rows moved by masking, Left
+// and Right (and Confirm) adjust the first two.
+void ApplySettingsCommand(FrontEndState& state, MenuCommand command) {
+    if (command == MenuCommand::Back || (command == MenuCommand::Confirm && state.selection == 3)) {
+        LeaveSettings(state);
+        return;
+    }
+    if (command == MenuCommand::Down) {
+        state.selection = (state.selection + 1) & (kSettingsRows - 1);
+        return;
+    }
+    if (command == MenuCommand::Up) {
+        state.selection = (state.selection - 1) & (kSettingsRows - 1);
+        return;
+    }
+    int32_t delta = 0;
+    if (command == MenuCommand::Left) delta = -1;
+    if (command == MenuCommand::Right || command == MenuCommand::Confirm) delta = 1;
+    if (delta == 0) return;
+    if (state.selection == 0) {
+        Audio::SetVolume(1, Audio::GetVolume(1) + 0.1f * static_cast<float>(delta));
+        Audio::SaveVolumes();
+    } else if (state.selection == 1) {
+        CycleDistantTerrainLevel(delta);
+    }
+}
+
+void ConfirmTitleRow(FrontEndState& state) {
+    switch (state.selection) {
+        case 0:
+            if (state.startNewGame) state.startNewGame(state);
+            break;
+        case 1: OpenScreen(state, ScreenId::LoadGame); break;
+        case 2:
+            state.runningGame.reset();
+            state.quitRequested = true;
+            break;
+        case 3: OpenScreen(state, ScreenId::Credits); break;
+        default: break;
+    }
+}
+
+void ConfirmPauseRow(FrontEndState& state) {
+    switch (state.selection) {
+        case 0:
+            state.mode = AppMode::Playing;
+            state.statusMessage.clear();
+            break;
+        case 1: OpenScreen(state, ScreenId::SaveGame); break;
+        case 2: OpenScreen(state, ScreenId::LoadGame); break;
+        case 3: ReturnToMainMenu(state); break;
+        case 4:
+            state.runningGame.reset();
+            state.mode = AppMode::MainMenu;
+            state.quitRequested = true;
+            break;
+        case 5: OpenScreen(state, ScreenId::Settings); break;
+        default: break;
+    }
+}
+
+// The list rules of the main menu and the pause menu (and the slot lists,
+// whose rows are not offered yet).
+void ApplyFrontEndListCommand(FrontEndState& state, MenuCommand command) {
+    if (state.pendingDeleteSlot != 0) {
+        state.pendingDeleteSlot = 0;
+        state.statusMessage.clear();
+    }
+    if (command == MenuCommand::Back) {
+        if (state.screen == ScreenId::SaveGame || state.screen == ScreenId::LoadGame) {
+            OpenScreen(state, state.runningGame ? ScreenId::Paused : ScreenId::Title);
+        } else if (state.mode == AppMode::Paused) {
+            state.mode = AppMode::Playing;
+            state.statusMessage.clear();
+        }
+        return;
+    }
+    const std::vector<MenuOption> rows = BuildMenuOptions(state);
+    const uint64_t count = rows.size();
+    if (count == 0) return;
+    if (command == MenuCommand::Up) {
+        state.selection = (state.selection + count - 1) % count;
+        return;
+    }
+    if (command == MenuCommand::Down) {
+        state.selection = (state.selection + 1) % count;
+        return;
+    }
+    if (command != MenuCommand::Confirm || state.selection >= count) return;
+    if (!rows[state.selection].enabled) {
+        CueSink("ui.error");
+        return;
+    }
+    if (state.screen == ScreenId::Title) ConfirmTitleRow(state);
+    if (state.screen == ScreenId::Paused && state.mode == AppMode::Paused) ConfirmPauseRow(state);
+}
+
+void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
+    const uint32_t code = static_cast<uint32_t>(command);
+    if (code == 9 || code == 11) return;
+    if (command == MenuCommand::Up || command == MenuCommand::Down) CueSink("ui.select");
+    if (command == MenuCommand::Back) CueSink("ui.cancel");
+    if (command == MenuCommand::Confirm) CueSink("ui.confirm");
+
+    if (state.screen == ScreenId::Settings) {
+        ApplySettingsCommand(state, command);
+        return;
+    }
+    if (state.mode == AppMode::Loading) {
+        if (command == MenuCommand::Back) state.cancelRequested = true;
+        return;
+    }
+    if (state.screen == ScreenId::Credits) {
+        if (command == MenuCommand::Confirm || command == MenuCommand::Back || command == MenuCommand::Tab) {
+            OpenScreen(state, ScreenId::Title);
+        }
+        return;
+    }
+    if (code >= 14) return;
+    if (state.mode == AppMode::Playing) {
+        if (command == MenuCommand::Back) {
+            state.mode = AppMode::Paused;
+            OpenScreen(state, ScreenId::Paused);
+        }
+        return;
+    }
+    if (state.mode == AppMode::MainMenu || state.mode == AppMode::Paused) {
+        // Deleting a slot belongs to the slot lists, which are not offered yet.
+        if (command == MenuCommand::Delete) return;
+        ApplyFrontEndListCommand(state, command);
+    }
+}
+
+}  // namespace
+
+std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state) {
+    switch (state.screen) {
+        case ScreenId::Title: return {{"NEW GAME"}, {"LOAD GAME"}, {"QUIT"}, {"CREDITS"}};
+        case ScreenId::Paused:
+            return {{"RESUME"}, {"SAVE GAME"}, {"LOAD GAME"}, {"QUIT TO MAIN MENU"}, {"QUIT TO DESKTOP"}, {"SETTINGS"}};
+        case ScreenId::Settings: return SettingsRows();
+        case ScreenId::Credits: return {{"BACK"}};
+        default: return {};
+    }
+}
+
+void HandleMenuCommand(FrontEndState& state, MenuCommand command) { ApplyMenuCommand(state, command); }
+
+std::string DistantTerrainLevelName() {
+    switch (GraphicsLevel()) {
+        case 0: return "Off";
+        case 1: return "Balanced";
+        default: return "Full";
+    }
+}
+
+void CycleDistantTerrainLevel(int32_t delta) {
+    SetGraphicsLevel((GraphicsLevel() + delta + 3) % 3);
+    const std::filesystem::path& path = GraphicsSettingsPath();
+    if (path.empty()) return;
+    std::error_code ignored;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream out(path, std::ios::trunc);
+    if (out) out << GraphicsLevel();
+}
+
+}  // namespace vantrel
