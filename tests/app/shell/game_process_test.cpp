@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/app/shell/private_run_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -39,9 +41,13 @@ pid_t Spawn(const fs::path& exe) {
     return pid;
 }
 
+// Start-up loads every start-up texture; a sanitised build on a loaded
+// machine may take minutes.
+constexpr int kPatienceTenths = 3000;
+
 int WaitExit(pid_t pid) {
     int status = 0;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < kPatienceTenths; ++i) {
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -57,35 +63,25 @@ std::string ReadFile(const fs::path& path) {
 
 TEST(GameProcess, TermSignalEndsTheGameNormally) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
-    const fs::path log = kRunDir / "world-chapter15.log";
-    fs::remove(log);
-    const pid_t pid = Spawn(kRunDir / "vantrel");
+    const fs::path dir = vantrel::testing::MakePrivateRunFolder(kRunDir, "term");
+    const fs::path log = dir / "world-chapter15.log";
+    const pid_t pid = Spawn(dir / "vantrel");
     ASSERT_GT(pid, 0);
     // Wait until start-up is through (its last log line), then ask it to stop.
-    for (int i = 0; i < 600 && ReadFile(log).find("Application starts") == std::string::npos; ++i) {
+    for (int i = 0; i < kPatienceTenths && ReadFile(log).find("Application starts") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_NE(ReadFile(log).find("Application starts at Main Menu; no gameplay World"), std::string::npos);
+    const std::string lines = ReadFile(log);
+    EXPECT_EQ(lines.rfind("Content loaded: ", 0), 0u) << lines;
+    EXPECT_NE(lines.find("Application starts at Main Menu; no gameplay World"), std::string::npos);
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid), 0);
+    fs::remove_all(dir);
 }
 
 TEST(GameProcess, MissingFontEndsStartUpWithExitOne) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
-    const fs::path dir = fs::temp_directory_path() / ("vantrel_nofont_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // The executable itself is copied (its folder is where it really lies);
-    // everything else it reads is linked, except the font.
-    for (const fs::directory_entry& entry : fs::directory_iterator(kRunDir)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "font" || name.ends_with(".log")) continue;
-        if (name == "vantrel") {
-            fs::copy(entry.path(), dir / name);
-        } else {
-            fs::create_symlink(entry.path(), dir / name);
-        }
-    }
+    const fs::path dir = vantrel::testing::MakePrivateRunFolder(kRunDir, "nofont", {"font"});
     const pid_t pid = Spawn(dir / "vantrel");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitExit(pid), 1);

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,17 +14,29 @@
 #include "app/primitives/ui_frame_state.h"
 #include "app/shell/application.h"
 #include "app/shell/game_shell.h"
+#include "core/progress/generation_progress.h"
+#include "core/tuning/tuning_registry.h"
+#include "platform/fs/executable_folder.h"
 #include "platform/image/png_image.h"
 #include "platform/input/virtual_keys.h"
 #include "render/presentation/letterbox.h"
 #include "render/presentation/palette_presenter.h"
+#include "session/game_session.h"
+#include "tests/app/shell/private_run_folder.h"
+#include "tests/support/session_fixture.h"
 #include "ui/screens/front_end.h"
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRunDir = VANTREL_TEST_RUN_DIR;
+const fs::path kBuildRunDir = VANTREL_TEST_RUN_DIR;
+// A folder of its own, so that the game run by other tests at the same time
+// keeps its own logs.
+const fs::path& RunDir() {
+    static const fs::path dir = testing::MakePrivateRunFolder(kBuildRunDir, "shell");
+    return dir;
+}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path);
@@ -43,13 +56,16 @@ protected:
         static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
         (void)held;
         StartupOptions options;
-        options.folder = kRunDir;
+        options.folder = RunDir();
         options.windowed = true;
         options.showDialogs = false;
         startExitCode_ = -1;
         shell_ = StartGameShell(options, startExitCode_);
     }
-    static void TearDownTestSuite() { shell_.reset(); }
+    static void TearDownTestSuite() {
+        shell_.reset();
+        if (std::getenv("DISPLAY") != nullptr) fs::remove_all(RunDir());
+    }
 
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
@@ -143,7 +159,7 @@ protected:
 };
 
 TEST_F(GameShellTest, StartUpLogsContentThenTheMainMenu) {
-    const std::string log = ReadText(kRunDir / "world-chapter15.log");
+    const std::string log = ReadText(RunDir() / "world-chapter15.log");
     EXPECT_EQ(log.rfind("Content loaded: ", 0), 0u) << log;
     EXPECT_NE(log.find("\nItems loaded: "), std::string::npos);
     EXPECT_NE(log.find("\nApplication starts at Main Menu; no gameplay World\n"), std::string::npos);
@@ -210,7 +226,7 @@ TEST_F(GameShellTest, AFailingClickActionIsCaughtShownAndTheLoopGoesOn) {
     PushMouse(320.0f, 180.0f, true);
     DrawOneFrame();
     EXPECT_EQ(State().statusMessage, "Runtime error: broken button");
-    EXPECT_NE(ReadText(kRunDir / "world-chapter15.log").find("GAMEPLAY ERROR: broken button"), std::string::npos);
+    EXPECT_NE(ReadText(RunDir() / "world-chapter15.log").find("GAMEPLAY ERROR: broken button"), std::string::npos);
     Snapshot("title_runtime_error");
     DrawOneFrame();
 }
@@ -221,6 +237,128 @@ TEST_F(GameShellTest, QuitRowAndWindowCloseEndTheLoop) {
     PushKey(vk::kReturn);
     EXPECT_FALSE(RunFramePass(*shell_) && RunFramePass(*shell_));
     EXPECT_TRUE(State().quitRequested);
+}
+
+TEST_F(GameShellTest, ThePauseAndSettingsScreensOfARunningGame) {
+    FrontEndState& state = State();
+    state.runningGame = testing::MakeFlatSession();
+    state.mode = AppMode::Playing;
+    DrawOneFrame();
+    // Losing the focus in play pauses the game.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    DrawOneFrame();
+    EXPECT_EQ(state.mode, AppMode::Paused);
+    EXPECT_EQ(state.screen, ScreenId::Paused);
+    Snapshot("paused");
+    for (int i = 0; i < 5; ++i) PushKey(vk::kDown);
+    PushKey(vk::kReturn);
+    DrawOneFrame();
+    EXPECT_EQ(state.screen, ScreenId::Settings);
+    PushKey(vk::kDown);
+    DrawOneFrame();
+    Snapshot("settings");
+    PushKey(vk::kEscape);
+    DrawOneFrame();
+    EXPECT_EQ(state.screen, ScreenId::Paused);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    ReturnToMainMenu(state);
+    DrawOneFrame();
+    EXPECT_FALSE(state.runningGame);
+}
+
+TEST_F(GameShellTest, LoadingReportsRedrawLogAndEscCancels) {
+    FrontEndState& state = State();
+    state.mode = AppMode::Loading;
+    OpenScreen(state, ScreenId::LoadingWorld);
+    state.progress.fraction = 0.0;
+    state.cancelRequested = false;
+    {
+        ProgressSinkScope scope(&state.progress);
+        ReportGenerationProgress("Generating terrain", 1, 2, 0.0, 1.0);
+        EXPECT_DOUBLE_EQ(state.progress.fraction, 0.5);
+        EXPECT_TRUE(shell_->resetFlag);
+        Snapshot("loading");
+        PushKey(vk::kEscape);
+        EXPECT_THROW(ReportGenerationProgress("Generating terrain", 2, 2, 0.0, 1.0), GenerationCancelled);
+        EXPECT_TRUE(state.cancelRequested);
+    }
+    EXPECT_EQ(CurrentGenerationProgress(), nullptr);
+    const std::string diagnostics = ReadText(ExecutableFolder() / "startup-diagnostics.log");
+    EXPECT_NE(diagnostics.find(" | Loading Generating terrain 1/2 50% | tiles=0"), std::string::npos) << diagnostics;
+    // The next frame starts a fresh clock and logs nothing without a game.
+    DrawOneFrame();
+    EXPECT_FALSE(shell_->resetFlag);
+    state.cancelRequested = false;
+}
+
+TEST_F(GameShellTest, ClosingTheWindowDuringALoadCancelsIt) {
+    FrontEndState& state = State();
+    state.mode = AppMode::Loading;
+    OpenScreen(state, ScreenId::LoadingWorld);
+    ProgressSinkScope scope(&state.progress);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_THROW(ReportGenerationProgress("Building", 0, 1, 0.0, 1.0), GenerationCancelled);
+    EXPECT_FALSE(shell_->appRunning);
+}
+
+TEST_F(GameShellTest, FullscreenEntersOnceAndRestoresOnce) {
+    const fs::path log = fs::temp_directory_path() / ("vantrel_fullscreen_" + std::to_string(getpid()) + ".log");
+    fs::remove(log);
+    ExclusiveFullscreen& fullscreen = shell_->fullscreen;
+    fullscreen.SetLogPath(log);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const bool entered = fullscreen.Enter(window);
+    const std::string afterEnter = ReadText(log);
+    EXPECT_NE(afterEnter.find("Mode test result=0 bits="), std::string::npos) << afterEnter;
+    EXPECT_NE(afterEnter.find("Exclusive entry result="), std::string::npos) << afterEnter;
+    EXPECT_EQ(fullscreen.Enter(window), entered);  // no second switch
+    EXPECT_EQ(ReadText(log), afterEnter);
+    // F11 toggles back.
+    PushKey(vk::kF11);
+    DrawOneFrame();
+    EXPECT_FALSE(fullscreen.Active());
+    if (entered) {
+        EXPECT_NE(ReadText(log).find("Desktop restored result=0"), std::string::npos) << ReadText(log);
+    }
+    const std::string afterRestore = ReadText(log);
+    fullscreen.Restore();  // not active: nothing, no line
+    EXPECT_EQ(ReadText(log), afterRestore);
+    fullscreen.SetLogPath("work/fullscreen.log");
+    fs::remove(log);
+}
+
+// Start-up with a tuning file that does not load: logged, shown on the
+// title, and the game starts with the defaults.
+TEST(GameShellStartup, ABadTuningFileStartsWithTheDefaults) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+    const fs::path dir = testing::MakePrivateRunFolder(kBuildRunDir, "badtuning", {"data"});
+    fs::copy(kBuildRunDir / "data", dir / "data", fs::copy_options::recursive);
+    
+    {
+        std::ofstream bad(dir / "data" / "developer_tuning.hm");
+        bad << "gameplay walk_speed fast\n";
+    }
+    StartupOptions options;
+    options.folder = dir;
+    options.windowed = true;
+    options.showDialogs = false;
+    int exitCode = -1;
+    std::unique_ptr<GameShell> shell = StartGameShell(options, exitCode);
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(exitCode, 0);
+    const std::string status = shell->app->Screens().statusMessage;
+    EXPECT_EQ(status.rfind("Tuning file not loaded; defaults in use: Invalid tuning row 1", 0), 0u) << status;
+    EXPECT_EQ(shell->app->labMessage, status);
+    EXPECT_NE(ReadText(dir / "world-chapter15.log").find(status), std::string::npos);
+    EXPECT_TRUE(TuningRegistry::Instance().WorkingValues().empty());
+    shell.reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace
