@@ -20,11 +20,11 @@ GameSession::GameSession(const ObjectDefinitionRegistry& objectDefinitions, cons
       worldState(saved.worldState),
       seed(saved.seed),
       objectDefinitions(objectDefinitions) {
-    (void)newGame;
     civilisationActive = withTerrain && withCivilisation;
     RestorePlayerState(saved);
     world.logSink = std::move(logHook);
     BuildWorld(saved, withTerrain);
+    BuildTravelDestinations(saved, newGame);
     Log("ItemStore restored: " + std::to_string(itemStore.Size()) + " items, next ID " +
         std::to_string(itemStore.NextId()));
 }

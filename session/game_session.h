@@ -27,6 +27,8 @@
 #include "sites/settlement/population/settlement_population.h"
 #include "town/quests/quest_log.h"
 #include "town/services/economy_state.h"
+#include "town/travel/travel_destination.h"
+#include "town/travel/travel_quote.h"
 
 namespace vantrel {
 
@@ -197,6 +199,35 @@ public:
     // Every player body of `level` observes, and no roster character is hit.
     void BindInteriorRosterCallbacks(World& level);
 
+    // Travel (game_session_travel.cpp). Quotes never show notices: the
+    // screens show the reason.
+
+    // Rebuilds the travel destinations from the layout, the dungeons and the
+    // settlements' stops, then completes the discovered set: the saved set
+    // when it belongs to this world (ids no longer listed are dropped), and
+    // when that leaves it empty one city (the first in a new game, else the
+    // one nearest the player). Nothing without civilisation.
+    void BuildTravelDestinations(const SavedGame& saved, bool newGame);
+    // Every 0.5 s outdoors, discovers the places the player's body is within
+    // discovery radius of and says so ("Discovered: " and the name, 4 s).
+    void DiscoverNearbyDestinations(float dt);
+    // The player's body in the outdoor World; the last good outdoor position
+    // while there is none.
+    WorldPosition OutdoorPlayerPosition() const;
+    // The destination with this id (the later one should an id repeat), or null.
+    const TravelDestination* FindTravelDestination(uint64_t id) const;
+    // Checks every condition of a journey by `mode` (kTravelWalking,
+    // kTravelBoat, kTravelCarriage) and prices it. On refusal `reason` holds
+    // the player-facing text and `quote` is untouched.
+    bool QuoteJourney(uint64_t destinationId, int32_t mode, TravelQuote& quote, std::string& reason);
+    // The three nearest destinations the mode can reach now (boat: ports,
+    // carriage: carriage stops, walking: any), quoted.
+    std::vector<TravelQuote> ListTravelOptions(int32_t mode);
+    // Whether two settlements on different landmasses are joined by ports
+    // within two weeks of walking and sailing. Throws std::out_of_range when
+    // an index names no settlement.
+    bool IslandsLinkedByPorts(int32_t a, int32_t b);
+
     // State, in declared order.
 
     SignsRecord signPower;
@@ -264,6 +295,9 @@ public:
     const ObjectDefinitionRegistry& objectDefinitions;
     std::unique_ptr<MacroWorld> macroWorld;
     std::shared_ptr<const WorldSites> sites;
+    std::vector<TravelDestination> travelDestinations;  // rebuilt only by BuildTravelDestinations
+    std::set<uint64_t> discoveredDestinations;          // destination ids; only grows in play
+    float discoveryTimer = 0.0f;                        // seconds since the last discovery check
     float moveScale = 1.0f;  // walking and swimming speed multiplier
     float timeScale = 1.0f;  // simulated time multiplier
 
@@ -274,6 +308,12 @@ private:
     void RestorePlayerState(const SavedGame& saved);
     void BuildWorld(const SavedGame& saved, bool withTerrain);
     void RestoreWorldItems(const SavedGame& saved);
+    // The settlement index of the conversation partner when they offer the
+    // travel service; false when nobody does.
+    bool TravelOperatorSettlement(int32_t service, int32_t& settlement) const;
+    // A live creature fighting (pursuing, attacking or casting) within 35
+    // units of `p`.
+    bool CombatNear(const WorldPosition& p) const;
     // What any change of the worn items must bring in line.
     void AfterEquipmentChange();
     void OnItemLeftInventory(uint64_t id);

@@ -5,7 +5,6 @@
 #include <numbers>
 #include <vector>
 
-#include "core/math/hash.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/map/world_map_colours.h"
 #include "worldgen/terrain/macro_world.h"
@@ -15,10 +14,6 @@ namespace vantrel {
 namespace {
 
 WorldMapView g_worldMapView;
-
-// "LOCATION"; the category is added to it (up to "LOCATIOT" for dungeons).
-constexpr uint64_t kTagLocation = TagValue("LOCATION");
-static_assert(kTagLocation + kDungeonDestinationCategory == TagValue("LOCATIOT"));
 
 constexpr std::array<std::array<float, 3>, 10> kRegionColours = {{
     {1.0f, 0.25f, 0.22f},
@@ -62,8 +57,8 @@ bool PanelPoint(const PanelMapping& map, const WorldPosition& p, float& px, floa
     return true;
 }
 
-bool Hidden(const std::unordered_set<uint64_t>* discovered, uint64_t siteId, int32_t category) {
-    return discovered != nullptr && !discovered->contains(SiteDestinationId(siteId, category));
+bool Hidden(const std::unordered_set<uint64_t>* discovered, uint64_t siteId, int32_t kind) {
+    return discovered != nullptr && !discovered->contains(SiteDestinationId(siteId, kind));
 }
 
 // Roads, dungeon entrances and site markers; markers shrink with small panels.
@@ -89,7 +84,7 @@ void DrawOverlay(const WorldSites& sites, std::span<const MapDungeonEntrance> du
     float px = 0.0f;
     float py = 0.0f;
     for (const MapDungeonEntrance& dungeon : dungeons) {
-        if (Hidden(discovered, dungeon.siteId, kDungeonDestinationCategory)) continue;
+        if (Hidden(discovered, dungeon.siteId, kDestinationDungeon)) continue;
         if (!PanelPoint(map, dungeon.position, px, py)) continue;
         glColor3f(0.1f, 0.08f, 0.06f);
         glBegin(GL_QUADS);
@@ -110,7 +105,7 @@ void DrawOverlay(const WorldSites& sites, std::span<const MapDungeonEntrance> du
     }
 
     for (const WorldSite& site : sites.sites) {
-        if (Hidden(discovered, site.id, SiteDestinationCategory(site.kind))) continue;
+        if (Hidden(discovered, site.id, SiteDestinationKind(site.kind))) continue;
         if (!PanelPoint(map, site.position, px, py)) continue;
         const std::array<float, 3> colour = SiteMarkerColour(site.region);
         glColor3f(colour[0], colour[1], colour[2]);
@@ -139,21 +134,6 @@ void DrawOverlay(const WorldSites& sites, std::span<const MapDungeonEntrance> du
 }  // namespace
 
 WorldMapView& TheWorldMapView() { return g_worldMapView; }
-
-uint64_t SiteDestinationId(uint64_t siteId, int32_t category) {
-    return HashMix64(siteId ^ HashMix64(kTagLocation + static_cast<uint64_t>(category))) | 1ull;
-}
-
-int32_t SiteDestinationCategory(WorldSiteKind kind) {
-    switch (kind) {
-        case WorldSiteKind::City: return 0;
-        case WorldSiteKind::Castle: return 1;
-        case WorldSiteKind::Inn: return 3;
-        case WorldSiteKind::Temple: return 4;
-        case WorldSiteKind::Guild: return 5;
-        default: return 2;
-    }
-}
 
 std::array<float, 3> SiteMarkerColour(int32_t region) {
     if (region < 0 || region >= static_cast<int32_t>(kRegionColours.size())) return {1.0f, 1.0f, 1.0f};

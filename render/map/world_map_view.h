@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/math/world_position.h"
+#include "town/travel/travel_destination.h"
 
 namespace vantrel {
 
@@ -21,14 +22,6 @@ struct MapDungeonEntrance {
     uint64_t siteId = 0;
     WorldPosition position;
 };
-
-// Destination ids of the discovered filter: a site's id mixed with the tag of
-// its destination category, lowest bit set. Dungeons use category 6.
-uint64_t SiteDestinationId(uint64_t siteId, int32_t category);
-// The destination category of a world site's kind: 0 city, 1 castle, 3 inn,
-// 4 temple, 5 guild, 2 anything else (villages, harbours).
-int32_t SiteDestinationCategory(WorldSiteKind kind);
-inline constexpr int32_t kDungeonDestinationCategory = 6;
 
 // Marker colour of a site by its region (the city index 0 to 9 it belongs
 // to); white for any other index (-1: independent sites).
@@ -47,8 +40,8 @@ public:
     double centreU = 0.5;
     double centreV = 0.5;
     double zoom = 1.0;
-    // When set, only dungeons and sites whose destination id is in the set get
-    // markers. Not owned; the travel map sets it for one draw and clears it.
+    // When set, only dungeons and sites whose destination id
+    // (SiteDestinationId) is in the set get markers. Not owned; the travel map sets it for one draw and clears it.
     const std::unordered_set<uint64_t>* discovered = nullptr;
 
     // Draws into the square panel at (panelX, panelY) with side panelSize, in

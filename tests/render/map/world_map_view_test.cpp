@@ -180,7 +180,7 @@ TEST_F(WorldMapOverlayTest, DiscoveredFilterKeepsOnlyDiscoveredDestinations) {
     world_.LevelForDungeons(std::make_shared<NoClearing>(), {}, 0.0);
     const uint64_t cityId = SiteDestinationId(11, 0);
     EXPECT_EQ(cityId, HashMix64(11 ^ HashMix64(TagValue("LOCATION"))) | 1);
-    EXPECT_EQ(SiteDestinationId(21, kDungeonDestinationCategory), HashMix64(21 ^ HashMix64(TagValue("LOCATIOT"))) | 1);
+    EXPECT_EQ(SiteDestinationId(21, kDestinationDungeon), HashMix64(21 ^ HashMix64(TagValue("LOCATIOT"))) | 1);
     struct Case {
         std::unordered_set<uint64_t> discovered;
         bool city, village, dungeon;
@@ -188,9 +188,9 @@ TEST_F(WorldMapOverlayTest, DiscoveredFilterKeepsOnlyDiscoveredDestinations) {
     const std::vector<Case> cases = {
         {{}, false, false, false},
         {{cityId}, true, false, false},
-        // A village is category 2, and the id of another category never matches.
+        // A village is kind 2, and the id of another kind never matches.
         {{SiteDestinationId(12, 2), SiteDestinationId(11, 1)}, false, true, false},
-        {{SiteDestinationId(21, kDungeonDestinationCategory)}, false, false, true},
+        {{SiteDestinationId(21, kDestinationDungeon)}, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.discovered.size());

@@ -1,0 +1,1 @@
+vantrel_add_bench(road_distances DEPS town)

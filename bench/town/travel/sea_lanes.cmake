@@ -1,0 +1,1 @@
+vantrel_add_bench(sea_lanes DEPS town)
