@@ -223,6 +223,11 @@ public:
     // The three nearest destinations the mode can reach now (boat: ports,
     // carriage: carriage stops, walking: any), quoted.
     std::vector<TravelQuote> ListTravelOptions(int32_t mode);
+    // Remembered actor conditions catch up with a journey of `seconds`: an
+    // actor not live in the current level that was burning loses 3 health a
+    // burning second (plus its remainder) from its saved creature record;
+    // frost and burning run down, and a record left fresh is dropped.
+    void CatchUpVitalsAfterJourney(uint64_t seconds);
     // Whether two settlements on different landmasses are joined by ports
     // within two weeks of walking and sailing. Throws std::out_of_range when
     // an index names no settlement.

@@ -149,6 +149,29 @@ std::vector<TravelQuote> GameSession::ListTravelOptions(int32_t mode) {
     return NearestTravelOptions(std::move(quotes));
 }
 
+void GameSession::CatchUpVitalsAfterJourney(uint64_t seconds) {
+    const auto s = static_cast<float>(seconds);
+    for (auto it = actorVitals.begin(); it != actorVitals.end();) {
+        ActorCondition& condition = it->second;
+        const float burnt = std::min(condition.burnSeconds, s);
+        if (LiveEntityForKey(it->first) == 0 && burnt > 0.0f) {
+            const auto record = creatureStates.find(it->first);
+            if (record != creatureStates.end()) {
+                int32_t& health = record->second.health;
+                health -= static_cast<int32_t>(burnt * 3.0f + condition.burnRemainder);
+                if (health < 1) health = 0;
+            }
+        }
+        condition.frostSeconds = std::max(0.0f, condition.frostSeconds - s);
+        condition.burnSeconds = std::max(0.0f, condition.burnSeconds - s);
+        if (condition.IsDefault()) {
+            it = actorVitals.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool GameSession::IslandsLinkedByPorts(int32_t a, int32_t b) {
     return PortsLinkIslands(*GetWorldSites(), GetMacroWorld(), a, b);
 }

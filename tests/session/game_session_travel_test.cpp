@@ -187,6 +187,28 @@ TEST_F(SessionTravelTest, OptionsAreTheThreeNearestQuotable) {
     EXPECT_TRUE(session_->ListTravelOptions(kTravelBoat).empty());
 }
 
+TEST(SessionTravel, RememberedBurnsCatchUpWithAJourney) {
+    const auto session = testing::MakeFlatSession();
+    CreatureStateRecord wolf;
+    wolf.key = 5;
+    wolf.health = 40;
+    session->creatureStates[5] = wolf;
+    wolf.key = 6;
+    wolf.health = 20;
+    session->creatureStates[6] = wolf;
+    session->actorVitals[5] = ActorCondition{30.0f, 10.0f, 0.5f, 100.0f, 0};  // burning 10 s, frozen 30 s
+    session->actorVitals[6] = ActorCondition{0.0f, 4000.0f, 0.0f, 60.0f, 0};  // burns the whole way, mana drained
+    session->actorVitals[7] = ActorCondition{5.0f, 0.0f, 0.0f, 100.0f, 0};    // no saved creature
+    session->CatchUpVitalsAfterJourney(3600);
+    EXPECT_EQ(session->creatureStates[5].health, 40 - 30);  // int(10 x 3 + 0.5)
+    EXPECT_EQ(session->creatureStates[6].health, 0);        // below 1 is dead
+    EXPECT_FALSE(session->actorVitals.contains(5));         // nothing left running
+    EXPECT_FALSE(session->actorVitals.contains(7));
+    ASSERT_TRUE(session->actorVitals.contains(6));  // drained mana keeps the record
+    EXPECT_EQ(session->actorVitals[6].burnSeconds, 400.0f);
+    EXPECT_EQ(session->actorVitals[6].frostSeconds, 0.0f);
+}
+
 TEST(SessionTravel, FlatSessionHasNoDestinations) {
     const auto session = testing::MakeFlatSession();
     EXPECT_TRUE(session->travelDestinations.empty());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "sites/settlement/generation/settlement_world_build.h"
@@ -136,13 +137,24 @@ bool PortsLinkIslands(const WorldSites& sites, const SettlementWorld* settlement
     const int32_t landB = landform.CellAt(settlements->settlements[static_cast<size_t>(b)].centre).landmass;
     if (landA == 0 || landB == 0 || landA == landB) return false;
 
+    // One search answers every walk from a; the walks on to b, one search
+    // per port town, are kept for the pairs that repeat them.
+    const std::vector<double> fromA = RoadDistancesFromSite(sites, a);
+    std::map<int32_t, double> toB;
+    const auto roadToB = [&](int32_t from) {
+        const auto [it, added] = toB.try_emplace(from, 0.0);
+        if (added) it->second = RoadDistanceBetweenSites(sites, from, b);
+        return it->second;
+    };
     for (const TravelStop& p : settlements->travelStops) {
         if (p.port == 0) continue;
-        const double g = RoadDistanceBetweenSites(sites, a, p.settlementIndex);
+        const double g = p.settlementIndex >= 0 && static_cast<size_t>(p.settlementIndex) < fromA.size()
+                             ? fromA[static_cast<size_t>(p.settlementIndex)]
+                             : -1.0;
         if (g < 0.0) continue;
         for (const TravelStop& q : settlements->travelStops) {
             if (q.port == 0) continue;
-            const double l = RoadDistanceBetweenSites(sites, q.settlementIndex, b);
+            const double l = roadToB(q.settlementIndex);
             if (l < 0.0) continue;
             const double w = SeaRouteDistance(world, WaterPoint(p), WaterPoint(q));
             if (w >= 0.0 && SecondsAt(g + l, 5.0) + SecondsAt(w, 12.0) < kTwoWeeksSeconds) return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "core/math/world_position.h"
 
@@ -24,6 +25,10 @@ struct Road;
 // names no site joins nothing.
 double RoadDistanceBetweenSites(const WorldSites& sites, int32_t from, int32_t to);
 double RoadDistanceBetweenSites(size_t siteCount, std::span<const Road> roads, int32_t from, int32_t to);
+// The road distance from `from` to every site (index = site index) in one
+// search, each entry equal to RoadDistanceBetweenSites(from, site); all -1
+// when `from` names no site.
+std::vector<double> RoadDistancesFromSite(const WorldSites& sites, int32_t from);
 
 // The sea-lane grid: 257 x 257 cells of 64 units over the whole map; cell
 // (x, z) is centred on world ((x - 128) x 64, (z - 128) x 64) and has index

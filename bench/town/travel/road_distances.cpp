@@ -2,7 +2,9 @@
 // against every other, or the contract offers' port links, ask of the roads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "town/travel/travel_routes.h"
 #include "worldgen/civilisation/world_sites.h"
@@ -39,12 +41,26 @@ void BM_AllPairsRoadDistances(benchmark::State& state) {
 }
 BENCHMARK(BM_AllPairsRoadDistances)->Unit(benchmark::kMillisecond);
 
-// One pair across the largest component: a single carriage quote.
+// The same table from one search per site.
+void BM_AllPairsBySingleSourceSearches(benchmark::State& state) {
+    const WorldSites& layout = SharedLayout();
+    const auto n = static_cast<int32_t>(layout.sites.size());
+    for (auto _ : state) {
+        for (int32_t a = 0; a < n; ++a) benchmark::DoNotOptimize(RoadDistancesFromSite(layout, a).data());
+    }
+    state.counters["pairs_per_s"] =
+        benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_AllPairsBySingleSourceSearches)->Unit(benchmark::kMillisecond);
+
+// One carriage quote: city 0 to the site farthest from it by road.
 void BM_OneRoadDistance(benchmark::State& state) {
     const WorldSites& layout = SharedLayout();
+    const std::vector<double> fromCity = RoadDistancesFromSite(layout, 0);
+    const auto farthest = static_cast<int32_t>(std::max_element(fromCity.begin(), fromCity.end()) - fromCity.begin());
     double d = 0.0;
     for (auto _ : state) {
-        d = RoadDistanceBetweenSites(layout, 0, static_cast<int32_t>(layout.sites.size()) - 1);
+        d = RoadDistanceBetweenSites(layout, 0, farthest);
         benchmark::DoNotOptimize(d);
     }
     state.counters["units"] = d;

@@ -54,13 +54,15 @@ BENCHMARK(BM_AllPortPairsSearched)->Unit(benchmark::kMillisecond);
 // The same pairs answered from the memo.
 void BM_AllPortPairsMemoised(benchmark::State& state) {
     const PortWorld& world = SharedPorts();
-    for (auto _ : state) {
+    auto askAll = [&world] {
         for (const WorldPosition& a : world.waterPoints) {
             for (const WorldPosition& b : world.waterPoints) {
                 if (&a != &b) benchmark::DoNotOptimize(SeaRouteDistance(*world.macro, a, b));
             }
         }
-    }
+    };
+    askAll();  // the first quotes fill the memo
+    for (auto _ : state) askAll();
 }
 BENCHMARK(BM_AllPortPairsMemoised)->Unit(benchmark::kMicrosecond);
 

@@ -98,6 +98,12 @@ TEST(GeneratedWorldRoutes, CityRoadDistancesFollowTheRoadComponents) {
             }
         }
     }
+    // One search from a site gives every pairwise answer exactly.
+    for (int32_t a = 0; a < static_cast<int32_t>(layout.sites.size()); a += 7) {
+        const std::vector<double> all = RoadDistancesFromSite(layout, a);
+        ASSERT_EQ(all.size(), layout.sites.size());
+        for (size_t b = 0; b < all.size(); ++b) EXPECT_EQ(all[b], RoadDistanceBetweenSites(layout, a, int32_t(b)));
+    }
     std::printf("cities in %zu road components; %d major roads between cities\n", cityComponents.size(), majorRoads);
 }
 

@@ -59,6 +59,16 @@ TEST(RoadDistance, ShortestWayOverTheLinks) {
     }
 }
 
+TEST(RoadDistance, FromOneSiteToAll) {
+    const MacroWorld terrainless(3, 5, true);
+    WorldSites layout(terrainless, CivilisationCounts{});
+    layout.sites.resize(4);
+    layout.roads = {Link(0, 1, {At(0, 0), At(100, 0)}), Link(1, 2, {At(100, 0), At(100, 50)})};
+    EXPECT_EQ(RoadDistancesFromSite(layout, 1), (std::vector<double>{100.0, 0.0, 50.0, -1.0}));
+    EXPECT_EQ(RoadDistancesFromSite(layout, 4), (std::vector<double>{-1.0, -1.0, -1.0, -1.0}));
+    EXPECT_EQ(RoadDistanceBetweenSites(layout, 0, 2), 150.0);
+}
+
 // An open sea with a land mass: a headland reaching from the south edge up to
 // z = 1000 between x = -200 and 200.
 bool SeaWithHeadland(double x, double z) {
