@@ -2,6 +2,7 @@
 
 #include "core/settings/graphics_level.h"
 #include "render/presentation/palette_presenter.h"
+#include "rules/items/item_registry.h"
 #include "session/game_session.h"
 
 namespace vantrel {
@@ -31,6 +32,8 @@ void Application::RenderFrame() {
     if (presenter_ != nullptr) presenter_->BeginScene();
     RenderApplicationFrame(*this, screens_);
 }
+
+const ItemDefinition* Application::FindItemDefinition(std::string_view id) const { return items_.Find(id); }
 
 void Application::ShowRuntimeError(const std::string& message) { vantrel::ShowRuntimeError(screens_, message); }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ui/screens/front_end.h"
 
@@ -11,6 +12,7 @@ namespace vantrel {
 
 class GameSession;
 class ItemRegistry;
+struct ItemDefinition;
 class ObjectDefinitionRegistry;
 class PalettePresenter;
 
@@ -51,6 +53,8 @@ public:
     const ObjectDefinitionRegistry& Objects() const { return objects_; }
     const ItemRegistry& Items() const { return items_; }
     bool TerrainEnabled() const { return terrainEnabled_; }
+    // The item registry's definition with exactly that id, or null.
+    const ItemDefinition* FindItemDefinition(std::string_view id) const;
     uint64_t NewSeed() const { return seedSource_ ? seedSource_() : 1; }
 
     // The Developer Lab's one-line message (the tuning file's load result).

@@ -152,6 +152,8 @@ std::unique_ptr<GameShell> StartGameShell(const StartupOptions& options, int& ex
     shell->window = GlWindow::Create(windowOptions, error);
     if (!shell->window) return FailStartup(*shell, options, "Could not create an OpenGL context.", exitCode);
     shell->window->ClientSize(shell->clientWidth, shell->clientHeight);
+    // Never smaller than half the picture.
+    SDL_SetWindowMinimumSize(shell->window->Handle(), 320, 180);
 
     shell->presenter = std::make_unique<PalettePresenter>();
     try {

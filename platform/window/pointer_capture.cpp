@@ -9,6 +9,11 @@ void SetPointerCaptured(bool on) {
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
 }
 
+void SetMouseCaptured(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
 bool GameWindowHasFocus() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetKeyboardFocus() != nullptr; }
 
 }  // namespace vantrel

@@ -71,10 +71,15 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
         ASSERT_TRUE(shell_) << startExitCode_;
         ASSERT_EQ(startExitCode_, 0);
+        ResetToTitle();
+    }
+
+    void ResetToTitle() {
         FrontEndState& state = State();
         state.mode = AppMode::MainMenu;
         OpenScreen(state, ScreenId::Title);
         state.quitRequested = false;
+        state.cancelRequested = false;
         shell_->appRunning = true;
     }
 
@@ -158,179 +163,233 @@ protected:
     static inline int startExitCode_ = -1;
 };
 
-TEST_F(GameShellTest, StartUpLogsContentThenTheMainMenu) {
-    const std::string log = ReadText(RunDir() / "world-chapter15.log");
-    EXPECT_EQ(log.rfind("Content loaded: ", 0), 0u) << log;
-    EXPECT_NE(log.find("\nItems loaded: "), std::string::npos);
-    EXPECT_NE(log.find("\nApplication starts at Main Menu; no gameplay World\n"), std::string::npos);
-    EXPECT_NE(log.find("\nAudio: "), std::string::npos);
-    EXPECT_NE(log.find("; music on"), std::string::npos) << log;
-    EXPECT_EQ(State().mode, AppMode::MainMenu);
-    EXPECT_EQ(State().screen, ScreenId::Title);
-}
+// The scenarios share one start-up per test process: each begins on the
+// title of the main menu.
+class GameShellScenarios : public GameShellTest {
+protected:
+    void StartUpLogsContentThenTheMainMenu() {
+        const std::string log = ReadText(RunDir() / "world-chapter15.log");
+        EXPECT_EQ(log.rfind("Content loaded: ", 0), 0u) << log;
+        EXPECT_NE(log.find("\nItems loaded: "), std::string::npos);
+        EXPECT_NE(log.find("\nApplication starts at Main Menu; no gameplay World\n"), std::string::npos);
+        EXPECT_NE(log.find("\nAudio: "), std::string::npos);
+        EXPECT_NE(log.find("; music on"), std::string::npos) << log;
+        EXPECT_EQ(State().mode, AppMode::MainMenu);
+        EXPECT_EQ(State().screen, ScreenId::Title);
+    }
 
-TEST_F(GameShellTest, KeysPushedThroughSdlWalkTheTitleMenu) {
-    DrawOneFrame();
-    Snapshot("title");
-    for (int i = 0; i < 3; ++i) PushKey(vk::kDown);
-    PushKey(vk::kDown, true);  // an auto-repeat issues no command
-    DrawOneFrame();
-    EXPECT_EQ(State().selection, 3u);
-    Snapshot("title_credits_selected");
-    PushKey(vk::kReturn);
-    DrawOneFrame();
-    EXPECT_EQ(State().screen, ScreenId::Credits);
-    Snapshot("credits");
-    PushKey(vk::kEscape);
-    DrawOneFrame();
-    EXPECT_EQ(State().screen, ScreenId::Title);
-    EXPECT_EQ(State().selection, 0u);
-    // Half a notch does nothing; two notches toward the user move down twice.
-    PushWheel(-2);
-    DrawOneFrame();
-    EXPECT_EQ(State().selection, 2u);
-}
-
-TEST_F(GameShellTest, MouseHoverMarksARowAndAClickConfirmsIt) {
-    DrawOneFrame();
-    // Over the fourth row (CREDITS) at y 70 + 3 x 32.
-    PushMouse(300.0f, 178.0f, false);
-    DrawOneFrame();
-    const UiFrameState& ui = TheUiFrameState();
-    EXPECT_NEAR(ui.pointerX, 300.0f, 1.0f);
-    EXPECT_NEAR(ui.pointerY, 178.0f, 1.0f);
-    EXPECT_EQ(State().screen, ScreenId::Title);
-    Snapshot("title_hover_credits");
-    PushMouse(300.0f, 178.0f, true);
-    DrawOneFrame();
-    EXPECT_EQ(State().screen, ScreenId::Credits);
-    // The credits' BACK row sits at y 305.
-    PushMouse(300.0f, 315.0f, true);
-    DrawOneFrame();
-    EXPECT_EQ(State().screen, ScreenId::Title);
-    // A press on the bar beside the picture runs nothing.
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 0;
-    press.button.y = 0;
-    SDL_PushEvent(&press);
-    DrawOneFrame();
-    EXPECT_EQ(State().screen, ScreenId::Title);
-}
-
-TEST_F(GameShellTest, AFailingClickActionIsCaughtShownAndTheLoopGoesOn) {
-    DrawOneFrame();
-    TheUiFrameState().menuHitRegions.push_back(
-        {0.0f, 0.0f, 640.0f, 360.0f, [](Application&) { throw std::runtime_error("broken button"); }, UiAction{}});
-    PushMouse(320.0f, 180.0f, true);
-    DrawOneFrame();
-    EXPECT_EQ(State().statusMessage, "Runtime error: broken button");
-    EXPECT_NE(ReadText(RunDir() / "world-chapter15.log").find("GAMEPLAY ERROR: broken button"), std::string::npos);
-    Snapshot("title_runtime_error");
-    DrawOneFrame();
-}
-
-TEST_F(GameShellTest, QuitRowAndWindowCloseEndTheLoop) {
-    DrawOneFrame();
-    State().selection = 2;
-    PushKey(vk::kReturn);
-    EXPECT_FALSE(RunFramePass(*shell_) && RunFramePass(*shell_));
-    EXPECT_TRUE(State().quitRequested);
-}
-
-TEST_F(GameShellTest, ThePauseAndSettingsScreensOfARunningGame) {
-    FrontEndState& state = State();
-    state.runningGame = testing::MakeFlatSession();
-    state.mode = AppMode::Playing;
-    DrawOneFrame();
-    // Losing the focus in play pauses the game.
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&focus);
-    DrawOneFrame();
-    EXPECT_EQ(state.mode, AppMode::Paused);
-    EXPECT_EQ(state.screen, ScreenId::Paused);
-    Snapshot("paused");
-    for (int i = 0; i < 5; ++i) PushKey(vk::kDown);
-    PushKey(vk::kReturn);
-    DrawOneFrame();
-    EXPECT_EQ(state.screen, ScreenId::Settings);
-    PushKey(vk::kDown);
-    DrawOneFrame();
-    Snapshot("settings");
-    PushKey(vk::kEscape);
-    DrawOneFrame();
-    EXPECT_EQ(state.screen, ScreenId::Paused);
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&focus);
-    ReturnToMainMenu(state);
-    DrawOneFrame();
-    EXPECT_FALSE(state.runningGame);
-}
-
-TEST_F(GameShellTest, LoadingReportsRedrawLogAndEscCancels) {
-    FrontEndState& state = State();
-    state.mode = AppMode::Loading;
-    OpenScreen(state, ScreenId::LoadingWorld);
-    state.progress.fraction = 0.0;
-    state.cancelRequested = false;
-    {
-        ProgressSinkScope scope(&state.progress);
-        ReportGenerationProgress("Generating terrain", 1, 2, 0.0, 1.0);
-        EXPECT_DOUBLE_EQ(state.progress.fraction, 0.5);
-        EXPECT_TRUE(shell_->resetFlag);
-        Snapshot("loading");
+    void KeysPushedThroughSdlWalkTheTitleMenu() {
+        DrawOneFrame();
+        Snapshot("title");
+        for (int i = 0; i < 3; ++i) PushKey(vk::kDown);
+        PushKey(vk::kDown, true);  // an auto-repeat issues no command
+        DrawOneFrame();
+        EXPECT_EQ(State().selection, 3u);
+        Snapshot("title_credits_selected");
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        EXPECT_EQ(State().screen, ScreenId::Credits);
+        Snapshot("credits");
         PushKey(vk::kEscape);
-        EXPECT_THROW(ReportGenerationProgress("Generating terrain", 2, 2, 0.0, 1.0), GenerationCancelled);
-        EXPECT_TRUE(state.cancelRequested);
+        DrawOneFrame();
+        EXPECT_EQ(State().screen, ScreenId::Title);
+        EXPECT_EQ(State().selection, 0u);
+        // Half a notch does nothing; two notches toward the user move down twice.
+        PushWheel(-2);
+        DrawOneFrame();
+        EXPECT_EQ(State().selection, 2u);
     }
-    EXPECT_EQ(CurrentGenerationProgress(), nullptr);
-    const std::string diagnostics = ReadText(ExecutableFolder() / "startup-diagnostics.log");
-    EXPECT_NE(diagnostics.find(" | Loading Generating terrain 1/2 50% | tiles=0"), std::string::npos) << diagnostics;
-    // The next frame starts a fresh clock and logs nothing without a game.
-    DrawOneFrame();
-    EXPECT_FALSE(shell_->resetFlag);
-    state.cancelRequested = false;
+
+    void MouseHoverMarksARowAndAClickConfirmsIt() {
+        DrawOneFrame();
+        // Over the fourth row (CREDITS) at y 70 + 3 x 32.
+        PushMouse(300.0f, 178.0f, false);
+        DrawOneFrame();
+        const UiFrameState& ui = TheUiFrameState();
+        EXPECT_NEAR(ui.pointerX, 300.0f, 1.0f);
+        EXPECT_NEAR(ui.pointerY, 178.0f, 1.0f);
+        EXPECT_EQ(State().screen, ScreenId::Title);
+        Snapshot("title_hover_credits");
+        PushMouse(300.0f, 178.0f, true);
+        DrawOneFrame();
+        EXPECT_EQ(State().screen, ScreenId::Credits);
+        // The credits' BACK row sits at y 305.
+        PushMouse(300.0f, 315.0f, true);
+        DrawOneFrame();
+        EXPECT_EQ(State().screen, ScreenId::Title);
+        // A press on the bar beside the picture runs nothing.
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = 0;
+        press.button.y = 0;
+        SDL_PushEvent(&press);
+        DrawOneFrame();
+        EXPECT_EQ(State().screen, ScreenId::Title);
+    }
+
+    void AFailingClickActionIsCaughtShownAndTheLoopGoesOn() {
+        DrawOneFrame();
+        TheUiFrameState().menuHitRegions.push_back(
+            {0.0f, 0.0f, 640.0f, 360.0f, [](Application&) { throw std::runtime_error("broken button"); }, UiAction{}});
+        PushMouse(320.0f, 180.0f, true);
+        DrawOneFrame();
+        EXPECT_EQ(State().statusMessage, "Runtime error: broken button");
+        EXPECT_NE(ReadText(RunDir() / "world-chapter15.log").find("GAMEPLAY ERROR: broken button"), std::string::npos);
+        Snapshot("title_runtime_error");
+        DrawOneFrame();
+    }
+
+    void QuitRowEndsTheLoop() {
+        DrawOneFrame();
+        State().selection = 2;
+        PushKey(vk::kReturn);
+        EXPECT_FALSE(RunFramePass(*shell_) && RunFramePass(*shell_));
+        EXPECT_TRUE(State().quitRequested);
+    }
+
+    void ThePauseAndSettingsScreensOfARunningGame() {
+        FrontEndState& state = State();
+        state.runningGame = testing::MakeFlatSession();
+        state.mode = AppMode::Playing;
+        DrawOneFrame();
+        // Losing the focus in play pauses the game.
+        SDL_Event focus{};
+        focus.type = SDL_WINDOWEVENT;
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&focus);
+        DrawOneFrame();
+        EXPECT_EQ(state.mode, AppMode::Paused);
+        EXPECT_EQ(state.screen, ScreenId::Paused);
+        Snapshot("paused");
+        for (int i = 0; i < 5; ++i) PushKey(vk::kDown);
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::Settings);
+        PushKey(vk::kDown);
+        DrawOneFrame();
+        Snapshot("settings");
+        PushKey(vk::kEscape);
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::Paused);
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&focus);
+        ReturnToMainMenu(state);
+        DrawOneFrame();
+        EXPECT_FALSE(state.runningGame);
+    }
+
+    void LoadingReportsRedrawLogAndEscCancels() {
+        FrontEndState& state = State();
+        state.mode = AppMode::Loading;
+        OpenScreen(state, ScreenId::LoadingWorld);
+        state.progress.fraction = 0.0;
+        state.cancelRequested = false;
+        {
+            ProgressSinkScope scope(&state.progress);
+            ReportGenerationProgress("Generating terrain", 1, 2, 0.0, 1.0);
+            EXPECT_DOUBLE_EQ(state.progress.fraction, 0.5);
+            EXPECT_TRUE(shell_->resetFlag);
+            Snapshot("loading");
+            PushKey(vk::kEscape);
+            EXPECT_THROW(ReportGenerationProgress("Generating terrain", 2, 2, 0.0, 1.0), GenerationCancelled);
+            EXPECT_TRUE(state.cancelRequested);
+        }
+        EXPECT_EQ(CurrentGenerationProgress(), nullptr);
+        const std::string diagnostics = ReadText(ExecutableFolder() / "startup-diagnostics.log");
+        EXPECT_NE(diagnostics.find(" | Loading Generating terrain 1/2 50% | tiles=0"), std::string::npos) << diagnostics;
+        // The next frame starts a fresh clock and logs nothing without a game.
+        DrawOneFrame();
+        EXPECT_FALSE(shell_->resetFlag);
+        state.cancelRequested = false;
+    }
+
+    void ClosingTheWindowDuringALoadCancelsIt() {
+        FrontEndState& state = State();
+        state.mode = AppMode::Loading;
+        OpenScreen(state, ScreenId::LoadingWorld);
+        ProgressSinkScope scope(&state.progress);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        EXPECT_THROW(ReportGenerationProgress("Building", 0, 1, 0.0, 1.0), GenerationCancelled);
+        EXPECT_FALSE(shell_->appRunning);
+    }
+
+    void FullscreenEntersOnceAndRestoresOnce() {
+        const fs::path log = fs::temp_directory_path() / ("vantrel_fullscreen_" + std::to_string(getpid()) + ".log");
+        fs::remove(log);
+        ExclusiveFullscreen& fullscreen = shell_->fullscreen;
+        fullscreen.SetLogPath(log);
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        const bool entered = fullscreen.Enter(window);
+        const std::string afterEnter = ReadText(log);
+        EXPECT_NE(afterEnter.find("Mode test result=0 bits="), std::string::npos) << afterEnter;
+        EXPECT_NE(afterEnter.find("Exclusive entry result="), std::string::npos) << afterEnter;
+        EXPECT_EQ(fullscreen.Enter(window), entered);  // no second switch
+        EXPECT_EQ(ReadText(log), afterEnter);
+        // F11 toggles back.
+        PushKey(vk::kF11);
+        DrawOneFrame();
+        EXPECT_FALSE(fullscreen.Active());
+        if (entered) {
+            EXPECT_NE(ReadText(log).find("Desktop restored result=0"), std::string::npos) << ReadText(log);
+        }
+        const std::string afterRestore = ReadText(log);
+        fullscreen.Restore();  // not active: nothing, no line
+        EXPECT_EQ(ReadText(log), afterRestore);
+        fullscreen.SetLogPath("work/fullscreen.log");
+        fs::remove(log);
+    }
+};
+
+TEST_F(GameShellScenarios, FrontEndByKeysMouseWheelAndFailingActions) {
+    {
+        SCOPED_TRACE("StartUpLogsContentThenTheMainMenu");
+        StartUpLogsContentThenTheMainMenu();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("KeysPushedThroughSdlWalkTheTitleMenu");
+        KeysPushedThroughSdlWalkTheTitleMenu();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("MouseHoverMarksARowAndAClickConfirmsIt");
+        MouseHoverMarksARowAndAClickConfirmsIt();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("AFailingClickActionIsCaughtShownAndTheLoopGoesOn");
+        AFailingClickActionIsCaughtShownAndTheLoopGoesOn();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("QuitRowEndsTheLoop");
+        QuitRowEndsTheLoop();
+    }
 }
 
-TEST_F(GameShellTest, ClosingTheWindowDuringALoadCancelsIt) {
-    FrontEndState& state = State();
-    state.mode = AppMode::Loading;
-    OpenScreen(state, ScreenId::LoadingWorld);
-    ProgressSinkScope scope(&state.progress);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    EXPECT_THROW(ReportGenerationProgress("Building", 0, 1, 0.0, 1.0), GenerationCancelled);
-    EXPECT_FALSE(shell_->appRunning);
-}
-
-TEST_F(GameShellTest, FullscreenEntersOnceAndRestoresOnce) {
-    const fs::path log = fs::temp_directory_path() / ("vantrel_fullscreen_" + std::to_string(getpid()) + ".log");
-    fs::remove(log);
-    ExclusiveFullscreen& fullscreen = shell_->fullscreen;
-    fullscreen.SetLogPath(log);
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    const bool entered = fullscreen.Enter(window);
-    const std::string afterEnter = ReadText(log);
-    EXPECT_NE(afterEnter.find("Mode test result=0 bits="), std::string::npos) << afterEnter;
-    EXPECT_NE(afterEnter.find("Exclusive entry result="), std::string::npos) << afterEnter;
-    EXPECT_EQ(fullscreen.Enter(window), entered);  // no second switch
-    EXPECT_EQ(ReadText(log), afterEnter);
-    // F11 toggles back.
-    PushKey(vk::kF11);
-    DrawOneFrame();
-    EXPECT_FALSE(fullscreen.Active());
-    if (entered) {
-        EXPECT_NE(ReadText(log).find("Desktop restored result=0"), std::string::npos) << ReadText(log);
+TEST_F(GameShellScenarios, RunningGameLoadingAndFullscreen) {
+    {
+        SCOPED_TRACE("ThePauseAndSettingsScreensOfARunningGame");
+        ThePauseAndSettingsScreensOfARunningGame();
     }
-    const std::string afterRestore = ReadText(log);
-    fullscreen.Restore();  // not active: nothing, no line
-    EXPECT_EQ(ReadText(log), afterRestore);
-    fullscreen.SetLogPath("work/fullscreen.log");
-    fs::remove(log);
+    ResetToTitle();
+    {
+        SCOPED_TRACE("LoadingReportsRedrawLogAndEscCancels");
+        LoadingReportsRedrawLogAndEscCancels();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("ClosingTheWindowDuringALoadCancelsIt");
+        ClosingTheWindowDuringALoadCancelsIt();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("FullscreenEntersOnceAndRestoresOnce");
+        FullscreenEntersOnceAndRestoresOnce();
+    }
 }
 
 // Start-up with a tuning file that does not load: logged, shown on the
