@@ -121,6 +121,7 @@ void RenderResources::SetFoliageList(size_t layer, std::vector<GLuint> textures)
 void RenderResources::ReleaseAll() {
     CheckOwnerThread();
     colourCache_.clear();
+    clearanceCache_.clear();
     for (const auto& [tile, list] : waterLists_) glDeleteLists(list, 1);
     waterLists_.clear();
     std::set<GLuint> distinct;

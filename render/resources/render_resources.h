@@ -16,12 +16,25 @@
 #include "content/catalogue/terrain_material_set.h"
 #include "core/math/tile_coord.h"
 #include "core/math/vec3.h"
+#include "core/math/world_position.h"
+#include "core/world/entity.h"
 
 namespace vantrel {
+
+class MacroWorld;
+class TileStreamer;
+class World;
+class WorldSites;
+struct AquaticPlant;
 
 // FNV-1a 64 over the little-endian bytes of a GL name.
 struct GlNameHasher {
     size_t operator()(GLuint name) const noexcept;
+};
+
+// FNV-1a 64 over the little-endian bytes of a plant's seed.
+struct PlantSeedHasher {
+    size_t operator()(uint64_t seed) const noexcept;
 };
 
 // The one owner of the GL textures and display lists the world renderer
@@ -59,6 +72,48 @@ public:
     // tile is evicted.
     GLuint WaterSurfaceList(TileCoord tile, std::span<const Vec3> surfaceTriangles);
 
+    // Whether no solid thing (entity other than `filterValue`, or static
+    // box) stands in the plant's upright box at `floraScale`, measured in
+    // the frame of `reference`. Cached per plant until the resident set or
+    // the flora scale changes; a plant more than 8 tiles away is not clear.
+    bool IsAquaticPlantClear(const World& world, EntityID filterValue, TileCoord reference, const AquaticPlant& plant,
+                             float floraScale);
+
+    // Terrain textures of resident tiles (one 1024 x 1024 texture per tile,
+    // kept equal to the streamer's resident set).
+    //
+    // Composes and uploads every resident tile that has no texture yet
+    // (reporting "Preparing terrain materials" 0.90 to 0.98), then starts
+    // the streamer's worker; streaming is live from then on.
+    void PrepareInitialTerrain(TileStreamer& streamer);
+    // The frame's streaming work: eviction, initial terrain when the worker
+    // is not running, the new focus, and at most one finished tile uploaded
+    // and committed.
+    void StreamFrame(TileStreamer& streamer, const WorldPosition& player);
+    // Drops the textures, water lists and clearance entries of tiles no longer
+    // resident, or all of them when the world (seed, layout, settlement or
+    // dungeon world) changed.
+    void EvictTerrain(const TileStreamer& streamer);
+    // The tile's texture; composed on the spot unless streaming is live,
+    // when a missing texture throws std::logic_error "Resident streaming
+    // tile has no committed texture".
+    GLuint TileTexture(const MacroWorld& macro, TileCoord tile);
+    // Uploads 1024 x 1024 RGBA pixels with their mip chain as the tile's
+    // texture (it stays bound). A GL error throws std::runtime_error
+    // "Terrain texture upload failed" and keeps the tile's previous texture.
+    GLuint UploadTileTexture(TileCoord tile, const std::vector<uint8_t>& pixels);
+    // 0 nearest, 1 nearest mipmap linear, 2 linear mipmap linear; clamped.
+    void SetTerrainFilter(int32_t mode);
+    int32_t TerrainFilter() const { return terrainFilter_; }
+    // Every tile texture, water list and clearance entry; for frames drawn
+    // without a world.
+    void ReleaseTerrain();
+    bool StreamingLive() const { return streamingLive_; }
+    GLuint FindTileTexture(TileCoord tile) const {
+        const auto hit = tileTextures_.find(tile);
+        return hit == tileTextures_.end() ? 0 : hit->second;
+    }
+
     void SetTerrainMaterials(std::shared_ptr<const TerrainMaterialSet> materials);
     const std::shared_ptr<const TerrainMaterialSet>& TerrainMaterials() const { return terrainMaterials_; }
 
@@ -88,14 +143,25 @@ public:
     void ReleaseAll();
 
 private:
+    const TerrainMaterialSet& RequireTerrainMaterials() const;
+
     std::thread::id owner_;
     bool streamingLive_ = false;
+    int32_t terrainFilter_ = 1;
     std::unordered_map<GLuint, std::array<float, 3>, GlNameHasher> colourCache_;
     std::shared_ptr<const TerrainMaterialSet> terrainMaterials_;
+    // What the tile textures were composed from: the layout (by address),
+    // the seed, and whether the settlement and dungeon worlds existed.
+    const WorldSites* stampSites_ = nullptr;
     std::unordered_map<TileCoord, GLuint, TileCoordHasher> tileTextures_;
+    uint64_t stampSeed_ = 0;
+    bool stampSettlements_ = false;
+    bool stampDungeons_ = false;
     std::map<std::string, GLuint> namedTextures_;
     std::array<std::vector<GLuint>, 4> foliageLists_;
     std::unordered_map<TileCoord, GLuint, TileCoordHasher> waterLists_;
+    std::unordered_map<TileCoord, std::unordered_map<uint64_t, bool, PlantSeedHasher>, TileCoordHasher> clearanceCache_;
+    float clearanceScale_ = 0.0f;
 };
 
 // Frame `frame` (0..15) of the ocean animation made from the ripple

@@ -1,0 +1,1 @@
+vantrel_add_bench(commit_tile DEPS streaming)

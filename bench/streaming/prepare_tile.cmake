@@ -1,0 +1,1 @@
+vantrel_add_bench(prepare_tile DEPS streaming)

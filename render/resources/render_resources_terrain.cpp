@@ -1,0 +1,191 @@
+#include <stdexcept>
+#include <string>
+
+#include "core/progress/generation_progress.h"
+#include "render/resources/png_texture.h"
+#include "render/resources/render_resources.h"
+#include "sites/dungeon/dungeon_macro.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "streaming/streamer/tile_streamer.h"
+
+namespace vantrel {
+
+namespace {
+
+GLint MinFilter(int32_t mode) {
+    switch (mode) {
+        case 0: return GL_NEAREST;
+        case 2: return GL_LINEAR_MIPMAP_LINEAR;
+        default: return GL_NEAREST_MIPMAP_LINEAR;
+    }
+}
+
+std::string TerrainLabel(TileCoord tile) {
+    return "Terrain texture " + std::to_string(tile.x) + "," + std::to_string(tile.z);
+}
+
+}  // namespace
+
+GLuint RenderResources::UploadTileTexture(TileCoord tile, const std::vector<uint8_t>& pixels) {
+    CheckOwnerThread();
+    if (pixels.size() != kTileImageBytes) throw std::invalid_argument("Terrain texture needs 1024 x 1024 RGBA pixels");
+    // An error left by earlier, unrelated calls would otherwise be blamed on
+    // this upload.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(terrainFilter_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTileImageSize, kTileImageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    UploadMipChain(kTileImageSize, kTileImageSize, pixels);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        throw std::runtime_error("Terrain texture upload failed");
+    }
+    if (const auto old = tileTextures_.find(tile); old != tileTextures_.end()) glDeleteTextures(1, &old->second);
+    tileTextures_[tile] = texture;
+    return texture;
+}
+
+void RenderResources::EvictTerrain(const TileStreamer& streamer) {
+    CheckOwnerThread();
+    streamingLive_ = streamer.HasWorker() && !streamer.IsPaused();
+    const MacroWorld* macro = streamer.Macro();
+    const bool settlements = macro && SettlementWorldOf(*macro) != nullptr;
+    const bool dungeons = macro && DungeonWorldOf(*macro) != nullptr;
+    const bool sameStamp = streamer.WorldSeed() == stampSeed_ && streamer.Sites() == stampSites_ &&
+                           settlements == stampSettlements_ && dungeons == stampDungeons_;
+    const auto passes = [&](TileCoord tile) { return sameStamp && streamer.FindResidentTile(tile) != nullptr; };
+
+    bool changed = false;
+    for (auto it = clearanceCache_.begin(); it != clearanceCache_.end();) {
+        if (passes(it->first)) {
+            ++it;
+        } else {
+            it = clearanceCache_.erase(it);
+            changed = true;
+        }
+    }
+    for (const auto& [tile, resident] : streamer.ResidentTiles()) {
+        if (clearanceCache_.try_emplace(tile).second) changed = true;
+    }
+    // A changed resident set can open or close the space around any plant.
+    if (changed) {
+        for (auto& [tile, plants] : clearanceCache_) plants.clear();
+    }
+    for (auto it = waterLists_.begin(); it != waterLists_.end();) {
+        if (passes(it->first)) {
+            ++it;
+        } else {
+            glDeleteLists(it->second, 1);
+            it = waterLists_.erase(it);
+        }
+    }
+    for (auto it = tileTextures_.begin(); it != tileTextures_.end();) {
+        if (passes(it->first)) {
+            ++it;
+        } else {
+            glDeleteTextures(1, &it->second);
+            it = tileTextures_.erase(it);
+        }
+    }
+    stampSettlements_ = settlements;
+    stampDungeons_ = dungeons;
+    stampSeed_ = streamer.WorldSeed();
+    stampSites_ = streamer.Sites();
+}
+
+void RenderResources::PrepareInitialTerrain(TileStreamer& streamer) {
+    CheckOwnerThread();
+    EvictTerrain(streamer);
+    const MacroWorld* macro = streamer.Macro();
+    if (!macro) return;
+    const uint64_t n = streamer.ResidentTiles().size();
+    uint64_t i = 0;
+    const auto log = [&](const std::string& message) { streamer.Diagnostic(message, nullptr, TileTextureCount()); };
+    log("Initial terrain resources begin");
+    const std::function<void()> tick = [&] {
+        ReportGenerationProgress("Preparing terrain materials", i, n, 0.90, 0.98);
+    };
+    for (const auto& [tile, resident] : streamer.ResidentTiles()) {
+        const std::string label = TerrainLabel(tile);
+        log(label + " begin");
+        ReportGenerationProgress("Preparing terrain materials", i, n, 0.90, 0.98);
+        if (tileTextures_.count(tile) == 0) {
+            TilePrepTimings timings;
+            std::vector<uint8_t> pixels = ComposeTileTerrainPixels(*macro, streamer.Sites(), tile,
+                                                                   RequireTerrainMaterials(), timings, tick);
+            log(label + " CPU complete; upload begin");
+            UploadTileTexture(tile, pixels);
+        }
+        ++i;
+        ReportGenerationProgress("Uploading terrain textures", i, n, 0.90, 0.98);
+        log(label + " upload complete");
+    }
+    streamer.StartWorker(terrainMaterials_);
+    streamingLive_ = true;
+    log("Initial terrain resources complete");
+}
+
+void RenderResources::StreamFrame(TileStreamer& streamer, const WorldPosition& player) {
+    CheckOwnerThread();
+    EvictTerrain(streamer);
+    if (!streamer.Macro()) return;
+    if (!streamer.HasWorker() || streamer.IsPaused()) PrepareInitialTerrain(streamer);
+    streamer.UpdateFocus(player);
+    std::unique_ptr<PreparedTile> tile = streamer.TakeReadyTile();
+    if (!tile) return;
+    // The texture is registered before the tile becomes resident, so that a
+    // resident tile always has one while streaming is live.
+    UploadTileTexture(tile->Coord(), tile->terrainPixels);
+    streamer.CommitPreparedTile(std::move(tile));
+    EvictTerrain(streamer);
+}
+
+GLuint RenderResources::TileTexture(const MacroWorld& macro, TileCoord tile) {
+    CheckOwnerThread();
+    if (const auto hit = tileTextures_.find(tile); hit != tileTextures_.end()) return hit->second;
+    if (streamingLive_) throw std::logic_error("Resident streaming tile has no committed texture");
+    TilePrepTimings timings;
+    const std::vector<uint8_t> pixels =
+        ComposeTileTerrainPixels(macro, stampSites_, tile, RequireTerrainMaterials(), timings);
+    return UploadTileTexture(tile, pixels);
+}
+
+void RenderResources::SetTerrainFilter(int32_t mode) {
+    CheckOwnerThread();
+    mode = mode < 0 ? 0 : (mode > 2 ? 2 : mode);
+    if (mode == terrainFilter_) return;
+    terrainFilter_ = mode;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (const auto& [tile, texture] : tileTextures_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(mode));
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void RenderResources::ReleaseTerrain() {
+    CheckOwnerThread();
+    clearanceCache_.clear();
+    for (const auto& [tile, list] : waterLists_) glDeleteLists(list, 1);
+    waterLists_.clear();
+    for (const auto& [tile, texture] : tileTextures_) glDeleteTextures(1, &texture);
+    tileTextures_.clear();
+    streamingLive_ = false;
+    stampSites_ = nullptr;
+}
+
+const TerrainMaterialSet& RenderResources::RequireTerrainMaterials() const {
+    if (!terrainMaterials_) throw std::logic_error("Terrain materials are not loaded");
+    return *terrainMaterials_;
+}
+
+}  // namespace vantrel
