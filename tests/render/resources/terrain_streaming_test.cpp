@@ -47,6 +47,8 @@ protected:
         ASSERT_TRUE(streamer_->LoadAround(At(0, 0)));
         resources().ReleaseTerrain();
         resources().SetTerrainMaterials(Materials());
+        // Records this world's stamp, whatever an earlier test left.
+        resources().EvictTerrain(*streamer_);
     }
     void TearDown() override {
         if (streamer_) streamer_->StopWorker();
