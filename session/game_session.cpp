@@ -25,6 +25,8 @@ GameSession::GameSession(const ObjectDefinitionRegistry& objectDefinitions, cons
     world.logSink = std::move(logHook);
     BuildWorld(saved, withTerrain);
     BuildTravelDestinations(saved, newGame);
+    // A loaded game's containers and rentals must still fit the rebuilt world.
+    if (!newGame) ValidateServiceRecords();
     Log("ItemStore restored: " + std::to_string(itemStore.Size()) + " items, next ID " +
         std::to_string(itemStore.NextId()));
 }

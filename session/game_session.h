@@ -27,17 +27,21 @@
 #include "sites/settlement/population/settlement_population.h"
 #include "town/quests/quest_log.h"
 #include "town/services/economy_state.h"
+#include "town/services/traveller_remarks.h"
 #include "town/travel/travel_destination.h"
 #include "town/travel/travel_quote.h"
 
 namespace vantrel {
 
+class HumanEntity;
 class ItemRegistry;
 class MacroWorld;
 class ObjectDefinitionRegistry;
+class SettlementWorld;
 class WorldHistory;
 class WorldSites;
 struct ItemDefinition;
+struct SettlementBuilding;
 
 // The learnt spells and the selected one (0: none), as the spell screens and
 // the saved game take them.
@@ -130,6 +134,95 @@ public:
     int32_t ItemPrice(std::string_view definitionId, bool buying) const;
     // The shops are open (08:00 to 20:00).
     bool IsRetailHours() const;
+
+    // Conversation (game_session_conversation.cpp). A conversation runs
+    // while `conversationPartner` is not 0; the partner may stop qualifying
+    // at any moment, and every service asks ConversationPartner first.
+
+    // Opens a conversation with the townsperson of that identity id whom the
+    // player's use ray reaches; a guard of a faction the player has a case
+    // with demands arrest. False (with "NPC out of reach" or "Hold Block to
+    // surrender.", or silently when the person does not qualify) otherwise.
+    bool BeginConversation(uint64_t key);
+    // The organisation a person serves at their home building (1 Temple, 2
+    // Fighters Guild, 3 Mages Guild), 0 for none or an unknown building.
+    uint32_t OrganisationOf(const HumanIdentity& person);
+    // The partner's record inside its live body, while it is alive, not
+    // threatened, hostile, fleeing or fighting (unless a guard's override
+    // passes), within 1.5 of the player's feet in height and 3.5 units
+    // across; else null.
+    const HumanIdentity* ConversationPartner() const;
+    // Service numbers (town/services/conversation.h) in offer order.
+    std::vector<int32_t> PartnerServices();
+    bool PartnerOffersService(int32_t service);
+    // The opening line, or the arrest demand while one is open.
+    std::string ConversationGreeting();
+    // Buildings of the partner's settlement that a direction topic names.
+    std::vector<uint64_t> TopicBuildings(const std::string& topic);
+    // The partner's answer to a topic: a remark for "rumors", else the way
+    // to the building (0: the only candidate, or a question when several).
+    std::string AskDirections(const std::string& topic, uint64_t building);
+    // Ends the conversation; an arrest demand left open counts as resistance.
+    void EndDialogue();
+    // Forgets the bed in use.
+    void CloseBed();
+    // Closes the open container.
+    void CloseContainer();
+    // Stops what the player is doing (the block key's hold, so far).
+    void CancelPlayerActions();
+
+    // Standing (game_session_standing.cpp).
+
+    // Changes the disposition of a person and the reputation with an
+    // organisation (0: leave it), each clamped to -100..100.
+    void AdjustStanding(uint64_t person, uint32_t organisation, int32_t personDelta, int32_t organisationDelta);
+    // The player's case with the faction is resisted or escaped, or, before
+    // the saved game was migrated, its legacy hostility flag is set.
+    bool IsFactionHostile(uint64_t faction) const;
+    // A living townsperson of a hostile faction in the current level.
+    bool IsHostileActor(EntityID entity) const;
+    // IsHostileActor as a function object for the lunar powers; the session
+    // must outlive it.
+    std::function<bool(EntityID)> HostileActorTest() const;
+    // The same, but true only while `level` is the current level and the
+    // Ethereal power runs.
+    std::function<bool(EntityID)> EtherealHostileTest(const World& level) const;
+
+    // Trade (game_session_trade.cpp). Every change of items is made on a
+    // working copy and put in place only when the whole change succeeded.
+
+    // Prepares the partner's stock, renewing it when its week has come, and
+    // makes it the open trade. Refusals show a notice and return false.
+    bool OpenTrade();
+    // Buys the item in a slot of the open stock, or sells one unit from a
+    // slot of the player's inventory.
+    bool TradeItem(bool buying, uint64_t slot);
+    // Whether the partner buys items of this definition.
+    bool MerchantBuys(const ItemDefinition& definition);
+    // Renews a treasure chest's loot once a year after it was first handled,
+    // keeping what the player stored in it.
+    void RestockChest(uint64_t chestKey);
+    // The partner works at a horse stable.
+    bool IsStableKeeperConversation();
+
+    // Training, guilds and healing (game_session_training.cpp).
+
+    // What the partner teaches; empty unless it offers Training.
+    std::vector<SkillId> PartnerTrainableSkills();
+    // One level of a skill for gold, up to level 40.
+    bool TrainSkill(SkillId skill);
+    // Joins the partner's organisation (every branch of it).
+    bool JoinGuild();
+    // Full health for the temple's donation.
+    bool DonateForHealing();
+
+    // Service records (game_session_service_records.cpp).
+
+    // Throws std::invalid_argument "Treasure dungeon missing", "Invalid
+    // treasure placement", "Invalid merchant ownership" or "Rental bed does
+    // not exist" when a loaded container or bed rental refers to something
+    // the rebuilt world does not have.
+    void ValidateServiceRecords();
 
     // Spells (game_session_spells.cpp).
 
@@ -271,13 +364,15 @@ public:
     QuestLog quests;
     uint16_t factionMembership = 0;  // bit i: member of main faction i (0 to 9)
     EconomyState economy;
-    uint64_t conversationPartner = 0;
-    uint64_t tradeOffer = 0;
+    uint64_t conversationPartner = 0;  // identity id of the townsperson talked to; 0 none
+    uint64_t tradeOffer = 0;           // merchant stock key of the open trade; 0 none
+    RemarkMemory remarks;              // of the current conversation
     uint64_t bedInUse = 0;
     uint64_t openContainer = 0;
     std::vector<uint32_t> spellbook = DefaultSpellbook();
     uint32_t selectedSpell = 0;
     bool weaponDrawn = false;
+    bool blockHeld = false;  // the block key is down
     Inventory inventory{itemStore};
     Equipment equipment;
     PlayerVitals vitals;
@@ -325,6 +420,13 @@ private:
     // The space the player is in: kind (kSpaceOutdoors, kSpaceBuilding,
     // kSpaceDungeon) and id.
     std::pair<uint8_t, uint64_t> CurrentSpace() const;
+    // The settlements of the world, null without them.
+    const SettlementWorld* Settlements();
+    const SettlementBuilding* HomeBuildingOf(const HumanIdentity& person);
+    // The live body of the partner in the current level, or null.
+    const HumanEntity* PartnerBody() const;
+    // day x 86400 + second of the clock.
+    double AbsoluteGameTime() const;
 };
 
 // Bodies the session creates itself (game_session_bodies.cpp).

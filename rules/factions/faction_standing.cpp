@@ -83,7 +83,7 @@ bool ReadMap(NumberReader& in, size_t limit, std::map<Key, Value>& out) {
     return true;
 }
 
-bool IsOrganisation(uint32_t id) { return id >= kOrganisationTemple && id <= kOrganisationMagesGuild; }
+bool IsOrganisation(uint32_t id) { return id >= kTempleOrganisation && id <= kMagesGuildOrganisation; }
 
 bool IsReputation(int32_t value) {
     return value >= FactionStanding::kMinReputation && value <= FactionStanding::kMaxReputation;
@@ -155,9 +155,9 @@ bool FactionStanding::IsValid() const {
 
 std::string_view FactionName(uint32_t organisation) {
     switch (organisation) {
-        case kOrganisationTemple: return "Temple";
-        case kOrganisationFightersGuild: return "Fighters Guild";
-        case kOrganisationMagesGuild: return "Mages Guild";
+        case kTempleOrganisation: return "Temple";
+        case kFightersGuildOrganisation: return "Fighters Guild";
+        case kMagesGuildOrganisation: return "Mages Guild";
         default: return "Independent";
     }
 }

@@ -9,9 +9,11 @@
 
 namespace vantrel {
 
-inline constexpr uint32_t kOrganisationTemple = 1;
-inline constexpr uint32_t kOrganisationFightersGuild = 2;
-inline constexpr uint32_t kOrganisationMagesGuild = 3;
+// The organisations a player can join (ids of the joined set and the
+// reputation map); not the organisation kinds of the settlements.
+inline constexpr uint32_t kTempleOrganisation = 1;
+inline constexpr uint32_t kFightersGuildOrganisation = 2;
+inline constexpr uint32_t kMagesGuildOrganisation = 3;
 
 // The player's standing in one world beyond the character sheet. The game
 // session owns it; saved games carry its text form.

@@ -27,6 +27,10 @@ double Planar(const WorldPosition& a, float x, float z) {
 
 }  // namespace
 
+uint64_t GuestBedKey(uint64_t buildingId) {
+    return HashMix64(buildingId ^ kTagBedGuest) | 1;
+}
+
 GuestBedSpot BuildingGuestBedSpot(const SettlementBuilding& building) {
     BuildingInterior interior;
     interior.Build(building);
@@ -34,7 +38,7 @@ GuestBedSpot BuildingGuestBedSpot(const SettlementBuilding& building) {
     for (const InteriorRect& r : interior.rooms)
         if (r.floorHeight == 0.0f) room = &r;
     GuestBedSpot spot;
-    spot.bedKey = HashMix64(building.id ^ kTagBedGuest) | 1;
+    spot.bedKey = GuestBedKey(building.id);
     spot.buildingId = building.id;
     if (room) spot.position = DungeonPoint(room->minX + 1.0f, 0.0f, room->minZ + 1.4f);
     spot.rentable = building.kind == kBuildingInn;

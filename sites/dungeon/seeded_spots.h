@@ -21,6 +21,9 @@ struct GuestBedSpot {
     friend bool operator==(const GuestBedSpot&, const GuestBedSpot&) = default;
 };
 
+// The key of a building's guest bed: HashMix64(building id ^ "BEDGUEST") | 1.
+uint64_t GuestBedKey(uint64_t buildingId);
+
 // The guest bed of a building: in the last ground-floor room of its
 // interior. Throws std::invalid_argument "Structure has no interior" for a
 // building without one.

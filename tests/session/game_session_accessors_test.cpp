@@ -36,13 +36,13 @@ TEST(SessionAccessors, EquippedItemDefinitionReadsTheSlotOrTheTwoHandedWeapon) {
 
 TEST(SessionAccessors, OrganisationStanding) {
     const auto session = MakeFlatSession();
-    session->factionStanding.joinedOrganisations = {kOrganisationMagesGuild};
-    session->factionStanding.organisationReputation = {{kOrganisationTemple, -40}};
-    EXPECT_TRUE(session->IsOrganisationMember(kOrganisationMagesGuild));
-    EXPECT_FALSE(session->IsOrganisationMember(kOrganisationTemple));
+    session->factionStanding.joinedOrganisations = {kMagesGuildOrganisation};
+    session->factionStanding.organisationReputation = {{kTempleOrganisation, -40}};
+    EXPECT_TRUE(session->IsOrganisationMember(kMagesGuildOrganisation));
+    EXPECT_FALSE(session->IsOrganisationMember(kTempleOrganisation));
     EXPECT_FALSE(session->IsOrganisationMember(0));
-    EXPECT_EQ(session->OrganisationReputation(kOrganisationTemple), -40);
-    EXPECT_EQ(session->OrganisationReputation(kOrganisationFightersGuild), 0);
+    EXPECT_EQ(session->OrganisationReputation(kTempleOrganisation), -40);
+    EXPECT_EQ(session->OrganisationReputation(kFightersGuildOrganisation), 0);
 }
 
 TEST(SessionAccessors, SetSkillLevelKeepsPracticeShortOfTheNextLevel) {

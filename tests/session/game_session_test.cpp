@@ -102,7 +102,7 @@ TEST(GameSession, RestoresTheRecordsItKeeps) {
     saved.creatureStates[1].health = 9;
     saved.containers.resize(1);
     saved.containers[0].id = 3;
-    saved.containers[0].kind = kContainerChest;
+    saved.containers[0].kind = kContainerStorage;  // a chest would have to lie in a dungeon of the world
     saved.creaturePlacements = {{11, {}, 90.0f}};
     saved.worldItems = {{4, {2, -1, 1.0f, 3.0f, 2.0f}, 0}};
     saved.worldState = {{8, {2, true}}};
@@ -113,7 +113,7 @@ TEST(GameSession, RestoresTheRecordsItKeeps) {
     saved.selectedSpell = 3;
     const auto session = MakeFlatSession(saved);
     EXPECT_EQ(session->creatureStates.at(5).health, 7);  // the first record of a key holds
-    EXPECT_EQ(session->containers.at(3).kind, kContainerChest);
+    EXPECT_EQ(session->containers.at(3).kind, kContainerStorage);
     EXPECT_EQ(session->creaturePlacements.at(11).yaw, 90.0f);
     EXPECT_EQ(session->worldItems.at(4).position, (WorldPosition{2, -1, 1.0f, 3.0f, 2.0f}));
     EXPECT_TRUE(session->worldState.at(8).flag);
