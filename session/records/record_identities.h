@@ -16,8 +16,7 @@ constexpr uint64_t CorpseContainerId(uint64_t creatureKey) {
     return id == 0 ? 1 : id;
 }
 
-// A merchant's stock container: HashMix64(owner ^ "MERCHANT") with the lowest bit set.
-constexpr uint64_t MerchantContainerId(uint64_t owner) { return HashMix64(owner ^ TagValue("MERCHANT")) | 1; }
+// A merchant's stock container: MerchantStockKey (town/services/merchant_stock.h).
 
 // The key of campsite `number` of a world, lowest bit set.
 constexpr uint64_t CampsiteKey(uint64_t seed, uint64_t number) {

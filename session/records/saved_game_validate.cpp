@@ -13,6 +13,7 @@
 #include "session/records/saved_game.h"
 #include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/settlement/population/settlement_population.h"
+#include "town/services/merchant_stock.h"
 #include "worldgen/terrain/macro_world.h"
 
 namespace vantrel {
@@ -252,7 +253,7 @@ bool Checker::Container(const SavedContainer& c, std::unordered_set<uint64_t>& c
     if (c.kind == kContainerChest && (c.spaceKind != kSpaceDungeon || c.owner < 1 || c.owner > 16384))
         return Fail(message, "Invalid treasure ownership");
     if (c.kind == kContainerMerchant &&
-        (c.spaceKind != kSpaceBuilding || c.owner == 0 || c.id != MerchantContainerId(c.owner))) {
+        (c.spaceKind != kSpaceBuilding || c.owner == 0 || c.id != MerchantStockKey(c.owner))) {
         return Fail(message, "Invalid merchant identity");
     }
     if (c.kind == kContainerCorpse) {

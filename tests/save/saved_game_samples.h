@@ -7,6 +7,7 @@
 #include "rules/items/item_registry.h"
 #include "session/records/record_identities.h"
 #include "session/records/saved_game.h"
+#include "town/services/merchant_stock.h"
 #include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/settlement/population/settlement_population.h"
 #include "tests/rules/item_test_support.h"
@@ -172,7 +173,7 @@ inline SavedGame TypicalSave() {
     SavedContainer stock;
     stock.kind = kContainerMerchant;
     stock.owner = 99;
-    stock.id = MerchantContainerId(99);
+    stock.id = MerchantStockKey(99);
     stock.spaceKind = 1;
     stock.spaceId = kSampleBuilding;
     stock.contents = {{0, goblet}};

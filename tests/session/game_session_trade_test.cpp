@@ -179,6 +179,25 @@ TEST(GameSessionTrade, SellingTakesOneUnitThatTheMerchantDoesNotKeep) {
     EXPECT_EQ(shop.session->economy.gold, EconomyState::kMaxGold);
 }
 
+TEST(GameSessionTrade, SellingAnItemAQuestNeedsWithdrawsTheQuest) {
+    Shop shop;
+    std::string error;
+    ASSERT_TRUE(shop.session->GiveItem("mana_potion", 1, error)) << error;
+    Quest quest;
+    quest.id = 1;
+    quest.state = QuestState::Active;
+    QuestObjective deliver;
+    deliver.kind = kObjectiveDeliver;
+    deliver.carriedItemId = shop.session->inventory.ItemAt(0)->id;
+    quest.stages.push_back({"Bring the potion.", {deliver}});
+    shop.session->quests.quests.push_back(quest);
+    shop.Open(kRoleShopkeeper, shop.buildings.potionShop);
+    ASSERT_TRUE(shop.session->TradeItem(false, 0)) << shop.session->statusMessage;
+    EXPECT_EQ(shop.session->statusMessage, "Item sold - dependent quest failed");
+    EXPECT_NE(shop.session->quests.quests[0].state, QuestState::Active);
+    EXPECT_TRUE(shop.session->inventory.List().empty());
+}
+
 TEST(GameSessionTrade, SellingRefusesGoldQuestObjectsAndGoodsTheMerchantDoesNotBuy) {
     Shop shop;
     std::string error;

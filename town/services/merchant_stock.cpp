@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/math/hash.h"
 #include "rules/factions/faction_standing.h"
 #include "rules/items/item_definition.h"
 #include "sites/building/settlement_building.h"
@@ -10,8 +9,6 @@
 
 namespace vantrel {
 namespace {
-
-constexpr uint64_t kTagMerchant = TagValue("MERCHANT");
 
 const std::vector<StockLine>& ShopStock(int32_t shopKind) {
     static const std::vector<StockLine> general = {
@@ -37,10 +34,6 @@ const std::vector<StockLine>& ShopStock(int32_t shopKind) {
 }
 
 }  // namespace
-
-uint64_t MerchantStockKey(uint64_t merchantIdentityId) {
-    return HashMix64(merchantIdentityId ^ kTagMerchant) | 1u;
-}
 
 std::vector<StockLine> MerchantStockList(const HumanIdentity& merchant, const SettlementBuilding* home,
                                          int32_t organisation) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/math/hash.h"
+
 namespace vantrel {
 
 class ItemRegistry;
@@ -23,7 +25,9 @@ struct StockLine {
 };
 
 // The key of a merchant's stock container: HashMix64(identity ^ "MERCHANT") | 1.
-uint64_t MerchantStockKey(uint64_t merchantIdentityId);
+constexpr uint64_t MerchantStockKey(uint64_t merchantIdentityId) {
+    return HashMix64(merchantIdentityId ^ TagValue("MERCHANT")) | 1u;
+}
 
 // What a merchant stocks, in order: bread at an inn, nothing at a horse
 // stable, the organisation's goods for temple and guild staff (organisation
