@@ -16,7 +16,6 @@
 namespace vantrel {
 namespace {
 
-constexpr size_t kMaxContainers = 4096;
 constexpr double kWeightTolerance = 0.00001;
 
 uint32_t SlotIndex(uint64_t slot) {
@@ -56,7 +55,7 @@ bool GameSession::OpenTrade() {
         return true;
     }
     const auto existing = containers.find(key);
-    if (existing == containers.end() && containers.size() >= kMaxContainers) {
+    if (existing == containers.end() && containers.size() >= SavedGame::kMaxContainers) {
         return ShowErrorNotice("Container limit reached");
     }
     ScheduledCount next{now + kMerchantRestockSeconds, 0};
