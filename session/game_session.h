@@ -179,7 +179,8 @@ public:
     // The player's case with the faction is resisted or escaped, or, before
     // the saved game was migrated, its legacy hostility flag is set.
     bool IsFactionHostile(uint64_t faction) const;
-    // A living townsperson of a hostile faction in the current level.
+    // A living townsperson of a hostile faction, or a living creature of a
+    // hostile kind, in the current level.
     bool IsHostileActor(EntityID entity) const;
     // IsHostileActor as a function object for the lunar powers; the session
     // must outlive it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "actors/creatures/creature_entity.h"
 #include "actors/people/human_entity.h"
 #include "session/game_session.h"
 #include "sites/settlement/population/organisation.h"
@@ -39,6 +40,9 @@ bool GameSession::IsHostileActor(EntityID entity) const {
     if (found == nullptr || found->retired) return false;
     if (const auto* person = dynamic_cast<const HumanEntity*>(found)) {
         return person->health > 0 && IsFactionHostile(person->identity.settlementFactionId);
+    }
+    if (const auto* creature = dynamic_cast<const CreatureEntity*>(found)) {
+        return creature->health > 0 && creature->IsHostile();
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "actors/creatures/creature_entity.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "tests/session/town_services_fixture.h"
 #include "town/services/conversation.h"
@@ -245,6 +246,17 @@ TEST(GameSessionConversation, HostileActorsAreLivingPeopleOfAHostileFaction) {
     EXPECT_FALSE(town.session->IsHostileActor(guard.id));
     EXPECT_FALSE(town.session->IsHostileActor(town.body));
     EXPECT_FALSE(town.session->IsHostileActor(999));
+
+    for (const auto& [kind, hostile] : {std::pair{CreatureKind::Wolf, true}, std::pair{CreatureKind::Deer, false}}) {
+        auto creature = std::make_unique<CreatureEntity>(PositionAtWorld(5.0, 5.0, 0.0f), WorldPosition{}, 0, 0.0f);
+        CreatureEntity& added = *creature;
+        town.session->world.AddEntity(std::move(creature));
+        added.Bind(town.session->world, town.body, {}, SpawnProfile{}, 10);
+        added.kind = kind;
+        EXPECT_EQ(town.session->IsHostileActor(added.id), hostile);
+        added.health = 0;
+        EXPECT_FALSE(town.session->IsHostileActor(added.id));
+    }
 
     guard.health = 30;
     EXPECT_TRUE(town.session->HostileActorTest()(guard.id));
