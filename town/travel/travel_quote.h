@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "town/services/conversation.h"
 #include "town/travel/travel_destination.h"
 
 namespace vantrel {
@@ -21,9 +22,8 @@ inline constexpr int32_t kTravelBoat = 1;
 inline constexpr int32_t kTravelCarriage = 2;
 double TravelSpeedKmh(int32_t mode);
 
-// The conversation services a boat operator and a carriage driver offer.
-inline constexpr int32_t kServiceBoatTravel = 4;
-inline constexpr int32_t kServiceCarriageTravel = 5;
+// The conversation services a boat operator and a carriage driver offer are
+// kServiceBoatTravel and kServiceCarriageTravel (town/services/conversation.h).
 
 // A priced journey: a snapshot, nothing is reserved.
 struct TravelQuote {
