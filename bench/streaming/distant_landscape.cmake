@@ -1,0 +1,1 @@
+vantrel_add_bench(distant_landscape DEPS streaming sites worldgen)

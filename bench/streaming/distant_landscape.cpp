@@ -1,0 +1,68 @@
+// The distant landscape of a real world: one chunk at a time around the
+// first city, and the whole radius-7 square (range 768) filled from an empty
+// cache by the builder thread. Counters say what the chunks hold, so a run
+// also shows that roads, sea sheets and trees come out.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "sites/dungeon/dungeon_macro.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "streaming/distant/distant_chunk.h"
+#include "streaming/distant/distant_landscape.h"
+#include "worldgen/civilisation/world_sites.h"
+#include "worldgen/terrain/macro_world.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+
+struct BuiltWorld {
+    std::unique_ptr<MacroWorld> macro = std::make_unique<MacroWorld>(kSeed, 5, false, 0);
+    WorldSites sites{*macro, CivilisationCounts{}, 0};
+    std::shared_ptr<const SettlementWorld> settlements = BuildSettlementWorld(*macro, sites);
+    std::shared_ptr<const DungeonWorld> dungeons = BuildDungeonWorld(*macro, sites, DungeonPlacementLimits{});
+};
+
+const BuiltWorld& World() {
+    static const BuiltWorld world;
+    return world;
+}
+
+TileCoord FirstCity() {
+    const WorldPosition& p = World().sites.sites.front().position;
+    return {p.tileX, p.tileZ};
+}
+
+void BM_DistantChunkAroundACity(benchmark::State& state) {
+    const BuiltWorld& world = World();
+    const TileCoord city = FirstCity();
+    int64_t i = 0;
+    double roadFacets = 0, seaSheets = 0, trees = 0, chunks = 0;
+    for (auto _ : state) {
+        const TileCoord tile{city.x + i % 15 - 7, city.z + (i / 15) % 15 - 7};
+        ++i;
+        const auto chunk = BuildDistantChunk(*world.macro, world.sites, tile);
+        for (const FarFacet& f : chunk->fullFacets) roadFacets += f.colourIndex == 3 || f.colourIndex == 4;
+        seaSheets += chunk->water.size() == 96;
+        trees += static_cast<double>(chunk->trees.size());
+        ++chunks;
+    }
+    state.counters["road_facets_per_chunk"] = roadFacets / chunks;
+    state.counters["sea_sheets_per_chunk"] = seaSheets / chunks;
+    state.counters["trees_per_chunk"] = trees / chunks;
+}
+BENCHMARK(BM_DistantChunkAroundACity)->Unit(benchmark::kMillisecond);
+
+void BM_DistantLandscapeFillRange768(benchmark::State& state) {
+    const BuiltWorld& world = World();
+    for (auto _ : state) {
+        DistantLandscape landscape(*world.macro, world.sites);
+        benchmark::DoNotOptimize(landscape.ChunksAround(FirstCity(), 768.0f));
+    }
+}
+BENCHMARK(BM_DistantLandscapeFillRange768)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,67 @@
+// Distant chunks: slope codes, the facet counts of the three levels, the
+// open-sea sheet, and a chunk of a real world.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "streaming/distant/distant_chunk.h"
+#include "tests/streaming/support/streaming_fixture.h"
+#include "worldgen/civilisation/world_sites.h"
+#include "worldgen/terrain/macro_world.h"
+
+namespace vantrel {
+namespace {
+
+TEST(FarSlopeCode, FlatIsZeroAndTheNormalPicksTheOctant) {
+    // Rising towards -x leans the upward normal towards +x, and so on.
+    const struct {
+        Vec3 a, b, c;
+        uint8_t code;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 8}, {8, 0, 0}, 0},
+        {{0, 0, 0}, {0, 0, 8}, {8, 0.5f, 0}, 0},    // under the 0.16 lean
+        {{0, 8, 0}, {0, 8, 8}, {8, 0, 0}, 1},       // falls towards +x
+        {{0, 0, 8}, {0, 8, 0}, {8, 8, 0}, 3},       // falls towards +z
+        {{0, 0, 0}, {0, 0, 8}, {8, 8, 0}, 5},       // falls towards -x
+        {{0, 8, 8}, {0, 0, 0}, {8, 0, 0}, 7},       // falls towards -z
+        {{0, 8, 0}, {8, 0, 8}, {8, 4, 0}, 2},       // towards +x and +z
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FarSlopeCode(c.a, c.b, c.c), c.code) << static_cast<int>(c.code);
+        EXPECT_EQ(FarSlopeCode(c.a, c.c, c.b), c.code) << "either winding";
+    }
+}
+
+class DistantChunkOnFlatWorld : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        macro_ = testing::FlatMacroWorld(11).release();
+        sites_ = new WorldSites(*macro_, CivilisationCounts{0, 0}, 1);
+    }
+    static void TearDownTestSuite() {
+        delete sites_;
+        delete macro_;
+    }
+    static inline MacroWorld* macro_ = nullptr;
+    static inline WorldSites* sites_ = nullptr;
+};
+
+TEST_F(DistantChunkOnFlatWorld, AUniformFlatTileGivesTheLevelCountsAndNoSlope) {
+    // Far from every site: one surface class over the whole tile.
+    const auto chunk = BuildDistantChunk(*macro_, *sites_, {-400, -400});
+    ASSERT_EQ(chunk->heights.size(), 289u);
+    EXPECT_EQ(chunk->fullFacets.size(), 512u);
+    EXPECT_EQ(chunk->halfFacets.size(), 512u);
+    EXPECT_EQ(chunk->quarterFacets.size(), 256u);
+    for (const auto* level : {&chunk->fullFacets, &chunk->halfFacets, &chunk->quarterFacets}) {
+        for (const FarFacet& f : *level) {
+            EXPECT_EQ(f.facing, 0);
+            EXPECT_EQ(f.colourIndex, chunk->fullFacets.front().colourIndex);
+        }
+    }
+    EXPECT_EQ(chunk->lowest, chunk->highest);
+    EXPECT_EQ(chunk->tile, (TileCoord{-400, -400}));
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,133 @@
+// The distant-landscape cache with a stand-in chunk builder: the squares it
+// waits for, what it requests and evicts, dropped late chunks, failures.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "streaming/distant/distant_landscape.h"
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts builds and can hold the build of one tile until released.
+struct BuildLog {
+    std::mutex mutex;
+    std::condition_variable released;
+    std::atomic<int> builds{0};
+    TileCoord held{INT64_MIN, INT64_MIN};
+    bool holding = false;
+    std::atomic<bool> heldStarted{false};
+    TileCoord failing{INT64_MIN, INT64_MIN};
+
+    DistantLandscape::ChunkBuilder Builder() {
+        return [this](TileCoord tile) {
+            if (tile == failing) throw std::runtime_error("chunk failed");
+            if (tile == held) {
+                std::unique_lock lock(mutex);
+                heldStarted = true;
+                released.wait(lock, [this] { return !holding; });
+            }
+            ++builds;
+            auto chunk = std::make_shared<DistantChunk>();
+            chunk->tile = tile;
+            return std::shared_ptr<const DistantChunk>(chunk);
+        };
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex);
+            holding = false;
+        }
+        released.notify_all();
+    }
+};
+
+// Polls until the builder has nothing left to do.
+void WaitIdle(const DistantLandscape& landscape, const BuildLog& log, int builds) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while ((landscape.PendingRequests() != 0 || log.builds.load() < builds) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+TEST(DistantLandscape, RadiusFromRange) {
+    const struct {
+        float range;
+        int32_t radius;
+    } cases[] = {{768.0f, 7}, {1536.0f, 13}, {512.0f, 5}, {0.0f, 5}, {-300.0f, 5}, {513.0f, 6}, {1e9f, 25}};
+    for (const auto& c : cases) EXPECT_EQ(DistantLandscape::RadiusForRange(c.range), c.radius) << c.range;
+}
+
+TEST(DistantLandscape, ChunksAroundReturnsTheSquareRowByRowAndRequestsAMargin) {
+    BuildLog log;
+    DistantLandscape landscape(nullptr, nullptr, log.Builder());
+    const TileCoord centre{10, -4};
+    const auto chunks = landscape.ChunksAround(centre, 768.0f);
+    ASSERT_EQ(chunks.size(), 225u);
+    EXPECT_EQ(chunks.front()->tile, (TileCoord{3, -11}));
+    EXPECT_EQ(chunks[1]->tile, (TileCoord{4, -11}));
+    EXPECT_EQ(chunks.back()->tile, (TileCoord{17, 3}));
+    WaitIdle(landscape, log, 361);
+    EXPECT_EQ(log.builds.load(), 361);  // the 19 x 19 square, each tile once
+    EXPECT_EQ(landscape.CachedChunks(), 361u);
+
+    // Unchanged and cached: the same pointers, and the builder is not asked again.
+    EXPECT_EQ(landscape.ChunksAround(centre, 768.0f), chunks);
+    EXPECT_EQ(landscape.PendingRequests(), 0u);
+    EXPECT_EQ(log.builds.load(), 361);
+
+    // One tile east: nothing is evicted and only the new column is built.
+    landscape.BuildAround({11, -4}, 768.0f);
+    WaitIdle(landscape, log, 380);
+    EXPECT_EQ(log.builds.load(), 361 + 19);
+    EXPECT_EQ(landscape.CachedChunks(), 380u);
+
+    // Far away: everything beyond radius + 3 goes.
+    landscape.BuildAround({200, 200}, 768.0f);
+    WaitIdle(landscape, log, 380 + 361);
+    EXPECT_EQ(landscape.CachedChunks(), 361u);
+}
+
+TEST(DistantLandscape, AChunkFinishedAfterTheCentreMovedAwayIsDropped) {
+    BuildLog log;
+    log.held = {0, 0};
+    log.holding = true;
+    DistantLandscape landscape(nullptr, nullptr, log.Builder());
+    landscape.SetCentre({0, 0}, 1);  // nearest first: (0, 0) is built first and held
+    while (!log.heldStarted) std::this_thread::sleep_for(1ms);
+    landscape.SetCentre({100, 0}, 1);
+    log.Release();
+    const auto chunks = landscape.ChunksAround({100, 0}, 0.0f);  // radius 5
+    WaitIdle(landscape, log, 1 + 225);
+    for (const auto& c : landscape.ChunksAround({100, 0}, 0.0f)) EXPECT_NE(c->tile, (TileCoord{0, 0}));
+    EXPECT_EQ(landscape.CachedChunks(), 15u * 15u);  // the radius-5 margin square only
+}
+
+TEST(DistantLandscape, ABuilderFailureIsRethrownToEveryLaterWait) {
+    BuildLog log;
+    log.failing = {1, 1};
+    DistantLandscape landscape(nullptr, nullptr, log.Builder());
+    EXPECT_THROW(landscape.ChunksAround({0, 0}, 768.0f), std::runtime_error);
+    EXPECT_THROW(landscape.BuildAround({0, 0}, 768.0f), std::runtime_error);
+    EXPECT_THROW(landscape.ChunksAround({50, 50}, 768.0f), std::runtime_error);
+}
+
+TEST(DistantLandscape, TheEdgeOfTheTileRangeIsNeverPassed) {
+    BuildLog log;
+    DistantLandscape landscape(nullptr, nullptr, log.Builder());
+    const auto chunks = landscape.ChunksAround({INT64_MAX, 0}, 0.0f);
+    EXPECT_EQ(chunks.size(), 6u * 11u);  // only the columns at or below the last tile
+    for (const auto& c : chunks) EXPECT_LE(c->tile.x, INT64_MAX);
+}
+
+}  // namespace
+}  // namespace vantrel
