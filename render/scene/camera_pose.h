@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include "core/math/vec3.h"
+
+namespace vantrel {
+
+// The frame's camera, copied from the camera entity each frame: position in
+// metres relative to the centre of the camera entity's tile, angles in
+// degrees. Every 3-D pass draws in this tile-relative frame. With no camera
+// entity: position 0, angles 0, scale 1.
+struct CameraPose {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
+};
+
+// What every visibility test of a frame reads: the pose and the far distance.
+struct ViewVolume {
+    CameraPose pose;
+    float farDistance = 0.0f;
+};
+
+// True when the sphere (centre in the camera tile's frame, radius in metres)
+// may be seen: a 35-degree vertical half-angle at the 640:360 aspect,
+// between the eye and the far distance. Conservative at the edges.
+bool IsInViewCone(const ViewVolume& volume, const Vec3& centre, float radius);
+
+// The sphere test handed to the passes that cull by it.
+using ViewConePredicate = std::function<bool(const Vec3& centre, float radius)>;
+
+ViewConePredicate MakeViewConePredicate(const ViewVolume& volume);
+
+}  // namespace vantrel

@@ -1,0 +1,79 @@
+#include "render/scene/far_fade.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/tuning/tuning_descriptors.h"
+#include "core/tuning/tuning_registry.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint8_t kDitherMatrix[8][8] = {
+    {0, 48, 12, 60, 3, 51, 15, 63},  {32, 16, 44, 28, 35, 19, 47, 31}, {8, 56, 4, 52, 11, 59, 7, 55},
+    {40, 24, 36, 20, 43, 27, 39, 23}, {2, 50, 14, 62, 1, 49, 13, 61},  {34, 18, 46, 30, 33, 17, 45, 29},
+    {10, 58, 6, 54, 9, 57, 5, 53},   {42, 26, 38, 22, 41, 25, 37, 21},
+};
+
+// World metres along one axis between two positions, exact for any tiles.
+double AxisDistance(int64_t tileA, float localA, int64_t tileB, float localB) {
+    const double tiles = static_cast<double>(tileA) - static_cast<double>(tileB);
+    return std::fabs(tiles * 128.0 + static_cast<double>(localA) - static_cast<double>(localB));
+}
+
+}  // namespace
+
+FarFadeState& SceneFarFade() {
+    static FarFadeState state;
+    return state;
+}
+
+float TileFadeAlpha(TileCoord tile) {
+    const auto& fades = SceneFarFade().tileFade;
+    const auto it = fades.find(tile);
+    return it == fades.end() ? 0.0f : it->second;
+}
+
+float BuildingFadeAlpha(uint64_t buildingId) {
+    const auto& fades = SceneFarFade().buildingFade;
+    const auto it = fades.find(buildingId);
+    return it == fades.end() ? 0.0f : it->second;
+}
+
+float FarTransitionWeight(const WorldPosition& a, const WorldPosition& b) {
+    const double d = std::max(AxisDistance(a.tileX, a.localX, b.tileX, b.localX),
+                              AxisDistance(a.tileZ, a.localZ, b.tileZ, b.localZ));
+    const double weight = (320.0 - d) / static_cast<double>(GameplayTuning(tuning_keys::kFarTransition));
+    return static_cast<float>(std::clamp(weight, 0.0, 1.0));
+}
+
+int StippleLevelFor(float opacity) {
+    if (!(opacity > 0.0f)) return 0;  // also NaN
+    return static_cast<int>(std::clamp(std::floor(64.0f * opacity + 0.5f), 0.0f, 64.0f));
+}
+
+StipplePattern StipplePatternAt(int level, bool direct) {
+    StipplePattern pattern{};
+    for (int row = 0; row < 32; ++row) {
+        for (int column = 0; column < 32; ++column) {
+            const bool set = kDitherMatrix[row % 8][column % 8] < level;
+            if (set != !direct) pattern[static_cast<size_t>(row * 4 + column / 8)] |= static_cast<uint8_t>(0x80u >> (column % 8));
+        }
+    }
+    return pattern;
+}
+
+void SetStippleOpacity(float opacity, bool direct) {
+    if (!SceneFarFade().farActive) {
+        glDisable(GL_POLYGON_STIPPLE);
+        return;
+    }
+    const StipplePattern pattern = StipplePatternAt(StippleLevelFor(opacity), direct);
+    glEnable(GL_POLYGON_STIPPLE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPolygonStipple(pattern.data());
+}
+
+}  // namespace vantrel

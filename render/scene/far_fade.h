@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+#include "core/math/tile_coord.h"
+#include "core/math/world_position.h"
+
+namespace vantrel {
+
+// The screen-door cross-fade between near geometry (resident tiles,
+// building shells) and the far landscape. Main thread only: the far
+// terrain's per-frame update fills it, the scene's passes read it.
+struct FarFadeState {
+    bool farActive = false;  // far terrain runs this frame
+    std::unordered_map<TileCoord, float, TileCoordHasher> tileFade;  // near tile opacity 0..1
+    std::unordered_map<uint64_t, float> buildingFade;               // near building opacity 0..1
+};
+
+// The process-wide fade state of the scene.
+FarFadeState& SceneFarFade();
+
+// The opacity of a near tile or building this frame; 0 when absent (an
+// absent near tile is invisible while far terrain is active).
+float TileFadeAlpha(TileCoord tile);
+float BuildingFadeAlpha(uint64_t buildingId);
+
+// How far near geometry may fade in by distance: clamp((320 - the larger
+// horizontal axis distance in metres) / tuning "far_transition", 0, 1).
+float FarTransitionWeight(const WorldPosition& a, const WorldPosition& b);
+
+// One 32 x 32 polygon-stipple pattern, 32 rows of 4 bytes, row 0 first, the
+// most significant bit of a row's first byte its column 0.
+using StipplePattern = std::array<uint8_t, 128>;
+
+// Level 0..64 of the ordered dither (level L sets the bits whose threshold
+// is below L); `direct` false gives the complement.
+StipplePattern StipplePatternAt(int level, bool direct);
+// The level drawn for an opacity: round(64 x opacity) within 0..64.
+int StippleLevelFor(float opacity);
+
+// Screen-door transparency for what is drawn next: off (solid) while far
+// terrain is inactive, else the pattern of the opacity, complemented when
+// not direct, so a near version drawn direct and its far version inverted
+// cover every pixel exactly once. Needs the GL context.
+void SetStippleOpacity(float opacity, bool direct);
+
+}  // namespace vantrel
