@@ -1,4 +1,4 @@
-#include "render/scene/far_fade.h"
+#include "render/far/far_fade.h"
 
 #include <GL/gl.h>
 

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "core/tuning/tuning_registry.h"
-#include "render/scene/far_fade.h"
+#include "render/far/far_fade.h"
 
 namespace vantrel {
 namespace {
