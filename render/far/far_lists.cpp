@@ -1,0 +1,121 @@
+#include "render/far/far_lists.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "render/far/far_fade.h"
+
+namespace vantrel {
+namespace {
+
+const std::vector<FarFacet>& FacetPart(const DistantChunk& chunk, int part) {
+    return part == 0 ? chunk.fullFacets : part == 1 ? chunk.halfFacets : chunk.quarterFacets;
+}
+
+void EmitWater(const std::vector<Vec3>& water) {
+    glBegin(GL_TRIANGLES);
+    for (const Vec3& v : water) {
+        glTexCoord2f(v.x / 8.0f, v.z / 8.0f);
+        glVertex3f(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+// The chunk's tile centre in the camera tile's frame.
+Vec3 ChunkOffset(TileCoord tile, TileCoord cameraTile) {
+    return {static_cast<float>(static_cast<double>(tile.x - cameraTile.x) * 128.0), 0.0f,
+            static_cast<float>(static_cast<double>(tile.z - cameraTile.z) * 128.0)};
+}
+
+}  // namespace
+
+FarTerrainState& SceneFarTerrain() {
+    static FarTerrainState state;
+    return state;
+}
+
+void DrawFacetList(const std::vector<FarFacet>& facets, const FarColourTable& colours) {
+    glBegin(GL_TRIANGLES);
+    for (const FarFacet& f : facets) {
+        const auto& c = colours[f.colourIndex < colours.size() ? f.colourIndex : 0];
+        glColor3f(c[0], c[1], c[2]);
+        const Vec3 n = FarFacingNormal(f.facing);
+        glNormal3f(n.x, n.y, n.z);
+        for (const Vec3& v : {f.a, f.b, f.c}) glVertex3f(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+void ReleaseFarListSlots(FarListSlots& slots) {
+    for (GLuint& list : slots.lists) {
+        if (list != 0) glDeleteLists(list, 1);
+        list = 0;
+    }
+}
+
+FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk) {
+    FarListSlots& slots = SceneFarTerrain().lists[chunk->tile];
+    if (slots.chunk != chunk) {
+        ReleaseFarListSlots(slots);
+        slots.chunk = chunk;
+    }
+    return slots;
+}
+
+void CallFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part) {
+    FarListSlots& slots = FarListCacheEntry(chunk);
+    GLuint& list = slots.lists[static_cast<size_t>(part)];
+    if (list == 0) {
+        list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        DrawFacetList(FacetPart(*chunk, part), SceneFarTerrain().colours);
+        glEndList();
+    }
+    glCallList(list);
+}
+
+void ReleaseFarTerrainLists() {
+    for (auto& [tile, slots] : SceneFarTerrain().lists) ReleaseFarListSlots(slots);
+    SceneFarTerrain().lists.clear();
+}
+
+void ReleaseFarListsNotHeld() {
+    FarTerrainState& state = SceneFarTerrain();
+    std::unordered_set<TileCoord, TileCoordHasher> held;
+    for (const auto& chunk : state.heldChunks) held.insert(chunk->tile);
+    for (auto it = state.lists.begin(); it != state.lists.end();) {
+        if (held.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        ReleaseFarListSlots(it->second);
+        it = state.lists.erase(it);
+    }
+}
+
+void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePredicate& inView) {
+    if (!SceneFarFade().farActive) return;
+    FarTerrainState& state = SceneFarTerrain();
+    for (const auto& chunk : state.heldChunks) {
+        const float fade = TileFadeAlpha(chunk->tile);
+        if (fade >= 1.0f || chunk->water.empty()) continue;
+        const Vec3 c = ChunkOffset(chunk->tile, cameraTile);
+        if (std::hypot(c.x - pose.x, c.z - pose.z) > state.range + 100.0f) continue;
+        if (!inView({c.x, chunk->water.front().y, c.z}, 110.0f)) continue;
+        SetStippleOpacity(fade, false);
+        glPushMatrix();
+        glTranslatef(c.x, 0.0f, c.z);
+        GLuint& list = FarListCacheEntry(chunk).lists[kFarWaterPart];
+        if (list == 0) {
+            list = glGenLists(1);
+            glNewList(list, GL_COMPILE);
+            EmitWater(chunk->water);
+            glEndList();
+        }
+        glCallList(list);
+        glPopMatrix();
+    }
+    glDisable(GL_POLYGON_STIPPLE);
+}
+
+}  // namespace vantrel

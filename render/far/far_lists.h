@@ -1,0 +1,57 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/math/tile_coord.h"
+#include "render/far/far_detail_model.h"
+#include "render/scene/camera_pose.h"
+#include "streaming/distant/distant_chunk.h"
+
+namespace vantrel {
+
+// The display lists compiled from one chunk: parts 0, 1 and 2 (full, half and
+// quarter detail) and its water; 0 = not compiled yet.
+struct FarListSlots {
+    std::shared_ptr<const DistantChunk> chunk;  // what the lists were compiled from
+    std::array<GLuint, 4> lists{};
+};
+
+inline constexpr int kFarWaterPart = 3;
+
+// The far terrain's per-process drawing state. Main thread only (GL).
+struct FarTerrainState {
+    FarColourTable colours = PlainFarColours();
+    std::vector<std::shared_ptr<const DistantChunk>> heldChunks;  // this frame's chunks, kept alive while drawn
+    std::unordered_map<TileCoord, FarListSlots, TileCoordHasher> lists;
+    float range = 768.0f;  // metres, from the graphics level
+};
+
+FarTerrainState& SceneFarTerrain();
+
+// One triangle batch: each facet in its table colour, lit by its facing's
+// normal.
+void DrawFacetList(const std::vector<FarFacet>& facets, const FarColourTable& colours);
+
+// The cache entry of the chunk's tile, created when absent; a rebuilt chunk
+// for the same tile drops the lists of the old one first.
+FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk);
+// Calls the part's list (0..2), compiling it on first use.
+void CallFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part);
+// Deletes the slots' lists and zeroes them.
+void ReleaseFarListSlots(FarListSlots& slots);
+// Deletes every compiled far list and empties the cache.
+void ReleaseFarTerrainLists();
+// Drops the cached lists of tiles no longer among the held chunks.
+void ReleaseFarListsNotHeld();
+
+// The far water of the held chunks that are in view and not replaced by a
+// fully opaque near tile, with the water texture already bound; texture
+// coordinates repeat every 8 metres. Only while far terrain is active.
+void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePredicate& inView);
+
+}  // namespace vantrel
