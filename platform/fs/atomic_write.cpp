@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/fs/descriptor_io.h"
 #include "platform/fs/replace_keeping_previous.h"
 
 namespace vantrel {
@@ -25,27 +26,7 @@ AtomicWriteResult Failure(AtomicWriteStep step, const std::string& what) {
     return {step, what + ": " + std::strerror(errno)};
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
-// Makes the renames durable. Best effort: the new file is already in place
-// and a failure here cannot be undone.
-void SyncFolder(const std::filesystem::path& target) {
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -56,7 +37,7 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
     if (fd < 0) return Failure(AtomicWriteStep::kCreateTemporary, "create " + temporary);
 
     // From here on every failure removes the temporary file again.
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = WriteAllToDescriptor(fd, bytes) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     if (::close(fd) != 0 || !written) {
         if (!written) errno = writeErrno;
@@ -72,7 +53,7 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
             ::unlink(temporary.c_str());
             return result;
         }
-        SyncFolder(target);
+        SyncFolderOf(target);
         return result;
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -80,7 +61,7 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
         ::unlink(temporary.c_str());
         return result;
     }
-    SyncFolder(target);
+    SyncFolderOf(target);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/fs/descriptor_io.h"
 
 namespace vantrel {
 namespace {
@@ -16,25 +17,6 @@ void Probe(const FileWriteProbe& probe, FileWriteStep step) {
     if (probe) probe(step);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolderOf(const std::filesystem::path& path) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -51,7 +33,7 @@ DurableWriteStatus WriteFileDurably(const std::filesystem::path& path, std::stri
     }
     bool ok = ::ftruncate(fd, 0) == 0;
     Probe(probe, FileWriteStep::kWrite);
-    ok = ok && WriteAll(fd, bytes);
+    ok = ok && WriteAllToDescriptor(fd, bytes);
     Probe(probe, FileWriteStep::kSync);
     ok = ok && ::fsync(fd) == 0;
     Probe(probe, FileWriteStep::kClose);
@@ -93,7 +75,7 @@ bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesyste
             ok = n == 0;
             break;
         }
-        if (!WriteAll(copy, std::string_view(buffer, static_cast<size_t>(n)))) {
+        if (!WriteAllToDescriptor(copy, std::string_view(buffer, static_cast<size_t>(n)))) {
             ok = false;
             break;
         }
