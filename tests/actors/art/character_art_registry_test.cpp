@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "actors/art/sprite_keys.h"
 
 namespace vantrel {
@@ -15,11 +17,13 @@ namespace {
 const char* const kDirs[] = {"s", "se", "e", "ne", "n", "nw", "w", "sw"};
 
 // A scratch art folder; files are empty (the registry only reads names).
+// Named by process too: several checkouts may run these tests at once.
 class ArtFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("vantrel_art_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("vantrel_art_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
