@@ -18,6 +18,7 @@
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
 #include "render/map/world_map_view.h"
+#include "render/presentation/back_buffer_readback.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/procedural_texture.h"
 #include "render/text/bitmap_font.h"
@@ -198,12 +199,7 @@ int main(int argc, char** argv) {
         window->ClientSize(width, height);
         presenter.Present(width, height);
 
-        RgbaImage image{static_cast<uint32_t>(width), static_cast<uint32_t>(height), {}};
-        image.pixels.resize(static_cast<size_t>(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-        FlipRows(image);
+        RgbaImage image = ReadBackBuffer(width, height);
         TheWorldMapView().ReleaseTexture();
         ReleaseUiFonts();
         presenter.Release();

@@ -16,6 +16,7 @@
 #include "core/world/world.h"
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
+#include "render/presentation/back_buffer_readback.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
 #include "sites/dungeon/dungeon_macro.h"
@@ -159,12 +160,7 @@ int main(int argc, char** argv) {
         int height = 0;
         window->ClientSize(width, height);
         presenter.Present(width, height);
-        RgbaImage image{static_cast<uint32_t>(width), static_cast<uint32_t>(height), {}};
-        image.pixels.resize(static_cast<size_t>(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-        FlipRows(image);
+        RgbaImage image = ReadBackBuffer(width, height);
         presenter.Release();
         streamer.StopWorker();
         resources.ReleaseAll();
