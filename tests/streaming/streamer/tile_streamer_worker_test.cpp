@@ -15,10 +15,12 @@ namespace {
 
 using testing::TileCentre;
 
-// Runs frames (focus, one tile taken and committed) until `done` holds.
+// Runs frames (focus, one tile taken and committed) until `done` holds, for
+// at most two minutes: sanitised builds on a busy machine are slow.
 template <class Done>
 bool RunFrames(TileStreamer& streamer, const WorldPosition& player, Done done) {
-    for (int frame = 0; frame < 20000; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
         streamer.UpdateFocus(player);
         if (auto tile = streamer.TakeReadyTile()) streamer.CommitPreparedTile(std::move(tile));
         if (done()) return true;
@@ -28,8 +30,8 @@ bool RunFrames(TileStreamer& streamer, const WorldPosition& player, Done done) {
 }
 
 TEST(TileStreamerWorker, TwoAnchorsKeepFiftyTiles) {
+    const auto macro = testing::FlatMacroWorld(7);  // outlives the worker that reads it
     testing::StreamerRig rig;
-    const auto macro = testing::FlatMacroWorld(7);
     rig.streamer.SetMacroWorld(macro.get());
     rig.streamer.SetAnchors({{10, 0}, {0, 0}});
     rig.streamer.StartWorker(testing::FlatMaterials());
@@ -49,6 +51,7 @@ TEST(TileStreamerWorker, TwoAnchorsKeepFiftyTiles) {
 TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
     // Tile (0, 0) carries the house; the hook refuses its door after the
     // rest of the house exists.
+    const auto macro = testing::FlatMacroWorld(7);  // outlives the worker that reads it
     World world;
     int refusals = 0;
     TileStreamer streamer(world, ObjectDefinitionRegistry::BuiltIn(), 7, [&](Entity& e, const TileData&) {
@@ -57,7 +60,6 @@ TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
             throw std::runtime_error("door refused");
         }
     });
-    const auto macro = testing::FlatMacroWorld(7);
     streamer.SetMacroWorld(macro.get());
     streamer.StartWorker(testing::FlatMaterials());
     const WorldPosition player = TileCentre(0, 0);
