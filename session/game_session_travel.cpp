@@ -81,8 +81,9 @@ bool GameSession::CombatNear(const WorldPosition& p) const {
 }
 
 bool GameSession::TravelOperatorSettlement(int32_t service, int32_t& settlement) const {
-    if (conversationPartner == 0 || population == nullptr) return false;
-    const HumanIdentity* partner = population->Find(conversationPartner);
+    // The operator must still be someone the player is talking to: in reach,
+    // alive and not fighting, as every other service asks.
+    const HumanIdentity* partner = ConversationPartner();
     if (partner == nullptr) return false;
     if (std::find(partner->services.begin(), partner->services.end(), service) == partner->services.end()) return false;
     settlement = partner->settlementIndex;

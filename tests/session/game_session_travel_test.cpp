@@ -6,6 +6,7 @@
 
 #include "core/world/creature_hooks.h"
 #include "session/game_session.h"
+#include "tests/session/town_services_fixture.h"
 #include "tests/support/session_fixture.h"
 
 namespace vantrel {
@@ -185,6 +186,31 @@ TEST_F(SessionTravelTest, OptionsAreTheThreeNearestQuotable) {
     EXPECT_EQ(options[2].destinationId, 10u);
     // Boat options need an operator: none.
     EXPECT_TRUE(session_->ListTravelOptions(kTravelBoat).empty());
+}
+
+// The operator is whoever the player is talking to now: one who walked off,
+// or who runs the other kind of transport, sells no passage.
+TEST(SessionTravel, PaidJourneysNeedTheOperatorInConversation) {
+    testing::ServicesSession town;
+    TravelDestination village;
+    village.id = 7;
+    village.kind = kDestinationVillage;
+    village.name = "Ashby";
+    village.sitePosition = At(0, 3000);
+    village.arrivalPoint = At(0, 3010);
+    town.session->travelDestinations.push_back(village);
+    HumanEntity& boatman =
+        town.Talk(testing::MakePerson(601, kRoleBoatOperator, town.buildings.inn, {kServiceBoatTravel}));
+    auto refusal = [&](int32_t mode) {
+        TravelQuote quote;
+        std::string reason;
+        EXPECT_FALSE(town.session->QuoteJourney(7, mode, quote, reason));
+        return reason;
+    };
+    EXPECT_EQ(refusal(kTravelBoat), "Wrong destination type.");  // past the operator check
+    EXPECT_EQ(refusal(kTravelCarriage), "Transport operator unavailable.");
+    town.MoveTo(boatman, 4.0);
+    EXPECT_EQ(refusal(kTravelBoat), "Transport operator unavailable.");
 }
 
 TEST(SessionTravel, RememberedBurnsCatchUpWithAJourney) {
