@@ -144,16 +144,18 @@ int WorldSites::GroundSurfaceAt(const MacroWorld& world, const WorldPosition& p,
 
 int WorldSites::GroundSurfaceAt(const LayoutTerrain& terrain, const WorldPosition& p, bool* wet) const {
     const SettlementSurfaces* settlements = terrain.StandingSettlements();
-    const int natural = terrain.GroundClassAt(p);
-    int kind = RoadKindAt(p, true, 0.0f);
     auto setWet = [wet](bool value) {
         if (wet != nullptr) *wet = value;
     };
+    // City grounds decide alone: the natural class and the roads are only
+    // worked out outside them (most of a city tile's cost otherwise).
+    if (settlements != nullptr && settlements->IsWithinCityGrounds(p)) {
+        setWet(false);
+        return settlements->StreetSurfaceAt(p) == 2 ? kSurfaceStoneRoad : kSurfaceMeadow;
+    }
+    const int natural = terrain.GroundClassAt(p);
+    int kind = RoadKindAt(p, true, 0.0f);
     if (settlements != nullptr) {
-        if (settlements->IsWithinCityGrounds(p)) {
-            setWet(false);
-            return settlements->StreetSurfaceAt(p) == 2 ? kSurfaceStoneRoad : kSurfaceMeadow;
-        }
         const int street = settlements->StreetSurfaceAt(p);
         if (street != 0) kind = std::max(kind, street);
         if (kind == 0 && settlements->IsOnFarmField(p, 0.0f)) {

@@ -145,6 +145,23 @@ float MacroWorld::GroundNodeHeight(const WorldPosition& node, const RoadGrading*
     return CachedNode(cache, *this, gx, gz, p, context);
 }
 
+// The height of lattice node (tile x 16 + column, tile z 16 + row) where
+// column and row run 0..16: column 16 is node 0 of the next tile. Off the
+// lattice range it is kOffMapHeight.
+static float LatticeNodeHeight(NodeCache& cache, const MacroWorld& world, int64_t tileX, int64_t tileZ, int column,
+                               int row, const RoadGrading* context) {
+    const int64_t nodeTileX = tileX + column / 16;
+    const int64_t nodeTileZ = tileZ + row / 16;
+    if (nodeTileX < -65 || nodeTileX > 65 || nodeTileZ < -65 || nodeTileZ > 65) return kOffMapHeight;
+    const uint64_t key = NodeCache::Key(tileX * 16 + column, tileZ * 16 + row);
+    if (const float* cached = cache.Find(key)) return *cached;
+    const WorldPosition n{nodeTileX, nodeTileZ, static_cast<float>((column % 16) * 8 - 64), 0.0f,
+                          static_cast<float>((row % 16) * 8 - 64)};
+    const float h = ComputeNodeHeight(world, n, context);
+    cache.Insert(key, h);
+    return h;
+}
+
 float MacroWorld::GroundHeight(const WorldPosition& position, const RoadGrading* context) const {
     WorldPosition p = position;
     if (!p.Normalize()) return kOffMapHeight;
@@ -157,29 +174,11 @@ float MacroWorld::GroundHeight(const WorldPosition& position, const RoadGrading*
     const float u = (p.localX - x0) / 8.0f;
     const float v = (p.localZ - z0) / 8.0f;
 
-    float h[2][2];  // [dz][dx]
     NodeCache& cache = CacheFor(this, context);
-    for (int dz = 0; dz < 2; ++dz) {
-        for (int dx = 0; dx < 2; ++dx) {
-            // A node at local 64 is node 0 of the next tile.
-            const int64_t tileX = p.tileX + (c + dx) / 16;
-            const int64_t tileZ = p.tileZ + (r + dz) / 16;
-            if (tileX < -65 || tileX > 65 || tileZ < -65 || tileZ > 65) {
-                h[dz][dx] = kOffMapHeight;
-                continue;
-            }
-            const uint64_t key = NodeCache::Key(p.tileX * 16 + c + dx, p.tileZ * 16 + r + dz);
-            if (const float* cached = cache.Find(key)) {
-                h[dz][dx] = *cached;
-                continue;
-            }
-            const WorldPosition n{tileX, tileZ, static_cast<float>(((c + dx) % 16) * 8 - 64), 0.0f,
-                                  static_cast<float>(((r + dz) % 16) * 8 - 64)};
-            h[dz][dx] = ComputeNodeHeight(*this, n, context);
-            cache.Insert(key, h[dz][dx]);
-        }
-    }
-    const float h00 = h[0][0], h10 = h[0][1], h01 = h[1][0], h11 = h[1][1];
+    const float h00 = LatticeNodeHeight(cache, *this, p.tileX, p.tileZ, c, r, context);
+    const float h10 = LatticeNodeHeight(cache, *this, p.tileX, p.tileZ, c + 1, r, context);
+    const float h01 = LatticeNodeHeight(cache, *this, p.tileX, p.tileZ, c, r + 1, context);
+    const float h11 = LatticeNodeHeight(cache, *this, p.tileX, p.tileZ, c + 1, r + 1, context);
     if (u >= v) return h00 + (h10 - h00) * u + (h11 - h10) * v;
     return h00 + (h11 - h01) * u + (h01 - h00) * v;
 }
@@ -191,17 +190,21 @@ float MacroWorld::SlopeAt(const WorldPosition& position) const {
     const int r = std::clamp(static_cast<int>(std::floor((p.localZ + 64.0f) * 0.125f)), 0, 15);
     const float x0 = static_cast<float>(c * 8 - 64);
     const float z0 = static_cast<float>(r * 8 - 64);
-    auto at = [&](float x, float z) { return GroundHeight(WorldPosition{p.tileX, p.tileZ, x, 0.0f, z}, nullptr); };
-    const float a = at(x0, z0);
-    const float b = at(x0 + 8.0f, z0 + 8.0f);
+    // The plain ground height at a lattice node is the node's own height,
+    // so the triangle's corners are read straight from the lattice.
+    if (p.tileX < -66 || p.tileX > 65 || p.tileZ < -66 || p.tileZ > 65) return 0.0f;  // every corner off the map
+    NodeCache& cache = CacheFor(this, nullptr);
+    auto at = [&](int column, int row) { return LatticeNodeHeight(cache, *this, p.tileX, p.tileZ, column, row, nullptr); };
+    const float a = at(c, r);
+    const float b = at(c + 1, r + 1);
     float sx = 0.0f;
     float sz = 0.0f;
     if (p.localX - x0 >= p.localZ - z0) {
-        const float cc = at(x0 + 8.0f, z0);
+        const float cc = at(c + 1, r);
         sx = cc - a;
         sz = b - cc;
     } else {
-        const float cc = at(x0, z0 + 8.0f);
+        const float cc = at(c, r + 1);
         sx = b - cc;
         sz = cc - a;
     }
