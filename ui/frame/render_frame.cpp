@@ -8,6 +8,7 @@
 #include "ui/frame/click_dispatch.h"
 #include "ui/frame/menu_space.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/world_history_screen.h"
 
 namespace vantrel {
 
@@ -80,6 +81,7 @@ void RenderApplicationFrame(Application& app, FrontEndState& state) {
         DrawOverlayBackdrop(state);
         BeginMenuSpace();
         if (state.screen != ScreenId::Title) DrawBackButton(state);
+        if (state.screen == ScreenId::WorldHistory) DrawWorldHistoryScreen(state);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/progress/generation_progress.h"
 #include "rules/character/character_profile.h"
 #include "ui/screens/screen_ids.h"
+#include "worldgen/history/history_browser.h"
 
 namespace vantrel {
 
@@ -43,6 +44,9 @@ struct FrontEndState {
     bool prepareOnly = false;
     bool cancelRequested = false;  // Esc on the loading screen
     bool quitRequested = false;    // the frame loop ends the program
+
+    // The world history screen's cursor; it outlives the screen and the game.
+    HistoryBrowser historyBrowser;
 
     // The conversation's scroll state, moved by the wheel.
     int32_t transcriptScroll = 0;

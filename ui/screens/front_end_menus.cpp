@@ -9,6 +9,7 @@
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/world_history_screen.h"
 
 namespace vantrel {
 
@@ -145,6 +146,14 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
         if (command == MenuCommand::Confirm || command == MenuCommand::Back || command == MenuCommand::Tab) {
             OpenScreen(state, ScreenId::Title);
         }
+        return;
+    }
+    if (command == MenuCommand::KeyH) {
+        OpenWorldHistory(state);
+        return;
+    }
+    if (state.mode == AppMode::InGameScreen && state.screen == ScreenId::WorldHistory) {
+        ApplyWorldHistoryCommand(state, command);
         return;
     }
     if (code >= 14) return;
