@@ -64,7 +64,8 @@ TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
     streamer.StartWorker(testing::FlatMaterials());
     const WorldPosition player = TileCentre(0, 0);
     bool threw = false;
-    for (int frame = 0; frame < 20000 && streamer.ResidentTiles().size() < 24; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline && (!threw || streamer.ResidentTiles().size() < 24)) {
         streamer.UpdateFocus(player);
         try {
             if (auto tile = streamer.TakeReadyTile()) streamer.CommitPreparedTile(std::move(tile));
@@ -74,7 +75,7 @@ TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(threw);
-    EXPECT_EQ(streamer.ResidentTiles().size(), 24u);
+    ASSERT_EQ(streamer.ResidentTiles().size(), 24u);
     EXPECT_EQ(streamer.FindResidentTile({0, 0}), nullptr);
     EXPECT_EQ(streamer.HeldBackTiles(), (std::vector<TileCoord>{{0, 0}}));
     // Nothing of the failed tile is left alive.
