@@ -16,10 +16,10 @@ namespace {
 using testing::TileCentre;
 
 // Runs frames (focus, one tile taken and committed) until `done` holds, for
-// at most two minutes: sanitised builds on a busy machine are slow.
+// at most five minutes: sanitised builds on a busy machine are slow.
 template <class Done>
 bool RunFrames(TileStreamer& streamer, const WorldPosition& player, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (std::chrono::steady_clock::now() < deadline) {
         streamer.UpdateFocus(player);
         if (auto tile = streamer.TakeReadyTile()) streamer.CommitPreparedTile(std::move(tile));
@@ -64,7 +64,7 @@ TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
     streamer.StartWorker(testing::FlatMaterials());
     const WorldPosition player = TileCentre(0, 0);
     bool threw = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (std::chrono::steady_clock::now() < deadline && (!threw || streamer.ResidentTiles().size() < 24)) {
         streamer.UpdateFocus(player);
         try {
