@@ -5,6 +5,8 @@
 #include "core/progress/generation_progress.h"
 #include "core/tuning/tuning_registry.h"
 #include "rules/items/item_registry.h"
+#include "session/interior/interior_space.h"
+#include "streaming/streamer/tile_streamer.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/history/world_history.h"
 #include "worldgen/terrain/macro_world.h"

@@ -20,6 +20,7 @@
 #include "rules/items/equipment.h"
 #include "rules/items/inventory.h"
 #include "rules/items/item_store.h"
+#include "core/world/door_entity.h"
 #include "session/actor_memory.h"
 #include "session/level_actor_block.h"
 #include "session/player/player_vitals.h"
@@ -33,7 +34,10 @@
 
 namespace vantrel {
 
+class BuildingLevelPortal;
 class HumanEntity;
+class InteriorSpace;
+class TileStreamer;
 class ItemRegistry;
 class MacroWorld;
 class ObjectDefinitionRegistry;
@@ -42,6 +46,8 @@ class WorldHistory;
 class WorldSites;
 struct ItemDefinition;
 struct SettlementBuilding;
+struct SpaceKey;
+struct WorldItemRecord;
 
 // The learnt spells and the selected one (0: none), as the spell screens and
 // the saved game take them.
@@ -327,6 +333,35 @@ public:
     // an index names no settlement.
     bool IslandsLinkedByPorts(int32_t a, int32_t b);
 
+    // Interiors (game_session_interiors.cpp): entering and leaving buildings
+    // and dungeons, their level portals, items left inside, the readout.
+
+    // Enters a building (kind 1) by its street door (opening -1) or window
+    // `opening`, or a dungeon (kind 2) by its entrance. Refusals show their
+    // notice ("Dismount before entering a building or dungeon.", "NO INTERIOR
+    // FOR THIS STRUCTURE", "CANNOT GENERATE THIS INTERIOR", "WINDOW ARRIVAL IS
+    // OBSTRUCTED", "EXTERIOR DOORWAY IS OBSTRUCTED") and leave the player
+    // outside; false also when already inside. A saved item that no longer
+    // fits is logged and left out; the entry still completes.
+    bool EnterInterior(const SpaceKey& key, int32_t opening);
+    // Leaves the current interior by its door (-1) or window `opening` to the
+    // matching point outside. "EXTERIOR NOT AVAILABLE" or "EXTERIOR DOORWAY IS
+    // OBSTRUCTED" keep the player inside; false also when outdoors.
+    bool ExitInterior(int32_t opening);
+    // Re-creates one dropped item inside the current interior and returns its
+    // entity. Throws std::invalid_argument "Invalid interior item location",
+    // "Saved interior item is outside a room or level" or "Missing item
+    // definition".
+    EntityID ValidateSavedInteriorItem(const WorldItemRecord& record, const ItemInstance& item);
+    // One line naming the space the player is in or the portal looked at.
+    std::string InteriorDebugText();
+    // Takes the lift portal in front of the player to module `moduleId` of
+    // the current dungeon level; false, nothing changed, otherwise.
+    bool TakeDungeonLevelPortal(int32_t moduleId);
+    // Settles the player at the basement portal's destination, or shows
+    // "Stair landing is obstructed".
+    bool UseBuildingLevelPortal(const BuildingLevelPortal& portal);
+
     // State, in declared order.
 
     SignsRecord signPower;
@@ -392,6 +427,12 @@ public:
     LogHook logHook;
     std::map<uint64_t, WorldStateOverride> worldState;
     World world;  // the outdoor level
+    // The outdoor world's resident tiles; null in a world without terrain,
+    // whose ground is always there. Paused while the player is inside.
+    std::unique_ptr<TileStreamer> streamer;
+    DoorStateMap doorStates;  // persistent open state of every interior door, by door key
+    std::shared_ptr<InteriorSpace> currentInterior;  // null outdoors
+    WorldPosition exteriorPosition;  // where the player stands outside while inside
     uint64_t seed = 0;
     const ObjectDefinitionRegistry& objectDefinitions;
     std::unique_ptr<MacroWorld> macroWorld;

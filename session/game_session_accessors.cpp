@@ -3,6 +3,7 @@
 #include "rules/items/item_registry.h"
 #include "rules/magic/enchantments.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/terrain/macro_world.h"
 
@@ -19,19 +20,20 @@ const std::shared_ptr<const WorldSites>& GameSession::GetWorldSites() {
 }
 
 World& GameSession::CurrentWorld() {
-    return world;
+    return currentInterior ? currentInterior->world : world;
 }
 
 const World& GameSession::CurrentWorld() const {
-    return world;
+    return currentInterior ? currentInterior->world : world;
 }
 
 std::pair<uint8_t, uint64_t> GameSession::CurrentSpace() const {
-    return {kSpaceOutdoors, 0};
+    if (!currentInterior) return {kSpaceOutdoors, 0};
+    return {currentInterior->kind, currentInterior->interior.id};
 }
 
 EntityID GameSession::ActivePlayerEntityId() const {
-    return playerId;
+    return currentInterior ? currentInterior->playerId : playerId;
 }
 
 DerivedStats GameSession::ComputePlayerDerivedStats() const {

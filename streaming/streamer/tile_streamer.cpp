@@ -224,6 +224,8 @@ void TileStreamer::Pause() {
     if (worker_) worker_->Enqueue({}, {});
 }
 
+void TileStreamer::Resume() { paused_ = false; }
+
 void TileStreamer::SetAnchors(std::vector<TileCoord> anchors) {
     std::sort(anchors.begin(), anchors.end(),
               [](TileCoord a, TileCoord b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });

@@ -76,7 +76,10 @@ public:
 
     void StartWorker(std::shared_ptr<const TerrainMaterialSet> materials);
     void StopWorker();
+    // Pause stops streaming (the player is inside an interior) and drops
+    // the load order; Resume lets the next focus update stream again.
     void Pause();
+    void Resume();
     bool HasWorker() const { return worker_ != nullptr; }
     bool IsPaused() const { return paused_; }
     const TilePrepWorker* Worker() const { return worker_.get(); }

@@ -1,0 +1,34 @@
+#include "sites/interior/interior_portals.h"
+
+#include <memory>
+
+#include "core/world/world.h"
+
+namespace vantrel {
+
+PortalEntity& SpawnPortalEntity(World& world, uint64_t targetId, PortalSpaceKind spaceKind,
+                                const WorldPosition& position, float yaw, float width, float height, bool textured) {
+    auto portal = std::make_unique<PortalEntity>();
+    PortalEntity& ref = *portal;
+    ref.targetId = targetId;
+    ref.spaceKind = spaceKind;
+    ref.openingIndex = -1;
+    WorldPosition p = position;
+    p.Normalize();
+    ref.SetPosition(p);
+    ref.SetYaw(yaw);
+    ref.pitch = 0.0f;
+    ref.roll = 0.0f;
+    ref.SetScale({width, height, 0.06f});
+    ref.SetColliderShape(ColliderShape::YawBox);
+    ref.SetCollidable(true);
+    ref.solid = false;
+    if (textured) {
+        ref.visual.kind = 1;
+        ref.visual.material = "settlement_door";
+    }
+    world.AddEntity(std::move(portal));
+    return ref;
+}
+
+}  // namespace vantrel
