@@ -52,6 +52,9 @@ void GameSession::RestorePlayerState(const SavedGame& saved) {
     levitationTimer = r.levitationTimer;
     slowfallTimer = r.slowfallTimer;
     breathAndUtility = r.breathAndUtility;
+    locomotion.walking = r.stance.walking;
+    locomotion.sneaking = r.stance.sneaking;
+    locomotion.verticalSpeed = r.verticalSpeed;
     actorVitals = r.actorVitals;
     dispatchedGuards = r.dispatchedGuards;
     fleeingCivilians = r.fleeingCivilians;

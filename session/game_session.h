@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "actors/creatures/creature_kind.h"
+#include "actors/player/player_combat_state.h"
+#include "actors/player/player_locomotion.h"
 #include "core/math/world_position.h"
 #include "core/time/game_clock.h"
 #include "core/world/entity.h"
@@ -116,6 +118,9 @@ public:
     // Shows `message` as the status notice for 2.5 s and logs it. Always
     // false, so a refused action can return its result.
     bool ShowErrorNotice(const std::string& message);
+    // Shows `text` as the combat message for 2.0 s, with the cue of a locked
+    // lock when it mentions "Locked". Always false, like ShowErrorNotice.
+    bool ShowActionNotice(const std::string& text);
 
     // Items (game_session_items.cpp). Refusals change nothing.
 
@@ -362,6 +367,46 @@ public:
     // "Stair landing is obstructed".
     bool UseBuildingLevelPortal(const BuildingLevelPortal& portal);
 
+    // Locomotion (game_session_locomotion.cpp, _climbing.cpp, _swimming.cpp,
+    // _movement.cpp). The body is the active player entity of the current
+    // level; every step does nothing without one or with a bad dt.
+
+    // The player's share of a session step: riding, climbing, swimming or
+    // walking with jumps and falls, then speed, noise, regeneration, the
+    // fatigue drains and the practice of the movement skills.
+    void UpdatePlayerMovement(float forward, float right, float dt);
+    // Visibility, and the body height easing toward crouched or standing
+    // (never grown into geometry).
+    void UpdateStance(float dt);
+    // Engages, moves along, jumps off or mantles over a wall. True when the
+    // step was a climbing step.
+    bool UpdateClimbing(float dt, float forward, float strafe);
+    // Standing, jumping, gravity, slow fall, levitation and landing with
+    // fall damage; hands over to swimming in deep water.
+    void UpdateJumpFallAndLanding(float dt, float forward, float strafe = 0.0f);
+    // Outdoors in water deep enough to float, head near the surface.
+    bool IsSwimming() const;
+    // The head is under water.
+    bool IsInWater() const;
+    // One swimming step; false (after resetting the swim state) when the
+    // player does not swim.
+    bool UpdateSwimming(float dt, float forward, float strafe);
+    // The speed factor of the worn body armour, 0.8 to 1.
+    float ArmourMovementFactor() const;
+    // clamp((level - 5) / 95, 0, 1) of the character's skill.
+    float PlayerSkillShare(SkillId skill) const;
+
+    // Damage (game_session_damage.cpp).
+
+    // A hit on the player: `attackerKey` is the attacker's persistent key (0
+    // for falls, drowning and other harm), `attackerId` its entity in the
+    // current level (0: look it up by key). Guards' hits may be dropped;
+    // then ward, a frontal block and armour take their share, and what
+    // remains is taken from health, possibly killing the player.
+    void DamagePlayer(int32_t damage, uint64_t attackerKey, EntityID attackerId);
+    // How strongly the screen flashes red after a hit (0 while dead).
+    float DamageFlashAlpha() const;
+
     // State, in declared order.
 
     SignsRecord signPower;
@@ -416,6 +461,10 @@ public:
     CharacterProfile profile;
     std::string statusMessage;
     float statusTimer = 0.0f;       // seconds the notice still shows
+    // The short message under the crosshair (attacks, spells, locks,
+    // effects); a positive time counts down and clears it, 0 keeps it.
+    std::string combatMessage;
+    float combatMessageTime = 0.0f;  // seconds
     EntityID playerId = 0;          // the player's body in `world`
     WorldPosition outdoorPosition;  // the last good outdoor position
     EntityID activeCharacterId = 0;
@@ -442,6 +491,9 @@ public:
     float discoveryTimer = 0.0f;                        // seconds since the last discovery check
     float moveScale = 1.0f;  // walking and swimming speed multiplier
     float timeScale = 1.0f;  // simulated time multiplier
+    PlayerLocomotion locomotion;
+    PlayerCombatState combat;
+    uint64_t lastAttackerKey = 0;  // the attacker of the last hit that reached the player
 
 private:
     void Log(const std::string& line) const {
@@ -469,6 +521,25 @@ private:
     const HumanEntity* PartnerBody() const;
     // day x 86400 + second of the clock.
     double AbsoluteGameTime() const;
+    // The active player body of the current level, or null.
+    Entity* PlayerBody() const;
+    // The ground height of the current level at p (0 without a sampler).
+    float TerrainHeightAt(const WorldPosition& p) const;
+    // Whether a body may move onto p: outdoors while streaming runs, only
+    // onto a resident tile.
+    bool StreamingHoldsTile(const WorldPosition& p) const;
+    // The height the body's top rests at: terrain, a floor under the feet
+    // or a structure top, plus the body height.
+    float StandingHeight(const Entity& body) const;
+    // A climbable wall along `direction` within `reach` of the body at
+    // `position`: its entity (0 for static geometry) and outward normal.
+    bool FindClimbWall(const Entity& body, const WorldPosition& position, const Vec3& direction, float reach,
+                       EntityID& wall, Vec3& normal) const;
+    // Pulls the body up onto a ledge in front of it; true when it did.
+    bool TryMantle(Entity& body, float forward);
+    void ReleaseClimb();
+    // Fatigue and practice of a jump, with its cue.
+    void SpendJump();
 };
 
 // Bodies the session creates itself (game_session_bodies.cpp).

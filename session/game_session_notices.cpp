@@ -11,4 +11,11 @@ bool GameSession::ShowErrorNotice(const std::string& message) {
     return false;
 }
 
+bool GameSession::ShowActionNotice(const std::string& text) {
+    CueSink(text.find("Locked") != std::string::npos ? "door.locked" : "ui.error");
+    combatMessage = text;
+    combatMessageTime = 2.0f;
+    return false;
+}
+
 }  // namespace vantrel
