@@ -407,6 +407,35 @@ public:
     // How strongly the screen flashes red after a hit (0 while dead).
     float DamageFlashAlpha() const;
 
+    // Survival (game_session_survival.cpp).
+
+    // Eats one unit of the food in an inventory slot ("This item is not
+    // food.", "Food unavailable").
+    bool EatFood(uint64_t inventorySlot);
+    // Brings everything that depends on elapsed game time up to the clock,
+    // from `start` (the clock before the time passed): quest expiry, stored
+    // quantities of vanished items, item charges, hunger, sleep, starvation
+    // and exhaustion. No time passes for a clock that ran backwards.
+    void ApplyElapsedTime(const GameClock& start, bool sleeping);
+    // "Gold: %llu   Weight: %.1f / %.1f   Hunger: %.0f   Sleep: %.0f", at
+    // most 191 characters.
+    std::string StatusLine() const;
+    // Moves the clock on by a journey's seconds and applies what depends on
+    // elapsed time; false, silently and changing nothing, when the calendar
+    // cannot go that far.
+    bool SkipTime(uint64_t seconds);
+
+    // Quests (game_session_quests.cpp). Actions refuse through
+    // ShowErrorNotice and change nothing when refused.
+
+    // The saved creature records hold the key with health 0.
+    bool IsRecordedKilled(uint64_t key) const;
+    // Fails overdue quests (their parcels leave the inventory), withdraws
+    // contracts whose contact is gone, and settles each failed contract once:
+    // its proofs and bound object are removed everywhere and, unless
+    // withdrawn, giver and organisation lose 1.
+    void ExpireQuests();
+
     // State, in declared order.
 
     SignsRecord signPower;
@@ -540,6 +569,10 @@ private:
     void ReleaseClimb();
     // Fatigue and practice of a jump, with its cue.
     void SpendJump();
+
+    // Takes an item instance out of the inventory, every container, the
+    // world-item records and the live world, then out of the store.
+    void RemoveItemEverywhere(uint64_t id);
 };
 
 // Bodies the session creates itself (game_session_bodies.cpp).

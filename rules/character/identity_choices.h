@@ -15,6 +15,7 @@ struct IdentityChoice {
 };
 
 inline constexpr uint16_t kPowerOpen = 4;
+inline constexpr uint16_t kPowerAbsorption = 5;
 inline constexpr uint16_t kPowerSecondLife = 7;
 
 // Each returns the same immutable list for the program's life, built on first
