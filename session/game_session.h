@@ -435,6 +435,50 @@ public:
     // its proofs and bound object are removed everywhere and, unless
     // withdrawn, giver and organisation lose 1.
     void ExpireQuests();
+    // The partner's offers after dropping stale ones; new town quests or
+    // contracts when the partner has nothing offered and nothing under way.
+    // Ids in log order, then new ones in generation order; empty when the
+    // player is dead, the partner offers no work or nobody lives here.
+    std::vector<uint64_t> RefreshQuestOffers();
+    // Accepts an offer of the partner: a 30-day deadline and the parcels.
+    bool AcceptQuest(uint64_t id);
+    // Hands the partner what the current stage owes them; pays the reward
+    // when that completes the quest.
+    bool TurnInQuest(uint64_t id);
+    // Ends an active quest at its giver; a contract is settled with its
+    // penalty.
+    bool CancelQuest(uint64_t id);
+    // What the player holds towards an objective: its quantity once done,
+    // the carried units of a gather, 1 or 0 for a parcel.
+    uint32_t ObjectiveItemCount(const QuestObjective& objective) const;
+    // The parcel instruction of a local delivery, else the description;
+    // empty for an unknown quest.
+    std::string DeliveryObjectiveText(uint64_t id);
+    // Throws std::invalid_argument with the first failed check's message
+    // when a loaded quest names people, buildings, sites or factions the
+    // rebuilt world does not have.
+    void ValidateQuestReferences();
+    // The quest is active and the partner is its giver or contact.
+    bool IsQuestWithPartner(const Quest& quest) const;
+    // Every designated creature is recorded killed; false for none.
+    bool AllDesignatedKilled(const Quest& quest) const;
+
+    // Contracts (game_session_contracts.cpp). AcceptQuest and TurnInQuest
+    // hand contracts on here once their own checks have passed.
+
+    // Makes an offered contract active: the basement creature's key, the
+    // dungeon's living creatures, the relic placed in the crypt's final
+    // chamber. False without a notice for a quest that is not offered.
+    bool AcceptContract(uint64_t id);
+    // At the contact: the basement resident's thanks or the research papers.
+    // At the giver: the proof, paid for and completed when all is done.
+    bool TurnInContract(uint64_t id);
+    // An active basement contract has this house as its target: its doors
+    // stay unlocked.
+    bool HasActiveBasementContract(uint64_t buildingId) const;
+    // Where the world map marks the quest: its target building or dungeon,
+    // else the giver's building.
+    WorldPosition QuestMarkerPosition(const Quest& quest);
 
     // State, in declared order.
 
@@ -573,6 +617,11 @@ private:
     // Takes an item instance out of the inventory, every container, the
     // world-item records and the live world, then out of the store.
     void RemoveItemEverywhere(uint64_t id);
+    // What `carried` holds towards an objective, done or not.
+    uint32_t HeldForObjective(const Inventory& carried, const QuestObjective& objective) const;
+    // Puts a working store and an inventory over it in place of the
+    // session's.
+    void CommitItems(ItemStore& store, const Inventory& carried);
 };
 
 // Bodies the session creates itself (game_session_bodies.cpp).
