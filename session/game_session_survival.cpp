@@ -37,9 +37,7 @@ void GameSession::ApplyElapsedTime(const GameClock& start, bool sleeping) {
     if (!(hours > 0.0)) return;
     if (RosterCharacterIds().empty()) itemStore.RecoverCharges(hours);
     const int32_t starvation = PassSurvivalHours(economy, hours, sleeping, profile.power == kPowerAbsorption);
-    // Whole points of starvation are due only while awake; the player's
-    // damage path that deals them is not part of the session yet.
-    (void)starvation;
+    if (starvation > 0 && !sleeping) DamagePlayer(starvation, 0, 0);
     if (economy.sleep <= 0.0f) vitals.fatigue = 0;
 }
 

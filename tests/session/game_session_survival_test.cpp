@@ -71,10 +71,12 @@ TEST(GameSessionSurvival, ElapsedTimeMovesHungerAndSleepAndExhaustsAtZeroSleep) 
     session->vitals.fatigue = 80;
     const GameClock start = session->clock;
     ASSERT_TRUE(session->clock.AdvanceHours(8));
+    const int32_t health = session->vitals.health;
     session->ApplyElapsedTime(start, false);
     EXPECT_FLOAT_EQ(session->economy.hunger, 0.0f);
     EXPECT_FLOAT_EQ(session->economy.sleep, 0.0f);
     EXPECT_EQ(session->vitals.fatigue, 0);
+    EXPECT_EQ(session->vitals.health, health - 15);  // three starving hours
 
     // Asleep: sleep comes back, hunger waits.
     const GameClock night = session->clock;
@@ -82,6 +84,7 @@ TEST(GameSessionSurvival, ElapsedTimeMovesHungerAndSleepAndExhaustsAtZeroSleep) 
     session->ApplyElapsedTime(night, true);
     EXPECT_FLOAT_EQ(session->economy.sleep, 96.0f);
     EXPECT_FLOAT_EQ(session->economy.hunger, 0.0f);
+    EXPECT_EQ(session->vitals.health, health - 15);  // no starving in sleep
 
     // A clock that ran backwards passes no time.
     GameClock later = session->clock;
