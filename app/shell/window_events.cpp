@@ -94,6 +94,10 @@ void HandleKeyDown(GameShell& shell, int key, bool repeat, bool ctrl) {
         }
         return;
     }
+    if (state.lan.editing != LanField::None && key == vk::kBack) {
+        TypeIntoLanField(state.lan, 8);
+        return;
+    }
     if (key == vk::kTab || key == vk::kEscape) {
         if (!repeat) HandleMenuCommand(state, key == vk::kTab ? MenuCommand::Tab : MenuCommand::Back);
         ResetInputState(state);
@@ -163,6 +167,12 @@ void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
             return;
         }
         case SDL_TEXTINPUT:
+            if (state.lan.editing != LanField::None) {
+                for (const char* c = event.text.text; *c != '\0'; ++c) {
+                    TypeIntoLanField(state.lan, static_cast<unsigned char>(*c));
+                }
+                return;
+            }
             if (state.mode == AppMode::CharacterCreation && state.creationPage == 0) {
                 for (const char* c = event.text.text; *c != '\0'; ++c) {
                     TypeCharacterName(state, static_cast<unsigned char>(*c));

@@ -93,6 +93,8 @@ void ReturnToMainMenu(FrontEndState& state) {
     state.preparedGame.reset();
     state.prepareOnly = false;
     state.cancelRequested = false;
+    ResetLanSession(state.lan);
+    state.lan.newLanGame = false;
     state.mode = AppMode::MainMenu;
     OpenScreen(state, ScreenId::Title);
 }

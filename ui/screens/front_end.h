@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/progress/generation_progress.h"
+#include "lan/client/lan_client_state.h"
 #include "rules/character/character_profile.h"
 #include "ui/screens/screen_ids.h"
 #include "worldgen/history/history_browser.h"
@@ -60,6 +61,9 @@ struct FrontEndState {
     // The sink of every world load; its callback is the shell's loading
     // callback once installed.
     GenerationProgress progress;
+
+    // LAN play: the transport, the LAN screens' fields and the session.
+    LanClientState lan;
 };
 
 // The rows of the current screen, in order.
@@ -77,7 +81,8 @@ void OpenScreen(FrontEndState& state, ScreenId screen);
 // nothing.
 void PauseGame(FrontEndState& state);
 
-// Ends any game (running, then prepared) and opens the title in the main menu.
+// Ends any game (running, then prepared), forgets the LAN session and opens
+// the title in the main menu.
 void ReturnToMainMenu(FrontEndState& state);
 
 // Pauses when it can (as PauseGame), then shows "Runtime error: <message>".

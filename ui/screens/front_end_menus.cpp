@@ -10,6 +10,7 @@
 #include "session/game_session.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/world_history_screen.h"
+#include "ui/screens/lan_screens.h"
 
 namespace vantrel {
 
@@ -133,6 +134,7 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
     if (command == MenuCommand::Up || command == MenuCommand::Down) CueSink("ui.select");
     if (command == MenuCommand::Back) CueSink("ui.cancel");
     if (command == MenuCommand::Confirm) CueSink("ui.confirm");
+    if (HandleLanMenuAction(state, command)) return;
 
     if (state.screen == ScreenId::Settings) {
         ApplySettingsCommand(state, command);
@@ -176,7 +178,11 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
 std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state) {
     switch (state.screen) {
         case ScreenId::Title: return {{"NEW GAME"}, {"LOAD GAME"}, {"QUIT"}, {"CREDITS"}};
+        case ScreenId::NewLanGame:
+        case ScreenId::FindJoinLanGame:
+        case ScreenId::LanConnection: return LanMenuItems(state);
         case ScreenId::Paused:
+            if (IsLanSessionActive(state)) return LanMenuItems(state);
             return {{"RESUME"}, {"SAVE GAME"}, {"LOAD GAME"}, {"QUIT TO MAIN MENU"}, {"QUIT TO DESKTOP"}, {"SETTINGS"}};
         case ScreenId::Settings: return SettingsRows();
         case ScreenId::Credits: return {{"BACK"}};

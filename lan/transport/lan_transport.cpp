@@ -1,0 +1,148 @@
+#include "lan/transport/lan_transport.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <thread>
+
+#include "lan/transport/lan_url.h"
+
+namespace vantrel {
+
+// What one request thread owns: its share of the state and its copies.
+struct HttpJob {
+    std::shared_ptr<LanTransport::Impl> impl;
+    uint32_t generation = 0;
+    std::string baseUrl;
+    std::string route;
+    std::string body;
+};
+
+namespace {
+
+// Texts from the host may carry bytes that are not UTF-8; they are written
+// with the replacement character rather than failing the message.
+std::string Compact(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ConnectionFailure(int32_t code) {
+    return "LAN connection failed (Windows " + std::to_string(code) + "). Check the host address and service.";
+}
+
+}  // namespace
+
+std::string PackageLanReply(const std::string& route, const std::string& body) {
+    nlohmann::json reply;
+    reply["body"] = nlohmann::json::parse(body);
+    reply["route"] = route;
+    reply["type"] = "http";
+    return Compact(reply);
+}
+
+std::string PackageLanNetworkError(const std::string& message) {
+    nlohmann::json error;
+    error["message"] = message;
+    error["type"] = "network_error";
+    return Compact(error);
+}
+
+LanTransport::LanTransport() : impl_(std::make_shared<Impl>()) {}
+
+LanTransport::LanTransport(const HttpTimeouts& timeouts) : LanTransport() { impl_->timeouts = timeouts; }
+
+LanTransport::~LanTransport() { Disconnect(); }
+
+void LanTransport::Request(const std::string& baseUrl, const std::string& route, const std::string& body) {
+    auto job = std::make_unique<HttpJob>();
+    job->impl = impl_;
+    job->generation = impl_->generation.load();
+    job->baseUrl = baseUrl;
+    job->route = route;
+    job->body = body;
+    impl_->requestsInFlight.fetch_add(1);
+    try {
+        std::thread thread(&LanTransport::HttpJobThreadMain, job.get());
+        (void)job.release();
+        thread.detach();
+    } catch (...) {
+        impl_->requestsInFlight.fetch_sub(1);
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+}
+
+void LanTransport::HttpJobThreadMain(HttpJob* raw) {
+    std::unique_ptr<HttpJob> job(raw);
+    RunHttpJob(job->impl, job->generation, job->baseUrl, job->route, job->body);
+    std::shared_ptr<Impl> impl = std::move(job->impl);
+    job.reset();
+    impl->requestsInFlight.fetch_sub(1);
+}
+
+void LanTransport::RunHttpJob(const std::shared_ptr<Impl>& impl, uint32_t generation, const std::string& baseUrl,
+                              const std::string& route, const std::string& body) {
+    try {
+        const CrackedUrl url = CrackLanUrl(baseUrl + route);
+        HttpRequestSpec spec;
+        spec.url = JoinCrackedUrl(url);
+        spec.userAgent = kLanUserAgent;
+        spec.headers = {"Content-Type: application/json"};
+        spec.body = body;
+        spec.timeouts = impl->timeouts;
+        spec.maxBodyBytes = kLanReplyLimit;
+        spec.readChunkBytes = 16384;
+        HttpResponse response = PerformHttpRequest(spec);
+        if (response.failure == HttpFailure::TooLarge) throw std::runtime_error("LAN response too large");
+        if (response.failure != HttpFailure::None) throw std::runtime_error(ConnectionFailure(response.code));
+        if (impl->generation.load() != generation) return;
+        PushInboxTo(*impl, PackageLanReply(route, response.body));
+    } catch (const std::exception& e) {
+        if (impl->generation.load() == generation) PostNetworkErrorTo(*impl, e.what());
+    }
+}
+
+void LanTransport::Send(const std::string& text) {
+    std::lock_guard<std::mutex> socketLock(impl_->socketMutex);
+    if (!impl_->socket) return;
+    if (!impl_->socket->SendText(text)) {
+        PostNetworkErrorTo(*impl_, "Cannot send to host. Reconnect from the pause menu.");
+    }
+}
+
+void LanTransport::Disconnect() {
+    impl_->generation.fetch_add(1);
+    {
+        std::lock_guard<std::mutex> inboxLock(impl_->inboxMutex);
+        impl_->inbox.clear();
+    }
+    std::lock_guard<std::mutex> socketLock(impl_->socketMutex);
+    if (impl_->socket) {
+        impl_->socket->Close(1000);
+        impl_->socket.reset();
+    }
+}
+
+void LanTransport::PushInbox(const std::string& text) { PushInboxTo(*impl_, text); }
+
+void LanTransport::PostNetworkError(const std::string& text) { PostNetworkErrorTo(*impl_, text); }
+
+void LanTransport::PushInboxTo(Impl& impl, const std::string& text) {
+    std::lock_guard<std::mutex> inboxLock(impl.inboxMutex);
+    if (impl.inbox.size() >= kLanInboxLimit) impl.inbox.pop_front();
+    impl.inbox.push_back(text);
+}
+
+void LanTransport::PostNetworkErrorTo(Impl& impl, const std::string& text) {
+    PushInboxTo(impl, PackageLanNetworkError(text));
+}
+
+std::vector<std::string> LanTransport::TakeInbox() {
+    std::lock_guard<std::mutex> inboxLock(impl_->inboxMutex);
+    std::vector<std::string> taken(impl_->inbox.begin(), impl_->inbox.end());
+    impl_->inbox.clear();
+    return taken;
+}
+
+int32_t LanTransport::RequestsInFlight() const { return impl_->requestsInFlight.load(); }
+
+}  // namespace vantrel
