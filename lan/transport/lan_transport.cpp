@@ -49,7 +49,10 @@ std::string PackageLanNetworkError(const std::string& message) {
 
 LanTransport::LanTransport() : impl_(std::make_shared<Impl>()) {}
 
-LanTransport::LanTransport(const HttpTimeouts& timeouts) : LanTransport() { impl_->timeouts = timeouts; }
+LanTransport::LanTransport(const HttpTimeouts& timeouts, size_t replyLimit) : LanTransport() {
+    impl_->timeouts = timeouts;
+    impl_->replyLimit = replyLimit;
+}
 
 LanTransport::~LanTransport() { Disconnect(); }
 
@@ -89,7 +92,7 @@ void LanTransport::RunHttpJob(const std::shared_ptr<Impl>& impl, uint32_t genera
         spec.headers = {"Content-Type: application/json"};
         spec.body = body;
         spec.timeouts = impl->timeouts;
-        spec.maxBodyBytes = kLanReplyLimit;
+        spec.maxBodyBytes = impl->replyLimit;
         spec.readChunkBytes = 16384;
         HttpResponse response = PerformHttpRequest(spec);
         if (response.failure == HttpFailure::TooLarge) throw std::runtime_error("LAN response too large");

@@ -50,8 +50,9 @@ std::string PackageLanNetworkError(const std::string& message);
 class LanTransport {
 public:
     LanTransport();
-    // `timeouts` replaces the host time-outs (tests use short ones).
-    explicit LanTransport(const HttpTimeouts& timeouts);
+    // `timeouts` and `replyLimit` replace the host time-outs and the reply
+    // size cap (tests use small ones).
+    explicit LanTransport(const HttpTimeouts& timeouts, size_t replyLimit = kLanReplyLimit);
     ~LanTransport();
     LanTransport(const LanTransport&) = delete;
     LanTransport& operator=(const LanTransport&) = delete;
@@ -104,6 +105,7 @@ struct LanTransport::Impl {
     std::unique_ptr<LanSocket> socket;  // null: no channel is open
     std::mutex socketMutex;
     HttpTimeouts timeouts;
+    size_t replyLimit = kLanReplyLimit;
     std::atomic<int32_t> requestsInFlight{0};
 };
 

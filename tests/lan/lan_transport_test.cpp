@@ -15,6 +15,7 @@ namespace {
 
 using testing::LoopbackHost;
 using Clock = std::chrono::steady_clock;
+constexpr size_t kSmallReplyLimit = 1u << 20;
 
 // Waits (at most 20 s) until every request thread has ended.
 bool WaitForRequests(const LanTransport& transport) {
@@ -109,7 +110,7 @@ TEST(LanTransport, FailuresArriveAsNetworkErrors) {
             reply.contentType = "text/html";
             reply.body = "<html>\xFF</html>";
         } else if (request.target == "/huge") {
-            reply.streamBytes = 67108864ull + 65536ull;
+            reply.streamBytes = kSmallReplyLimit + 65536;
         } else if (request.target == "/hangup") {
             reply.closeWithoutReply = true;
         }
@@ -117,7 +118,9 @@ TEST(LanTransport, FailuresArriveAsNetworkErrors) {
     });
     const std::string connectionFailed = "LAN connection failed (Windows ";
     const std::string checkHost = "). Check the host address and service.";
-    LanTransport transport;
+    // The cap works the same at 1 MiB as at the game's 64 MiB, in far less
+    // time under the sanitizers.
+    LanTransport transport(HttpTimeouts{}, kSmallReplyLimit);
 
     transport.Request("ftp://127.0.0.1:21", "/api/sessions", "");
     EXPECT_EQ(OnlyMessage(transport).dump(), R"({"message":"Use an http://host:port address","type":"network_error"})");
