@@ -1,6 +1,6 @@
 // What a LAN session host sends back and what a player types as its address:
 // a reply either packs into an inbox message that parses again with the same
-// body, or is refused with the JSON library's error; an address either
+// body, or is refused with one of the JSON library's errors; an address either
 // cracks into a host, port and path or is refused with one of its two texts.
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const nlohmann::json message = nlohmann::json::parse(PackageLanReply("/api/sessions", text));
         if (message["type"] != "http" || message["route"] != "/api/sessions") __builtin_trap();
-    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::exception&) {
+        // Not JSON, or a number out of range: the transport posts the text.
     }
     try {
         const CrackedUrl url = CrackLanUrl(text);

@@ -40,8 +40,9 @@ inline constexpr const char* kLanUserAgent = "Hollowmere LAN/1";
 // transport and the last of them are gone, so destroying the transport
 // never waits for the host. Request, Send and Disconnect belong to the main
 // thread; the inbox is safe from any thread.
-// The inbox text of a host's reply to `route`. Throws
-// nlohmann::json::parse_error when the body is not strict JSON.
+// The inbox text of a host's reply to `route`. Throws the JSON library's
+// parse_error when the body is not strict JSON, out_of_range for a number
+// beyond a double.
 std::string PackageLanReply(const std::string& route, const std::string& body);
 
 // The inbox text of a failure.
