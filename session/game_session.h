@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/allies/summoned_ally.h"
 #include "actors/creatures/creature_kind.h"
 #include "actors/player/player_combat_state.h"
 #include "actors/player/player_locomotion.h"
@@ -256,6 +257,25 @@ public:
     void UpdateEffectReadyFlags();
     // Whether applying a timed effect of the kind now is a fresh start.
     bool CanStartTimedEffect(int32_t kind) const;
+    // One step of the timed effects: counts their times down by dt, says
+    // which ended, runs breath under water and, with `withCreatures`, the
+    // frost and burning the player's spells left on creatures of the current
+    // level. Nothing for a dt that is not finite and positive.
+    void UpdateMagicEffects(float dt, bool withCreatures);
+    // What a hit on the player loses to wards: the larger of the worn
+    // constant Ward and the running timed Ward.
+    float WardMagnitude() const;
+    // Ends invisibility and the ethereal power at once, without the expiry
+    // message; the player struck, cast, unlocked, used an item or interacted.
+    void BreakConcealment();
+    // The player died: the ally goes, the power bonuses end, breath refills
+    // and the ward and feather end.
+    void ClearEffectsOnDeath();
+    // Gives a remembered creature, just spawned again, its weapon and what
+    // the session recorded of it: fatigue, arrows and magic condition.
+    void RestoreCreatureState(CreatureEntity& creature);
+    // Retires the summoned ally, if any, and forgets it.
+    void DismissAlly();
 
     // Actor memory (game_session_actor_memory.cpp).
 
@@ -486,6 +506,7 @@ public:
     float levitationTimer = 0.0f;  // seconds
     float slowfallTimer = 0.0f;    // seconds
     BreathUtilityRecord breathAndUtility;
+    SummonedAlly ally;  // the live ally; the saved one is in `refinement`
     bool noTerrain = false;  // flat test world; nothing sets it
     RefinementValues refinement;
     bool restoring = false;       // held while the player is placed and while game time is skipped

@@ -102,9 +102,10 @@ float PracticeCapForLevel(int32_t level) {
     return static_cast<float>(2 * std::clamp(level, 1, kMaxSkillLevel) + 20);
 }
 
+float SkillShare(float level) { return std::clamp((level - 5.0f) / 95.0f, 0.0f, 1.0f); }
+
 float SkillEfficiencyFactor(float level) {
-    const float share = std::clamp((level - 5.0f) / 95.0f, 0.0f, 1.0f);
-    return 1.0f - GameplayTuning(tuning_keys::kSkillEfficiency) * share;
+    return 1.0f - GameplayTuning(tuning_keys::kSkillEfficiency) * SkillShare(level);
 }
 
 }  // namespace vantrel

@@ -68,6 +68,10 @@ std::string_view SkillClassName(SkillId id);
 // 2 x clamp(level, 1, 100) + 20: the practice bound of a legacy skill.
 float PracticeCapForLevel(int32_t level);
 
+// How far a level has come from the starting 5 to the top 100:
+// clamp((level - 5) / 95, 0, 1). Costs and strengths scale with it.
+float SkillShare(float level);
+
 // How much a skill level cuts fatigue and mana costs: 1 at level 5 and below,
 // 1 - "skill_efficiency" at level 100, linear between. The player's costs
 // and those of a tiered creature both use it.

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/creatures/creature_entity.h"
 #include "session/game_session.h"
 #include "tests/support/session_fixture.h"
 
@@ -35,6 +41,21 @@ TEST(SessionEffects, TimedEffectsHoldWhileTheirTimeRuns) {
     for (int32_t kind : {0, kEffectKindFireball, kEffectKindSummon, 13}) EXPECT_FALSE(session->IsEffectActive(kind));
 }
 
+// Runs the effects in 0.05 s steps for `seconds`.
+void RunEffects(GameSession& session, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20.0f + 0.5f); ++i) session.UpdateMagicEffects(0.05f, true);
+}
+
+// A bound creature of the default kind standing in the session's outdoor level.
+CreatureEntity& AddCreature(GameSession& session, uint64_t key) {
+    WorldPosition p;
+    auto creature = std::make_unique<CreatureEntity>(p, p, key, 0.0f);
+    CreatureEntity& ref = *creature;
+    session.world.AddEntity(std::move(creature));
+    ref.Bind(session.world, 0, {}, SpawnProfile(), -1);
+    return ref;
+}
+
 TEST(SessionEffects, WearingAConstantEffectRunsItsChannel) {
     const auto session = MakeFlatSession();
     std::string error;
@@ -60,6 +81,168 @@ TEST(SessionEffects, WearingAConstantEffectRunsItsChannel) {
     session->TickEffectEndTimers(0.5);
     session->UpdateEffectReadyFlags();
     EXPECT_TRUE(session->CanStartTimedEffect(kEffectKindWard));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+using testing::MakeFlatSession;
+
+TEST(SessionMagicEffects, AWornWardOutlastsTheTimedOne) {
+    const auto session = MakeFlatSession();
+    std::string error;
+    ASSERT_TRUE(session->GiveItem("ring_ward", 1, error)) << error;
+    ASSERT_TRUE(session->EquipFromSlot(0));
+    const float worn = session->WardMagnitude();
+    ASSERT_GT(worn, 0.0f);
+    session->breathAndUtility.wardMagnitude = worn + 20.0f;
+    session->breathAndUtility.wardSeconds = 1.0f;
+    EXPECT_EQ(session->WardMagnitude(), worn + 20.0f);
+
+    RunEffects(*session, 1.0f);
+    EXPECT_EQ(session->breathAndUtility.wardSeconds, 0.0f);
+    EXPECT_EQ(session->breathAndUtility.wardMagnitude, 0.0f);
+    EXPECT_EQ(session->WardMagnitude(), worn);
+    // The worn ward keeps the channel running: it never starts afresh.
+    EXPECT_TRUE(session->IsEffectActive(kEffectKindWard));
+    EXPECT_EQ(session->refinement.effectTimers.timers[0].secondsSinceActive, 0.0);
+}
+
+TEST(SessionMagicEffects, EffectsEndInTheStepTheirTimeRunsOut) {
+    const auto session = MakeFlatSession();
+    const float capacity = session->economy.carryCapacity;
+    BreathUtilityRecord& timed = session->breathAndUtility;
+    timed.featherMagnitude = 30.0f;
+    timed.featherSeconds = 0.12f;
+    session->RecomputeDerivedStats();
+    EXPECT_EQ(session->economy.carryCapacity, capacity + 30.0f);
+    timed.invisibilitySeconds = 0.12f;
+    timed.waterBreathingSeconds = 0.12f;
+    session->levitationTimer = 0.3f;
+
+    session->UpdateMagicEffects(0.05f, true);
+    session->UpdateMagicEffects(0.05f, true);
+    EXPECT_TRUE(session->IsEffectActive(kEffectKindFeather));
+    session->UpdateMagicEffects(0.05f, true);  // all three end in this step
+    for (int32_t kind : {kEffectKindFeather, kEffectKindInvisibility, kEffectKindWaterBreathing})
+        EXPECT_FALSE(session->IsEffectActive(kind)) << kind;
+    EXPECT_EQ(timed.featherMagnitude, 0.0f);
+    EXPECT_EQ(session->economy.carryCapacity, capacity);
+    EXPECT_NEAR(session->levitationTimer, 0.15f, 1e-6f);  // levitation ends without a message
+
+    // Non-finite and non-positive steps change nothing.
+    for (float dt : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        session->UpdateMagicEffects(dt, true);
+        EXPECT_NEAR(session->levitationTimer, 0.15f, 1e-6f);
+    }
+}
+
+TEST(SessionMagicEffects, AnEndTimerCountsOnlyThePartOfTheStepAfterTheEnd) {
+    const auto session = MakeFlatSession();
+    session->breathAndUtility.wardMagnitude = 30.0f;
+    session->breathAndUtility.wardSeconds = 0.25f;
+    session->UpdateMagicEffects(0.2f, true);
+    const EffectEndTimer& ward = session->refinement.effectTimers.timers[0];
+    EXPECT_TRUE(ward.wasActive);
+    session->UpdateMagicEffects(1.0f, true);  // ends 0.05 s into the step
+    EXPECT_FALSE(ward.wasActive);
+    EXPECT_NEAR(ward.secondsSinceActive, 0.95, 1e-6);
+    session->UpdateEffectReadyFlags();
+    EXPECT_FALSE(session->CanStartTimedEffect(kEffectKindWard));
+    session->UpdateMagicEffects(1.1f, true);
+    EXPECT_EQ(ward.secondsSinceActive, 2.0);
+    session->UpdateEffectReadyFlags();
+    EXPECT_TRUE(session->CanStartTimedEffect(kEffectKindWard));
+}
+
+TEST(SessionMagicEffects, ActingWhileInvisibleEndsItAtOnce) {
+    const auto session = MakeFlatSession();
+    session->breathAndUtility.invisibilitySeconds = 10.0f;
+    session->signPower.etherealSeconds = 5.0f;
+    session->UpdateMagicEffects(0.05f, true);
+    session->BreakConcealment();
+    EXPECT_FALSE(session->IsEffectActive(kEffectKindInvisibility));
+    EXPECT_EQ(session->signPower.etherealSeconds, 0.0f);
+    const EffectEndTimer& invisibility = session->refinement.effectTimers.timers[5];
+    EXPECT_FALSE(invisibility.wasActive);
+    EXPECT_TRUE(invisibility.everActive);
+}
+
+TEST(SessionMagicEffects, CreaturesBurnThreePointsASecondAndThaw) {
+    const auto session = MakeFlatSession();
+    CreatureEntity& creature = AddCreature(*session, 11);
+    creature.burnSeconds = 4.0f;
+    creature.slowTime = 6.0f;
+    RunEffects(*session, 4.05f);
+    EXPECT_EQ(creature.burnSeconds, 0.0f);
+    EXPECT_LT(creature.burnRemainder, 1.0f);
+    EXPECT_NEAR(creature.slowTime, 1.95f, 1e-4f);
+    RunEffects(*session, 2.05f);
+    EXPECT_EQ(creature.slowTime, 0.0f);
+
+    // Without creatures the step leaves them alone.
+    creature.slowTime = 1.0f;
+    session->UpdateMagicEffects(0.5f, false);
+    EXPECT_EQ(creature.slowTime, 1.0f);
+}
+
+TEST(SessionMagicEffects, ARememberedCreatureGetsItsConditionBack) {
+    const auto session = MakeFlatSession();
+    ActorCondition condition;
+    condition.frostSeconds = 3.0f;
+    condition.burnSeconds = 2.0f;
+    condition.burnRemainder = 0.5f;
+    condition.mana = 40.0f;
+    session->actorVitals[21] = condition;
+    session->factionStanding.actorLimitedAttacks[21] = 5;
+    CreatureStateRecord record;
+    record.key = 21;
+    record.strengthPercentage = 35.0f;
+    session->creatureStates[21] = record;
+
+    CreatureEntity& creature = AddCreature(*session, 21);
+    session->RestoreCreatureState(creature);
+    EXPECT_EQ(creature.itemRegistry, &session->itemRegistry);
+    EXPECT_EQ(creature.slowTime, 3.0f);
+    EXPECT_EQ(creature.burnSeconds, 2.0f);
+    EXPECT_EQ(creature.burnRemainder, 0.5f);
+    EXPECT_EQ(creature.mana, 40.0f);
+    EXPECT_EQ(creature.arrowsLeft, 5);
+    EXPECT_EQ(creature.fatigue, 35.0f);
+    EXPECT_EQ(SnapshotOf(creature).condition, condition);
+
+    // A creature nobody remembers keeps its fresh state.
+    CreatureEntity& fresh = AddCreature(*session, 22);
+    session->RestoreCreatureState(fresh);
+    EXPECT_EQ(fresh.arrowsLeft, kCreatureFullArrows);
+    EXPECT_EQ(fresh.mana, 100.0f);
+    EXPECT_EQ(fresh.fatigue, 100.0f);
+}
+
+TEST(SessionMagicEffects, DeathClearsThePowersWardAndBreath) {
+    const auto session = MakeFlatSession();
+    session->signPower.runSeconds = 10.0f;
+    session->signPower.bonusPoints = 4;
+    session->signPower.temporaryHealth = 30;
+    session->signPower.flightSeconds = 3.0f;
+    session->vitals.health = 20;
+    BreathUtilityRecord& timed = session->breathAndUtility;
+    timed.breath = 0.2f;
+    timed.drowningRemainder = 0.4f;
+    timed.wardSeconds = 5.0f;
+    timed.featherMagnitude = 10.0f;
+    timed.featherSeconds = 5.0f;
+    session->ClearEffectsOnDeath();
+    EXPECT_EQ(session->vitals.health, 1);  // never below 1 while alive
+    EXPECT_EQ(session->signPower, (SignsRecord{}));
+    EXPECT_EQ(timed.breath, 1.0f);
+    EXPECT_EQ(timed.drowningRemainder, 0.0f);
+    EXPECT_EQ(timed.wardSeconds, 0.0f);
+    EXPECT_EQ(timed.featherMagnitude, 0.0f);
+    EXPECT_EQ(timed.featherSeconds, 5.0f);  // the other times are left
 }
 
 }  // namespace
