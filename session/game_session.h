@@ -24,6 +24,7 @@
 #include "rules/items/inventory.h"
 #include "rules/items/item_store.h"
 #include "core/world/door_entity.h"
+#include "rules/locks/locks.h"
 #include "session/actor_memory.h"
 #include "session/level_actor_block.h"
 #include "session/player/player_vitals.h"
@@ -245,6 +246,25 @@ public:
     // Clears the selection when it is no longer castable, then returns it
     // with the learnt spells.
     SpellSelectionRecord SpellSelection();
+    // Selects a castable spell, or clears the selection with 0. False,
+    // changing nothing, for an id the player cannot cast.
+    bool SelectSpell(uint32_t id);
+    // The skill governing a magic school (0 to 5). Throws std::out_of_range
+    // for any other school.
+    SkillId SchoolSkill(int32_t school) const;
+    // Mana a learnt spell costs at the school's skill, at least 1; 0 for the
+    // power spells and unknown ids.
+    int32_t SpellManaCost(uint32_t id) const;
+    // The first worn item, in slot order, that grants the spell and, with
+    // `needCharge`, holds a use's charge; 0 when none does.
+    uint64_t ChargedItemForSpell(uint32_t spellId, bool needCharge) const;
+    // The effects a cast of the spell has now: power spells grow with the
+    // character's level, item spells open at 40, learnt spells grow with
+    // the school's skill (an Open at the Alteration level).
+    std::vector<SpellEffect> ScaledSpellEffects(uint32_t id) const;
+    // What the player's view ray hits within 2.5 units: 0 for nothing or
+    // static geometry.
+    EntityID TargetInReach() const;
 
     // Timed effects (game_session_effects.cpp).
 
@@ -276,6 +296,46 @@ public:
     void RestoreCreatureState(CreatureEntity& creature);
     // Retires the summoned ally, if any, and forgets it.
     void DismissAlly();
+
+    // Summoned ally (game_session_ally.cpp).
+
+    // The first of 16 spots 2 units around the player's body, from straight
+    // ahead along +z, whose ground lies within 1.5 of the feet and where
+    // the body would stand free; `out` is on that ground.
+    bool FindSummonSpot(WorldPosition& out) const;
+    // Calls the spirit wolf for `duration` seconds, striking for `level`,
+    // replacing any ally there was. False when there is no spot for it.
+    bool SummonAlliedWolf(int32_t level, float duration);
+
+    // Locks (game_session_locks.cpp). Locks follow from the world seed and
+    // the thing's own key; only an opening is remembered, as a mark in
+    // `worldState` under the lock id.
+
+    // The lock of a chest or storage container, a door, a house or a dungeon
+    // entrance; all zero for anything else.
+    LockInfo LockOf(const Entity& entity);
+    // The lock of what the player's interaction ray hits within 2.5 units.
+    LockInfo LockInReach();
+    // Whether `worldState` can take a mark under `key`: it holds one already
+    // or is below its 10000 marks.
+    bool HasRoomForMark(uint64_t key) const;
+
+    // Potions and scrolls (game_session_consumables.cpp).
+
+    // The one-line description of an item's magic for the menus: a key's
+    // number, or the enchantment's trigger, charge and effects; empty for
+    // an unknown or plain item.
+    std::string ItemEnchantmentText(uint64_t itemId) const;
+
+    // Containers (game_session_containers.cpp).
+
+    // Takes the item in a slot of the open container, or stores the item in
+    // an inventory slot into it. Refusals show a notice and change nothing
+    // but a chest's due restock. Throws std::logic_error only when the
+    // inventory refuses slots the move itself produced.
+    bool TransferWithContainer(bool take, uint64_t slot);
+    // In the player's space, within 1.5 of the feet in height and 3.5 across.
+    bool ContainerInReach(const SavedContainer& container) const;
 
     // Actor memory (game_session_actor_memory.cpp).
 

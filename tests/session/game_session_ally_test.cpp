@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "actors/creatures/creature_entity.h"
+#include "session/game_session.h"
+#include "tests/support/character_art_fixture.h"
+#include "tests/support/session_fixture.h"
+
+namespace vantrel {
+namespace {
+
+// A flat session on level ground with the player's body standing at the
+// origin of tile (0, 0).
+std::unique_ptr<GameSession> GroundedSession() {
+    testing::LoadShippedCharacterArt();
+    auto session = testing::MakeFlatSession();
+    session->world.groundHeight = [](const WorldPosition&) { return 0.0f; };
+    session->playerId = CreatePlayerEntity(session->world);
+    WorldPosition eye;
+    eye.localY = 1.65f;
+    session->world.FindEntity(session->playerId)->SetPosition(eye);
+    return session;
+}
+
+size_t LiveWolves(const GameSession& session) {
+    size_t n = 0;
+    for (const auto& e : session.world.Entities())
+        n += !e->retired && e->type == EntityType::Creature && dynamic_cast<const CreatureEntity*>(e.get()) == nullptr;
+    return n;
+}
+
+TEST(SessionAlly, ANewSummonReplacesTheOld) {
+    const auto session = GroundedSession();
+    EXPECT_FALSE(session->IsEffectActive(kEffectKindSummon));
+    ASSERT_TRUE(session->SummonAlliedWolf(8, 40.0f));
+    const EntityID first = session->ally.id;
+    EXPECT_TRUE(session->IsEffectActive(kEffectKindSummon));
+    EXPECT_EQ(session->ally.level, 8);
+    EXPECT_EQ(session->ally.seconds, 40.0f);
+    // Straight ahead along +z, on the ground.
+    const Entity& wolf = *session->world.FindEntity(first);
+    EXPECT_NEAR(wolf.position.localZ, 2.0f, 1e-5f);
+    EXPECT_NEAR(wolf.position.localY, 0.0f, 1e-5f);
+
+    ASSERT_TRUE(session->SummonAlliedWolf(12, 20.0f));
+    EXPECT_NE(session->ally.id, first);
+    EXPECT_EQ(session->world.FindEntity(first), nullptr);
+    session->world.Update(0.05);
+    EXPECT_EQ(LiveWolves(*session), 1u);
+}
+
+TEST(SessionAlly, TheAllyGoesWhenItsTimeEndsOrOnDismissal) {
+    const auto session = GroundedSession();
+    ASSERT_TRUE(session->SummonAlliedWolf(8, 0.2f));
+    session->UpdateMagicEffects(0.1f, true);
+    EXPECT_TRUE(session->IsEffectActive(kEffectKindSummon));
+    session->UpdateMagicEffects(0.1f, true);
+    EXPECT_FALSE(session->IsEffectActive(kEffectKindSummon));
+    EXPECT_FALSE(session->ally.Exists());
+
+    ASSERT_TRUE(session->SummonAlliedWolf(8, 30.0f));
+    const EntityID wolf = session->ally.id;
+    session->DismissAlly();
+    EXPECT_EQ(session->world.FindEntity(wolf), nullptr);
+    EXPECT_FALSE(session->ally.Exists());
+
+    ASSERT_TRUE(session->SummonAlliedWolf(8, 30.0f));
+    session->ClearEffectsOnDeath();
+    EXPECT_FALSE(session->IsEffectActive(kEffectKindSummon));
+}
+
+TEST(SessionAlly, ASummonSkipsSpotsOffTheLedgeOrBlocked) {
+    const auto session = GroundedSession();
+    // A cliff: everything with z above 1 lies 3 units down.
+    session->world.groundHeight = [](const WorldPosition& p) { return p.localZ > 1.0f ? -3.0f : 0.0f; };
+    WorldPosition spot;
+    ASSERT_TRUE(session->FindSummonSpot(spot));
+    // The directions at 0, 22.5 and 45 degrees from +z fall off; 67.5 is
+    // the first on the ledge.
+    EXPECT_NEAR(spot.localX, 2.0f * std::sin(1.1780972f), 1e-4f);
+    EXPECT_NEAR(spot.localZ, 2.0f * std::cos(1.1780972f), 1e-4f);
+
+    session->world.groundHeight = [](const WorldPosition&) { return -3.0f; };
+    EXPECT_FALSE(session->FindSummonSpot(spot));
+    EXPECT_FALSE(session->SummonAlliedWolf(8, 30.0f));
+
+    session->world.groundHeight = {};
+    EXPECT_FALSE(session->FindSummonSpot(spot));  // no ground anywhere
+}
+
+}  // namespace
+}  // namespace vantrel
