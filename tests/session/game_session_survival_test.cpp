@@ -76,7 +76,9 @@ TEST(GameSessionSurvival, ElapsedTimeMovesHungerAndSleepAndExhaustsAtZeroSleep) 
     EXPECT_FLOAT_EQ(session->economy.hunger, 0.0f);
     EXPECT_FLOAT_EQ(session->economy.sleep, 0.0f);
     EXPECT_EQ(session->vitals.fatigue, 0);
-    EXPECT_EQ(session->vitals.health, health - 15);  // three starving hours
+    // Three starving hours deal 15, through the damage path like every hit:
+    // the unarmoured body's rating of 4 takes floor(15 x 4 / 44) = 1 of it.
+    EXPECT_EQ(session->vitals.health, health - 14);
 
     // Asleep: sleep comes back, hunger waits.
     const GameClock night = session->clock;
@@ -84,7 +86,7 @@ TEST(GameSessionSurvival, ElapsedTimeMovesHungerAndSleepAndExhaustsAtZeroSleep) 
     session->ApplyElapsedTime(night, true);
     EXPECT_FLOAT_EQ(session->economy.sleep, 96.0f);
     EXPECT_FLOAT_EQ(session->economy.hunger, 0.0f);
-    EXPECT_EQ(session->vitals.health, health - 15);  // no starving in sleep
+    EXPECT_EQ(session->vitals.health, health - 14);  // no starving in sleep
 
     // A clock that ran backwards passes no time.
     GameClock later = session->clock;
