@@ -8,6 +8,7 @@
 
 #include "platform/fs/log_file.h"
 #include "render/presentation/display_config.h"
+#include "render/presentation/palette_lookup.h"
 #include "render/resources/gl_presentation_functions.h"
 
 namespace vantrel {
@@ -17,9 +18,11 @@ namespace {
 constexpr const char* kVertexSource =
     "#version 120\nattribute vec2 position;varying vec2 uv;void main(){uv=position*.5+.5;"
     "gl_Position=vec4(position,0,1);}";
-constexpr const char* kFragmentPrelude =
+constexpr const char* kFragmentHead =
     "#version 120\nvarying vec2 uv;\n#define SAMPLE texture2D\n#define RESULT gl_FragColor\n"
-    "uniform sampler2D image;uniform sampler2D palette;void main(){";
+    "uniform sampler2D image;uniform sampler2D palette;";
+const std::string kFragmentPrelude = std::string(kFragmentHead) + "void main(){";
+const std::string kLookupPrelude = std::string(kFragmentHead) + "uniform sampler3D nearest;void main(){";
 constexpr const char* kCopyBody = "RESULT=vec4(SAMPLE(image,uv).rgb,1.0);}";
 
 constexpr float kQuad[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
@@ -80,13 +83,17 @@ GLuint CompilePaletteShader(GLenum type, const std::string& source) {
     return shader;
 }
 
-GLuint BuildPaletteProgram(bool quantise, size_t paletteSize) {
+enum class ProgramKind { Copy, Search, Lookup };
+
+GLuint BuildPaletteProgram(ProgramKind kind, size_t paletteSize) {
     const GlPresentationFunctions& gl = PresentationGl();
     const GLuint vertex = CompilePaletteShader(GL_VERTEX_SHADER, kVertexSource);
     GLuint fragment = 0;
     try {
-        fragment = CompilePaletteShader(GL_FRAGMENT_SHADER, quantise ? QuantiseFragmentSource(paletteSize)
-                                                                     : std::string(kFragmentPrelude) + kCopyBody);
+        const std::string source = kind == ProgramKind::Search   ? QuantiseFragmentSource(paletteSize)
+                                   : kind == ProgramKind::Lookup ? LookupFragmentSource(paletteSize)
+                                                                 : kFragmentPrelude + kCopyBody;
+        fragment = CompilePaletteShader(GL_FRAGMENT_SHADER, source);
     } catch (...) {
         gl.DeleteShader(vertex);
         throw;
@@ -108,19 +115,63 @@ GLuint BuildPaletteProgram(bool quantise, size_t paletteSize) {
     }
     gl.UseProgram(program);
     gl.Uniform1i(gl.GetUniformLocation(program, "image"), 0);
-    if (quantise) gl.Uniform1i(gl.GetUniformLocation(program, "palette"), 1);
+    if (kind != ProgramKind::Copy) gl.Uniform1i(gl.GetUniformLocation(program, "palette"), 1);
+    if (kind == ProgramKind::Lookup) gl.Uniform1i(gl.GetUniformLocation(program, "nearest"), 2);
     return program;
+}
+
+// The nearest-entry cube as a 256³ single-channel texture, or 0 when the
+// palette is too large or the driver cannot hold it; the searching
+// quantiser then stays in use.
+GLuint CreateLookupTexture(const MasterPalette& palette) {
+    GLint max3d = 0;
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &max3d);
+    if (max3d < static_cast<GLint>(kPaletteCubeSide)) return 0;
+    const std::vector<uint8_t> cube = BuildNearestIndexCube(palette);
+    if (cube.empty()) return 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_3D, texture);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    constexpr GLsizei kSide = static_cast<GLsizei>(kPaletteCubeSide);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_LUMINANCE8, kSide, kSide, kSide, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                 cube.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_3D, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
+    return texture;
 }
 
 }  // namespace
 
 std::string QuantiseFragmentSource(size_t paletteSize) {
     const std::string n = std::to_string(paletteSize);
-    return std::string(kFragmentPrelude) +
+    return kFragmentPrelude +
            "vec3 source=floor(SAMPLE(image,uv).rgb*255.0+0.5);float best=1000000.0;vec3 chosen=vec3(0);"
            "for(int i=0;i<" + n + ";++i){vec3 c=SAMPLE(palette,vec2((float(i)+0.5)/" + n +
            ".0,0.5)).rgb;vec3 d=source-floor(c*255.0+0.5);float distance=dot(d,d);"
            "if(distance<best){best=distance;chosen=c;}}RESULT=vec4(chosen,1.0);}";
+}
+
+std::string LookupFragmentSource(size_t paletteSize) {
+    // Texel centres are exact in float: (v + 0.5) / 256 for the cube, and
+    // the index read back as i / 255 rounds to i before it picks the
+    // palette texel.
+    const std::string n = std::to_string(paletteSize);
+    return kLookupPrelude +
+           "vec3 source=floor(SAMPLE(image,uv).rgb*255.0+0.5);"
+           "float i=floor(texture3D(nearest,(source+0.5)/256.0).r*255.0+0.5);"
+           "RESULT=vec4(SAMPLE(palette,vec2((i+0.5)/" + n + ".0,0.5)).rgb,1.0);}";
 }
 
 void PalettePresenter::Initialise(const std::filesystem::path& executableFolder) {
@@ -154,8 +205,10 @@ void PalettePresenter::Initialise(const std::filesystem::path& executableFolder)
         outputFramebuffer_ = CreateColourFramebuffer(outputTexture_);
         RequireComplete();
 
-        quantiseProgram_ = BuildPaletteProgram(true, palette_.entries.size());
-        copyProgram_ = BuildPaletteProgram(false, palette_.entries.size());
+        quantiseProgram_ = BuildPaletteProgram(ProgramKind::Search, palette_.entries.size());
+        copyProgram_ = BuildPaletteProgram(ProgramKind::Copy, palette_.entries.size());
+        lookupTexture_ = CreateLookupTexture(palette_);
+        if (lookupTexture_ != 0) lookupProgram_ = BuildPaletteProgram(ProgramKind::Lookup, palette_.entries.size());
 
         gl.GenBuffers(1, &quadBuffer_);
         gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
@@ -204,6 +257,11 @@ void PalettePresenter::Present(int32_t windowWidth, int32_t windowHeight) const 
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
+    const bool lookup = QuantisesByLookup();
+    if (lookup) {
+        gl.ActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_3D, lookupTexture_);
+    }
     gl.ActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, paletteTexture_);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -211,8 +269,13 @@ void PalettePresenter::Present(int32_t windowWidth, int32_t windowHeight) const 
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer_);
     glViewport(0, 0, kVirtualWidth, kVirtualHeight);
-    gl.UseProgram(quantiseProgram_);
+    gl.UseProgram(lookup ? lookupProgram_ : quantiseProgram_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (lookup) {
+        gl.ActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_3D, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+    }
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
@@ -244,6 +307,9 @@ void PalettePresenter::Release() {
     gl.DeleteBuffers(1, &quadBuffer_);
     if (quantiseProgram_ != 0) gl.DeleteProgram(quantiseProgram_);
     if (copyProgram_ != 0) gl.DeleteProgram(copyProgram_);
+    if (lookupProgram_ != 0) gl.DeleteProgram(lookupProgram_);
+    if (lookupTexture_ != 0) glDeleteTextures(1, &lookupTexture_);
+    lookupTexture_ = lookupProgram_ = 0;
     sceneTexture_ = outputTexture_ = paletteTexture_ = depthStencil_ = 0;
     sceneFramebuffer_ = outputFramebuffer_ = quantiseProgram_ = copyProgram_ = quadBuffer_ = 0;
 }

@@ -39,6 +39,14 @@ public:
     void Release();
 
     bool IsInitialised() const { return sceneFramebuffer_ != 0; }
+    // True when pixels are quantised through the nearest-entry lookup cube
+    // (one fetch per pixel) rather than by searching the palette; both give
+    // the same pixels. The cube needs a palette of at most 256 entries and
+    // 3-D textures of side 256.
+    bool QuantisesByLookup() const { return lookupProgram_ != 0 && !searchForced_; }
+    // Makes Present search the palette even when the lookup exists; for
+    // comparing the two.
+    void ForceSearchQuantiser(bool on) { searchForced_ = on; }
     const MasterPalette& Palette() const { return palette_; }
 
     static bool WindowToVirtual(const LetterboxRect& rect, int32_t windowX, int32_t windowY, float& virtualX,
@@ -54,13 +62,18 @@ private:
     GLuint depthStencil_ = 0;
     GLuint sceneFramebuffer_ = 0;  // 0 = not initialised
     GLuint outputFramebuffer_ = 0;
-    GLuint quantiseProgram_ = 0;
+    GLuint quantiseProgram_ = 0;  // searches the palette per pixel
     GLuint copyProgram_ = 0;
+    GLuint lookupTexture_ = 0;  // 256³ palette indices, 0 when unavailable
+    GLuint lookupProgram_ = 0;
+    bool searchForced_ = false;
     GLuint quadBuffer_ = 0;
 };
 
 // The fragment shader text of the quantising program for a palette of
 // `paletteSize` colours (exposed so its fixed text can be checked).
 std::string QuantiseFragmentSource(size_t paletteSize);
+// The same rule through the lookup cube of palette indices.
+std::string LookupFragmentSource(size_t paletteSize);
 
 }  // namespace vantrel

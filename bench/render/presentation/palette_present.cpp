@@ -54,12 +54,36 @@ void BM_PresentWindow(benchmark::State& state) {
         state.SkipWithError(fixture.error.c_str());
         return;
     }
+    // Third argument 1: the searching quantiser the lookup replaced.
+    fixture.presenter.ForceSearchQuantiser(state.range(2) != 0);
     for (auto _ : state) {
         fixture.presenter.Present(width, height);
         glFinish();
     }
     state.counters["palette"] = static_cast<double>(fixture.presenter.Palette().entries.size());
+    state.counters["lookup"] = fixture.presenter.QuantisesByLookup() ? 1.0 : 0.0;
 }
-BENCHMARK(BM_PresentWindow)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PresentWindow)
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Building the lookup cube is part of every start-up.
+void BM_PresenterInitialise(benchmark::State& state) {
+    PresentFixture fixture(1280, 720);
+    if (!fixture.window) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    const char* runDir = std::getenv("VANTREL_RUN_DIR");
+    for (auto _ : state) {
+        fixture.presenter.Release();
+        fixture.presenter.Initialise(runDir != nullptr ? runDir : VANTREL_DEFAULT_RUN_DIR);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PresenterInitialise)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -123,6 +123,42 @@ TEST_F(PalettePresenterTest, QuantisesEveryPixelToTheNearestEntry) {
     }
 }
 
+// Every 8-bit colour, a 640 x 360 frame at a time, through the searching
+// quantiser and through the lookup: the window pixels must be the same.
+TEST_F(PalettePresenterTest, TheLookupQuantisesEveryColourLikeTheSearch) {
+    ASSERT_NO_THROW(presenter_.Initialise(kRunDir));
+    ASSERT_TRUE(presenter_.QuantisesByLookup());
+    constexpr size_t kPixels = static_cast<size_t>(kVirtualWidth) * kVirtualHeight;
+    std::vector<uint8_t> picture(kPixels * 4);
+    std::vector<uint8_t> searched(picture.size());
+    std::vector<uint8_t> looked(picture.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    for (size_t first = 0; first < (size_t{1} << 24); first += kPixels) {
+        for (size_t i = 0; i < kPixels; ++i) {
+            const size_t colour = (first + i) & 0xFFFFFF;
+            picture[i * 4] = static_cast<uint8_t>(colour);
+            picture[i * 4 + 1] = static_cast<uint8_t>(colour >> 8);
+            picture[i * 4 + 2] = static_cast<uint8_t>(colour >> 16);
+            picture[i * 4 + 3] = 255;
+        }
+        for (bool search : {true, false}) {
+            presenter_.ForceSearchQuantiser(search);
+            presenter_.BeginScene();
+            DrawScenePixels(picture);
+            presenter_.Present(kVirtualWidth, kVirtualHeight);
+            glReadPixels(0, 0, kVirtualWidth, kVirtualHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                         (search ? searched : looked).data());
+        }
+        for (size_t i = 0; i < kPixels; ++i) {
+            ASSERT_EQ((Colour{looked[i * 4], looked[i * 4 + 1], looked[i * 4 + 2]}),
+                      (Colour{searched[i * 4], searched[i * 4 + 1], searched[i * 4 + 2]}))
+                << "colour " << ((first + i) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 class PresenterFolderTest : public PalettePresenterTest {
 protected:
     void SetUp() override {
