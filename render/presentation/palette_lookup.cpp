@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace vantrel {
@@ -15,9 +16,13 @@ struct Ratio {
 
 bool LessOrEqual(const Ratio& a, const Ratio& b) { return a.num * b.den <= b.num * a.den; }
 
-// Along one line of the cube (red and green fixed) the distance to an entry
-// is c + (x - p)², c the red-green part and p the entry's channel on the
-// line. Per distinct p only the least c matters (ties: the first entry), and
+int64_t FloorDiv(const Ratio& r) {
+    const int64_t q = r.num / r.den;
+    return (r.num % r.den != 0 && r.num < 0) ? q - 1 : q;
+}
+
+// Along one line of the cube (green and blue fixed) the distance to an
+// entry is c + (x - p)², c the green-blue part and p the entry's red. Per distinct p only the least c matters (ties: the first entry), and
 // the minimum over those parabolas is their lower envelope. Between the
 // envelope's breakpoints one parabola wins strictly, so only a colour that
 // sits exactly on a breakpoint can tie, and those few colours are decided
@@ -25,7 +30,7 @@ bool LessOrEqual(const Ratio& a, const Ratio& b) { return a.num * b.den <= b.num
 class LineSolver {
 public:
     explicit LineSolver(const MasterPalette& palette) : entries_(palette.entries) {
-        for (const PaletteEntry& e : entries_) channels_.push_back(e.blue);
+        for (const PaletteEntry& e : entries_) channels_.push_back(e.red);
         std::vector<int32_t> distinct(channels_.begin(), channels_.end());
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -42,12 +47,12 @@ public:
         lineCost_.resize(entries_.size());
     }
 
-    // Fills out[x * stride] for x = 0..255 on the line of (red, green).
-    void Solve(int32_t red, int32_t green, uint8_t* out, size_t stride) {
+    // Fills out[x] for red x = 0..255 on the line of (green, blue).
+    void Solve(int32_t green, int32_t blue, uint8_t* out) {
         for (size_t i = 0; i < entries_.size(); ++i) {
-            const int32_t dr = red - entries_[i].red;
             const int32_t dg = green - entries_[i].green;
-            lineCost_[i] = dr * dr + dg * dg;
+            const int32_t db = blue - entries_[i].blue;
+            lineCost_[i] = dg * dg + db * db;
         }
         for (size_t g = 0; g < groupMembers_.size(); ++g) {
             int64_t best = std::numeric_limits<int64_t>::max();
@@ -78,13 +83,20 @@ public:
             breaks_[top] = s;
         }
 
-        size_t k = 0;
-        for (int32_t x = 0; x < static_cast<int32_t>(kPaletteCubeSide); ++x) {
-            while (k < top && breaks_[k + 1].num < x * breaks_[k + 1].den) ++k;
-            const bool onBreak = (k > 0 && x * breaks_[k].den == breaks_[k].num) ||
-                                 (k < top && x * breaks_[k + 1].den == breaks_[k + 1].num);
-            const uint32_t chosen = onBreak ? Search(x) : groupEntry_[hull_[k]];
-            out[static_cast<size_t>(x) * stride] = static_cast<uint8_t>(chosen);
+        // Colours strictly between breakpoints take their parabola's entry;
+        // a colour exactly on one is searched.
+        constexpr int64_t kLast = static_cast<int64_t>(kPaletteCubeSide) - 1;
+        for (size_t k = 0; k <= top; ++k) {
+            const int64_t first = k == 0 ? 0 : std::max<int64_t>(0, FloorDiv(breaks_[k]) + 1);
+            const int64_t last = k == top ? kLast : std::min(kLast, -FloorDiv({-breaks_[k + 1].num, breaks_[k + 1].den}) - 1);
+            if (first <= last) {
+                std::memset(out + first, static_cast<int>(groupEntry_[hull_[k]]), static_cast<size_t>(last - first + 1));
+            }
+        }
+        for (size_t k = 1; k <= top; ++k) {
+            if (breaks_[k].num % breaks_[k].den != 0) continue;
+            const int64_t x = breaks_[k].num / breaks_[k].den;
+            if (x >= 0 && x <= kLast) out[x] = static_cast<uint8_t>(Search(static_cast<int32_t>(x)));
         }
     }
 
@@ -127,11 +139,11 @@ std::vector<uint8_t> BuildNearestIndexCube(const MasterPalette& palette) {
     constexpr size_t kSide = kPaletteCubeSide;
     std::vector<uint8_t> cube(kSide * kSide * kSide);
     LineSolver solver(palette);
-    for (int32_t green = 0; green < static_cast<int32_t>(kSide); ++green) {
-        for (int32_t red = 0; red < static_cast<int32_t>(kSide); ++red) {
-            // The line runs along blue, one plane of the cube per step.
-            solver.Solve(red, green, cube.data() + static_cast<size_t>(red) + kSide * static_cast<size_t>(green),
-                         kSide * kSide);
+    uint8_t* line = cube.data();
+    for (int32_t blue = 0; blue < static_cast<int32_t>(kSide); ++blue) {
+        for (int32_t green = 0; green < static_cast<int32_t>(kSide); ++green) {
+            solver.Solve(green, blue, line);
+            line += kSide;
         }
     }
     return cube;

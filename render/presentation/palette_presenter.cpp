@@ -205,10 +205,12 @@ void PalettePresenter::Initialise(const std::filesystem::path& executableFolder)
         outputFramebuffer_ = CreateColourFramebuffer(outputTexture_);
         RequireComplete();
 
-        quantiseProgram_ = BuildPaletteProgram(ProgramKind::Search, palette_.entries.size());
-        copyProgram_ = BuildPaletteProgram(ProgramKind::Copy, palette_.entries.size());
+        // The searching program is compiled only when there is no lookup
+        // (its loop is slow to compile on software renderers).
         lookupTexture_ = CreateLookupTexture(palette_);
         if (lookupTexture_ != 0) lookupProgram_ = BuildPaletteProgram(ProgramKind::Lookup, palette_.entries.size());
+        if (lookupProgram_ == 0) quantiseProgram_ = BuildPaletteProgram(ProgramKind::Search, palette_.entries.size());
+        copyProgram_ = BuildPaletteProgram(ProgramKind::Copy, palette_.entries.size());
 
         gl.GenBuffers(1, &quadBuffer_);
         gl.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
@@ -227,6 +229,14 @@ void PalettePresenter::Initialise(const std::filesystem::path& executableFolder)
         Release();
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         throw;
+    }
+}
+
+void PalettePresenter::ForceSearchQuantiser(bool on) {
+    searchForced_ = on;
+    if (on && quantiseProgram_ == 0 && sceneFramebuffer_ != 0) {
+        quantiseProgram_ = BuildPaletteProgram(ProgramKind::Search, palette_.entries.size());
+        PresentationGl().UseProgram(0);
     }
 }
 

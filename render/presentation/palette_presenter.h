@@ -44,9 +44,10 @@ public:
     // the same pixels. The cube needs a palette of at most 256 entries and
     // 3-D textures of side 256.
     bool QuantisesByLookup() const { return lookupProgram_ != 0 && !searchForced_; }
-    // Makes Present search the palette even when the lookup exists; for
-    // comparing the two.
-    void ForceSearchQuantiser(bool on) { searchForced_ = on; }
+    // Makes Present search the palette even when the lookup exists (the
+    // searching program is compiled on first use); for comparing the two.
+    // Needs the GL context.
+    void ForceSearchQuantiser(bool on);
     const MasterPalette& Palette() const { return palette_; }
 
     static bool WindowToVirtual(const LetterboxRect& rect, int32_t windowX, int32_t windowY, float& virtualX,
