@@ -135,36 +135,51 @@ void SceneLighting::BuildInteriorLights(const std::vector<WorldPosition>& source
     }
 }
 
-SceneLighting SceneLighting::AccumulatePointLights(float x, float y, float z) const {
-    SceneLighting out = *this;
+Rgb SceneLighting::AccumulatedAmbient(float x, float y, float z) const {
+    Rgb sum = ambient;
     if (carried.radius > 0.0f && carried.strength > 0.0f) {
         const float dx = x - carried.x, dy = y - carried.y, dz = z - carried.z;
-        AddFalloff(out.ambient, dx * dx + dy * dy + dz * dz, carried.radius, carried.strength, kFlameColour);
+        AddFalloff(sum, dx * dx + dy * dy + dz * dz, carried.radius, carried.strength, kFlameColour);
     }
     for (uint32_t i = 0; i < pointLightCount && i < kMaxPointLights; ++i) {
         const PointLight& light = pointLights[i];
         if (!(light.radius > 0.0f) || !(light.strength > 0.0f)) continue;
         const float dx = x - light.x, dy = y - light.y, dz = z - light.z;
         if (light.facing[0] * dx + light.facing[1] * dy + light.facing[2] * dz < -0.3f) continue;
-        AddFalloff(out.ambient, dx * dx + dy * dy + dz * dz, light.radius, light.strength, light.colour);
+        AddFalloff(sum, dx * dx + dy * dy + dz * dz, light.radius, light.strength, light.colour);
     }
+    return sum;
+}
+
+SceneLighting SceneLighting::AccumulatePointLights(float x, float y, float z) const {
+    SceneLighting out = *this;
+    out.ambient = AccumulatedAmbient(x, y, z);
     out.pointLightCount = 0;
     out.carried.radius = 0.0f;
     return out;
 }
 
-Rgb ShadeColour(const Rgb& base, const Direction& normal, const SceneLighting& l) {
+namespace {
+
+Rgb ShadeWithAmbient(const Rgb& base, const Direction& normal, const Rgb& ambient, const SceneLighting& l) {
     const float sun = DiffuseTerm(l.sunDirection, normal) * l.sunStrength;
     const float moon = DiffuseTerm(l.moonDirection, normal) * l.moonStrength;
     Rgb out;
     for (int c = 0; c < 3; ++c) {
-        out[c] = Clamp01((l.ambient[c] + sun * l.sunColour[c] + moon * l.moonColour[c]) * base[c]);
+        out[c] = Clamp01((ambient[c] + sun * l.sunColour[c] + moon * l.moonColour[c]) * base[c]);
     }
     return out;
 }
 
+}  // namespace
+
+Rgb ShadeColour(const Rgb& base, const Direction& normal, const SceneLighting& l) {
+    return ShadeWithAmbient(base, normal, l.ambient, l);
+}
+
 Rgb SceneLighting::ShadeAt(const Rgb& base, const Direction& normal, float x, float y, float z) const {
-    return ShadeColour(base, normal, AccumulatePointLights(x, y, z));
+    // Same as ShadeColour of the accumulated copy, without copying the lights.
+    return ShadeWithAmbient(base, normal, AccumulatedAmbient(x, y, z), *this);
 }
 
 Rgb SceneLighting::ShadeSprite(const Rgb& base, float x, float y, float z) const {

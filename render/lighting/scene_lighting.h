@@ -77,6 +77,8 @@ struct SceneLighting {
     // at (x, y, z) (world x, local height, world z), with no point lights and
     // the carried light off: shading with it is per face.
     SceneLighting AccumulatePointLights(float x, float y, float z) const;
+    // Just the accumulated ambient of AccumulatePointLights.
+    Rgb AccumulatedAmbient(float x, float y, float z) const;
     // ShadeColour with the lights accumulated at the position.
     Rgb ShadeAt(const Rgb& base, const Direction& normal, float x, float y, float z) const;
     // A camera-facing sprite: lit as if it faced straight up, with the sun

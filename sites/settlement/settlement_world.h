@@ -104,6 +104,12 @@ public:
     // 0 none, 1 trodden ground, 2 paved.
     int StreetSurfaceAt(const WorldPosition& p) const override;
     bool IsOnQuayOrPier(const WorldPosition& p, float margin) const;
+    // Whether a street lamp may stand at `spot` in settlement
+    // `settlementIndex`: not on a quay or pier, the central square, a
+    // carriage-stop pad, a yard, a farm field, a street, a city gate, a
+    // building or paddock, or a door path. False for an index outside the
+    // settlement list. The lamp placement and the street-lamp tests share it.
+    bool IsLampSpotClear(int32_t settlementIndex, const WorldPosition& spot) const;
     // True when a prop of this radius (or half this width when the radius is
     // not positive) would stand on settlement ground.
     bool IsPlacementBlocked(const WorldPosition& p, float radius, float width) const;

@@ -111,13 +111,16 @@ TEST(StreetLamps, LampSpotClearKeepsOffStreetsBuildingsAndDoorPaths) {
         {"on a carriage pad's margin", -40.0 + 8.3, 40.0, false},
         {"past a carriage pad's margin", -40.0 + 8.5, 40.0, true},
         {"within 2.2 of a building", 30.0 + 5.1, -20.0, false},
+        {"2.19 beyond the half width", 30.0 + 3.0 + 2.19, -20.0, false},
+        {"2.2 beyond the half width", 30.0 + 3.0 + 2.2, -20.0, true},
+        {"1.99 from the door path", 30.0 + 1.99, -27.0, false},
         {"on the door path", 31.9, -27.0, false},
         {"beside the door path", 33.3, -27.0, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsLampSpotClear(world, 0, PositionAtWorld(c.x, c.z, 0.0f)), c.clear) << c.name;
+        EXPECT_EQ(world.IsLampSpotClear(0, PositionAtWorld(c.x, c.z, 0.0f)), c.clear) << c.name;
     }
-    EXPECT_FALSE(IsLampSpotClear(world, 1, PositionAtWorld(45.0, -40.0, 0.0f)));
+    EXPECT_FALSE(world.IsLampSpotClear(1, PositionAtWorld(45.0, -40.0, 0.0f)));
 }
 
 TEST(StreetLamps, CityLampsStandOnStreetCellsBesideYards) {

@@ -1,0 +1,58 @@
+#include "render/scene/lit_box.h"
+
+#include <cmath>
+
+#include "render/scene/geometry_sink.h"
+
+namespace vantrel {
+
+void EmitLitBox(const LitBoxShape& b, float bottom, const Rgb& base, const SceneLighting& lighting, const Mat3& normals,
+                const Vec3& origin, BoxTexturing texturing, float yawDegrees, GeometrySink& sink) {
+    const Rgb tinted{base[0] * 0.78f, base[1] * 0.77f, base[2] * 0.72f};
+    const float w = (b.x1 - b.x0) / 2.0f, d = (b.z1 - b.z0) / 2.0f, h = (b.top - bottom) / 2.0f;
+    const float yaw = yawDegrees * 0.017453292f;
+    const float cy = std::cos(yaw), sy = std::sin(yaw);
+    const bool perVertex = lighting.pointLightCount > 0 || lighting.carried.radius > 0.0f;
+    struct Corner {
+        float u, v, x, y, z;
+    };
+    struct Face {
+        Direction n;
+        Corner c[4];
+    };
+    const Face faces[6] = {
+        {{0, 0, 1}, {{0, 0, b.x0, bottom, b.z1}, {w, 0, b.x1, bottom, b.z1}, {w, h, b.x1, b.top, b.z1}, {0, h, b.x0, b.top, b.z1}}},
+        {{0, 0, -1}, {{0, 0, b.x1, bottom, b.z0}, {w, 0, b.x0, bottom, b.z0}, {w, h, b.x0, b.top, b.z0}, {0, h, b.x1, b.top, b.z0}}},
+        {{-1, 0, 0}, {{0, 0, b.x0, bottom, b.z0}, {d, 0, b.x0, bottom, b.z1}, {d, h, b.x0, b.top, b.z1}, {0, h, b.x0, b.top, b.z0}}},
+        {{1, 0, 0}, {{0, 0, b.x1, bottom, b.z1}, {d, 0, b.x1, bottom, b.z0}, {d, h, b.x1, b.top, b.z0}, {0, h, b.x1, b.top, b.z1}}},
+        {{0, 1, 0}, {{0, 0, b.x0, b.top, b.z0}, {w, 0, b.x1, b.top, b.z0}, {w, d, b.x1, b.top, b.z1}, {0, d, b.x0, b.top, b.z1}}},
+        {{0, -1, 0}, {{0, 0, b.x0, bottom, b.z0}, {w, 0, b.x1, bottom, b.z0}, {w, d, b.x1, bottom, b.z1}, {0, d, b.x0, bottom, b.z1}}},
+    };
+    sink.Begin(Primitive::Quads);
+    for (int f = 0; f < (bottom != 0.0f ? 6 : 5); ++f) {
+        const Face& face = faces[f];
+        const Direction turned = normals.TransformDirection(face.n);
+        const Rgb faceColour = ShadeColour(tinted, turned, lighting);
+        for (const Corner& c : face.c) {
+            float u = c.u, v = c.v;
+            if (texturing == BoxTexturing::Stretched) {
+                u = std::fabs(face.n[2]) > 0.5f ? (c.x - b.x0) / (b.x1 - b.x0) : (c.z - b.z0) / (b.z1 - b.z0);
+                v = (c.y - bottom) / (b.top - bottom);
+            } else if (texturing == BoxTexturing::WorldAligned) {
+                const float wx = c.x * cy + c.z * sy + origin.x;
+                const float wz = c.z * cy - c.x * sy + origin.z;
+                u = std::fabs(sy * face.n[2] + cy * face.n[0]) > 0.5f ? wz / 3.0f : wx / 3.0f;
+                v = std::fabs(face.n[1]) > 0.5f ? wz / 3.0f : (c.y + origin.y) / 3.0f;
+            }
+            Rgb colour = faceColour;
+            if (perVertex) {
+                colour = lighting.ShadeAt(tinted, turned, origin.x + c.x * cy + c.z * sy, origin.y + c.y,
+                                          origin.z - c.x * sy + c.z * cy);
+            }
+            sink.Vertex(colour, u, v, {c.x, c.y, c.z});
+        }
+    }
+    sink.End();
+}
+
+}  // namespace vantrel

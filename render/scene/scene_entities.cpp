@@ -1,0 +1,308 @@
+#include "render/scene/scene_entities.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "actors/art/sprite_keys.h"
+#include "content/catalogue/decoration_lookup.h"
+#include "content/catalogue/texture_pack_manifest.h"
+#include "core/tuning/actor_tuning.h"
+#include "core/world/world.h"
+#include "core/world/world_effects.h"
+#include "render/effects/visual_effects.h"
+#include "render/far/far_fade.h"
+#include "render/resources/render_resources.h"
+#include "render/scene/building_exterior_drawing.h"
+#include "render/scene/geometry_sink.h"
+#include "render/scene/lit_box.h"
+#include "sites/settlement/settlement_entity.h"
+#include "streaming/streamer/tile_streamer.h"
+
+namespace vantrel {
+namespace {
+
+constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
+
+bool IsCulledBySize(const std::string& id) {
+    return id == "port_dock" || id == "world_window" || id == "world_window_frame" || id == "world_dressing_table";
+}
+
+// A texture of the texture pack is stretched once over each face of a box.
+bool IsPackTexture(const std::string& name) {
+    static const std::unordered_set<std::string> aliases = [] {
+        std::unordered_set<std::string> out;
+        for (const TexturePackEntry& e : TexturePackManifest()) out.insert(e.alias);
+        return out;
+    }();
+    return aliases.count(name) != 0;
+}
+
+float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// Right vector of an upright billboard at p facing the camera.
+void SpriteRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz) {
+    const float dx = pose.x - p.x, dz = pose.z - p.z;
+    const float len = std::sqrt(dx * dx + dz * dz);
+    if (len < 0.00001f) {
+        const float yaw = pose.yaw * 0.017453292f;
+        rx = -std::cos(yaw);
+        rz = std::sin(yaw);
+        return;
+    }
+    rx = dz / len;
+    rz = -dx / len;
+}
+
+float BuildingRadius(const SettlementEntity& s) {
+    float r = Length(s.scale) / 2.0f + 2.0f;
+    const float h = s.Building().height;
+    for (const BuildingWing& w : s.Wings()) {
+        const float dx = std::fabs(w.x) + w.width / 2.0f;
+        const float dz = std::fabs(w.z) + w.depth / 2.0f;
+        const float dy = std::max(w.wallHeight + w.roofHeight - h / 2.0f, h / 2.0f) + 2.0f;
+        r = std::max(r, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    return r;
+}
+
+float EffectsClock(const World& world) {
+    const auto* block = dynamic_cast<const EffectsBlock*>(world.effects.get());
+    return block != nullptr ? block->clock : 0.0f;
+}
+
+}  // namespace
+
+float HorseFacingShare(int facing) {
+    static constexpr float kVisible[8] = {410.0f, 410.0f, 405.0f, 420.0f, 402.5f, 408.5f, 398.5f, 405.5f};
+    return kVisible[((facing % 8) + 8) % 8] / 443.5f;
+}
+
+uint32_t DrawSceneEntities(const World& world, const Entity* camera, const CameraPose& pose, const ViewVolume& volume,
+                       const SceneLighting& lighting, RenderResources& resources) {
+    (void)camera;
+    const TileCoord cameraTile = camera != nullptr ? camera->position.Tile() : TileCoord{};
+    GlGeometrySink sink(resources);
+    uint32_t drawn = 0;
+    for (const auto& owned : world.Entities()) {
+        Entity& e = *owned;
+        if (e.retired || e.visual.kind == 0) continue;
+        const EntityVisual visual = CreatureTuningSnapshot(e);
+        Vec3 p;
+        if (!e.position.InTileFrame(cameraTile, p)) continue;
+        const int kind = visual.kind;
+        if (IsCulledBySize(e.definitionId) && !IsInViewCone(volume, p, Length(e.scale) / 2.0f)) continue;
+        const auto* building = kind == kVisualKindSettlementStructure ? dynamic_cast<const SettlementEntity*>(&e) : nullptr;
+        if (building != nullptr && !IsInViewCone(volume, p, BuildingRadius(*building))) continue;
+        const bool sprite = kind == 6 || kind == 7;
+        const bool isFlame = e.definitionId == "night_lamp_flame";
+        const float anchor = 0.0f;
+        if (sprite) {
+            const float centreY = p.y + visual.spriteOffsetY + anchor + (0.5f - anchor) * visual.spriteHeight;
+            if (!IsInViewCone(volume, {p.x, centreY, p.z}, std::hypot(visual.spriteWidth, visual.spriteHeight) / 2.0f)) {
+                continue;
+            }
+        }
+        if (isFlame && !(lighting.nightLightFactor > 0.0f)) continue;
+
+        const float wx = static_cast<float>(e.position.WorldX());
+        const float wz = static_cast<float>(e.position.WorldZ());
+        const float wy = e.position.localY;
+        const SceneLighting local = lighting.AccumulatePointLights(wx, wy, wz);
+        const Mat3 normals = Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z);
+
+        glPushMatrix();
+        glTranslatef(p.x, p.y, p.z);
+        if (!sprite) {
+            glRotatef(e.roll, 0, 0, 1);
+            glRotatef(e.yaw, 0, 1, 0);
+            glRotatef(e.pitch, 1, 0, 0);
+            if (kind != 1 && kind != 8 && kind != 9) glScalef(e.scale.x, e.scale.y, e.scale.z);
+        }
+        std::string texture = visual.material;
+        int facing = 0;
+        float share = 1.0f;
+        if (isFlame) {
+            texture = VfxFrameTextureName(0, VfxFrameAt(0, EffectsClock(world)));
+        } else if (kind == 7) {
+            const Vec3 toCamera{pose.x - p.x, pose.y - p.y, pose.z - p.z};
+            facing = SpriteFacingIndex(visual.spriteFacing, toCamera, e.visual.spriteState);
+            if (visual.spriteSet == "horse") {
+                texture = "horse_idle";
+                share = HorseFacingShare(facing);
+            } else {
+                texture = CreatureSpriteKey(visual.spriteSet, visual.animationClip, visual.animationTime, facing);
+            }
+        }
+        const GLuint id = resources.TextureByName(texture);
+        glBindTexture(GL_TEXTURE_2D, id);
+        if (id == 0) {
+            glDisable(GL_TEXTURE_2D);
+        } else {
+            glEnable(GL_TEXTURE_2D);
+        }
+
+        if (building != nullptr) {
+            SetStippleOpacity(BuildingFadeAlpha(building->Building().id), true);
+            DrawSettlementEntity(*building, resources, lighting);
+            glDisable(GL_POLYGON_STIPPLE);
+        } else if (sprite) {
+            float rx = 0.0f, rz = 0.0f;
+            SpriteRight(pose, p, rx, rz);
+            const DecorationAsset* asset = FindDecorationAsset(visual.material);
+            const float w = visual.spriteWidth;
+            const float s = asset != nullptr ? (0.5f - asset->pivot_x) * w : 0.0f;
+            const float h = visual.spriteHeight * share;
+            const Vec3 at{rx * s, visual.spriteOffsetY + anchor, rz * s};
+            Rgb colour = kWhite;
+            if (!isFlame) {
+                colour = kind == 6 ? ShadeColour({visual.tint[0], visual.tint[1], visual.tint[2]}, {0, 1, 0}, local)
+                                   : lighting.ShadeSprite({visual.tint[0], visual.tint[1], visual.tint[2]}, wx,
+                                                          wy + e.scale.y / 2.0f, wz);
+            }
+            float u0 = 0.0f, u1 = 1.0f, v0 = 0.0f, v1 = 1.0f;
+            if (kind == 7 && visual.spriteSet == "horse") {
+                const int column = facing % 4, row = facing / 4;
+                u0 = column / 4.0f, u1 = (column + 1) / 4.0f;
+                v0 = (2.0f - row - share) / 2.0f, v1 = (2.0f - row) / 2.0f;
+            }
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.5f);
+            glColor4f(colour[0], colour[1], colour[2], 1.0f);
+            const float hw = w / 2.0f;
+            glBegin(GL_QUADS);
+            glTexCoord2f(u0, v0), glVertex3f(at.x - rx * hw, at.y - anchor * h, at.z - rz * hw);
+            glTexCoord2f(u0, v1), glVertex3f(at.x - rx * hw, at.y + (1.0f - anchor) * h, at.z - rz * hw);
+            glTexCoord2f(u1, v1), glVertex3f(at.x + rx * hw, at.y + (1.0f - anchor) * h, at.z + rz * hw);
+            glTexCoord2f(u1, v0), glVertex3f(at.x + rx * hw, at.y - anchor * h, at.z + rz * hw);
+            glEnd();
+            glDisable(GL_ALPHA_TEST);
+            glDisable(GL_BLEND);
+        } else if (kind == 2) {
+            const int n = std::max(1, static_cast<int>(std::ceil(e.scale.x / 4.0f)));
+            const int m = std::max(1, static_cast<int>(std::ceil(e.scale.z / 4.0f)));
+            const Direction normal = normals.TransformDirection({0, 1, 0});
+            const Rgb base{0.67f, 0.71f, 0.69f};
+            glBegin(GL_QUADS);
+            for (int i = 0; i < m; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    const float us[4] = {static_cast<float>(j) / n, static_cast<float>(j + 1) / n,
+                                         static_cast<float>(j + 1) / n, static_cast<float>(j) / n};
+                    const float vs[4] = {static_cast<float>(i) / m, static_cast<float>(i) / m,
+                                         static_cast<float>(i + 1) / m, static_cast<float>(i + 1) / m};
+                    for (int k = 0; k < 4; ++k) {
+                        const Rgb c = lighting.ShadeAt(base, normal, wx + (us[k] - 0.5f) * e.scale.x, wy,
+                                                       wz + (vs[k] - 0.5f) * e.scale.z);
+                        glColor3f(c[0], c[1], c[2]);
+                        glTexCoord2f(us[k] * e.scale.x / 2.0f, vs[k] * e.scale.z / 2.0f);
+                        glVertex3f(us[k] - 0.5f, 0.0f, vs[k] - 0.5f);
+                    }
+                }
+            }
+            glEnd();
+        } else if (kind == 1) {
+            const LitBoxShape box{-e.scale.x / 2.0f, -e.scale.z / 2.0f, e.scale.x / 2.0f, e.scale.z / 2.0f, e.scale.y / 2.0f};
+            const BoxTexturing texturing = IsPackTexture(texture)  ? BoxTexturing::Stretched
+                                           : visual.spriteFlag ? BoxTexturing::WorldAligned
+                                                               : BoxTexturing::PerFace;
+            EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting, normals, {wx, wy, wz}, texturing, e.yaw, sink);
+        } else if (kind != 9) {
+            const Rgb base = kind == 3 ? Rgb{0.94f, 0.57f, 0.23f} : Rgb{visual.tint[0], visual.tint[1], visual.tint[2]};
+            EmitLitBox(LitBoxShape{}, -0.5f, base, local, normals, {}, IsPackTexture(texture)
+                                                                        ? BoxTexturing::Stretched
+                                                                        : BoxTexturing::PerFace,
+                       0.0f, sink);
+        }
+
+        if (e.definitionId == "world_window" && lighting.nightLightFactor > 0.0f) {
+            const GLuint glass = resources.TextureByName(visual.material + "/night_glass");
+            if (glass != 0) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, glass);
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GREATER, 0.001f);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthFunc(GL_LEQUAL);
+                glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);
+                const float hx = e.scale.x / 2.0f, hy = e.scale.y / 2.0f;
+                glBegin(GL_QUADS);
+                for (float z : {-(e.scale.z / 2.0f + 0.001f), e.scale.z / 2.0f + 0.001f}) {
+                    glTexCoord2f(0, 0), glVertex3f(-hx, -hy, z);
+                    glTexCoord2f(1, 0), glVertex3f(hx, -hy, z);
+                    glTexCoord2f(1, 1), glVertex3f(hx, hy, z);
+                    glTexCoord2f(0, 1), glVertex3f(-hx, hy, z);
+                }
+                glEnd();
+                glDepthFunc(GL_LESS);
+                glDisable(GL_ALPHA_TEST);
+                glDisable(GL_BLEND);
+            }
+        }
+        glPopMatrix();
+        ++drawn;
+    }
+    return drawn;
+}
+
+uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, const CameraPose& pose,
+                         const ViewVolume& volume, const SceneLighting& lighting, RenderResources& resources) {
+    if (tiles.Macro() == nullptr) return 0;
+    uint32_t drawn = 0;
+    const TileCoord cameraTile = camera != nullptr ? camera->position.Tile() : TileCoord{};
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    const Rgb colour = ShadeColour(kWhite, {0, 1, 0}, lighting);
+    glColor4f(colour[0], colour[1], colour[2], 1.0f);
+    const float limits[4] = {100.0f, 160.0f, 220.0f, volume.farDistance};
+    for (uint64_t layer = 0; layer < 4; ++layer) {
+        const std::vector<GLuint>& textures = resources.FoliageList(layer);
+        const uint32_t assets = FloraPickListSize(layer);
+        if (assets == 0) continue;
+        for (uint32_t j = 0; j < assets; ++j) {
+            glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
+            const DecorationAsset* asset = FloraPickListEntry(layer, j);
+            for (const auto& [coord, tile] : tiles.ResidentTiles()) {
+                if (layer == 3) SetStippleOpacity(TileFadeAlpha(coord), true);
+                glBegin(GL_QUADS);
+                for (const FloraInstance& f : tile.flora[layer].instances) {
+                    if (f.variant != j) continue;
+                    Vec3 p;
+                    if (!f.position.InTileFrame(cameraTile, p)) continue;
+                    const float w = f.width, h = f.height;
+                    const float dx = p.x - pose.x, dz = p.z - pose.z;
+                    const float reach = w / 2.0f + limits[layer];
+                    if (dx * dx + dz * dz > reach * reach) continue;
+                    float rx = 0.0f, rz = 0.0f;
+                    SpriteRight(pose, p, rx, rz);
+                    if (asset != nullptr) {
+                        p.y -= (1.0f - asset->pivot_y) * h;
+                        const float shift = (0.5f - asset->pivot_x) * w;
+                        p.x += rx * shift;
+                        p.z += rz * shift;
+                    }
+                    if (!IsInViewCone(volume, {p.x, p.y + h / 2.0f, p.z}, std::hypot(w, h) / 2.0f)) continue;
+                    const float hw = w / 2.0f;
+                    ++drawn;
+                    glTexCoord2f(0, 0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
+                    glTexCoord2f(0, 1), glVertex3f(p.x - rx * hw, p.y + h, p.z - rz * hw);
+                    glTexCoord2f(1, 1), glVertex3f(p.x + rx * hw, p.y + h, p.z + rz * hw);
+                    glTexCoord2f(1, 0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
+                }
+                glEnd();
+                if (layer == 3) glDisable(GL_POLYGON_STIPPLE);
+            }
+        }
+    }
+    glDisable(GL_ALPHA_TEST);
+    return drawn;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/world/entity.h"
+#include "render/lighting/scene_lighting.h"
+#include "render/scene/camera_pose.h"
+#include "render/sky/sky_state.h"
+
+namespace vantrel {
+
+class PalettePresenter;
+class RenderResources;
+struct SkySprites;
+class TileStreamer;
+class World;
+
+// What one frame of the world scene reads besides the world, the streamer,
+// the sky and the lighting: the game's state as the frame routine sees it.
+struct WorldSceneInputs {
+    EntityID cameraEntity = 0;  // the player's body in the current space
+    bool interior = false;
+    bool playerInWater = false;  // the body is under the water surface
+    bool swimming = false;
+    float cameraBob = 0.0f;      // the first-person head bob, metres
+    int graphicsLevel = 1;       // distant terrain 0 off, 1 balanced, 2 full
+    bool gameRunning = true;
+    bool mouseLook = false;      // the crosshair shows
+    float crosshairRow = 180.0f;  // row on the 640 x 360 target
+    float damageFlashAlpha = 0.0f;
+    Rgb horseTint{1.0f, 1.0f, 1.0f};
+    std::function<void(const Rgb& tint)> drawFirstPersonOverlay;  // the horse's head while riding
+};
+
+// Counters of one frame, for measuring.
+struct WorldSceneStats {
+    uint32_t terrainTiles = 0;
+    uint32_t vertices = 0;  // terrain vertices sent in immediate mode
+    uint32_t entities = 0;  // entities drawn
+    uint32_t flora = 0;     // flora sprites drawn
+    float viewDistance = 0.0f;
+};
+
+// The colour under water at eye depth `depth` metres: darker with depth and
+// at night, bluer or greener with the "water_tint" tuning t.
+Rgb UnderwaterColour(float daylight, float depth, float tint);
+
+// Linear fog limits of an outdoor frame: far terrain inactive, 250/360 of the
+// view distance to it; active, from the view distance and haze, closing in
+// under heavy cloud.
+void OutdoorFogRange(bool farActive, float viewDistance, float cloudCover, float haze, bool vivid, float& start,
+                     float& end);
+
+// Draws the 3-D view of the current space into the scene target: camera,
+// underwater tint, sky, fog, projection, near terrain tiles, harbour boats
+// and carriages, static boxes, entities, wilderness flora, water, the
+// first-person overlay, the damage flash and, in the 2-D UI projection it
+// leaves installed, the crosshair. Main thread only.
+WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkyState& sky, const SceneLighting& lighting,
+                               const WorldSceneInputs& inputs, const PalettePresenter* presenter,
+                               const SkySprites* sprites, RenderResources& resources);
+
+}  // namespace vantrel
