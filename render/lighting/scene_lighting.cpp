@@ -151,6 +151,25 @@ Rgb SceneLighting::AccumulatedAmbient(float x, float y, float z) const {
     return sum;
 }
 
+void SceneLighting::SetCarriedTorch(const WorldPosition& body, float pitch, float yaw, float clock) {
+    const double p = static_cast<double>(pitch) * 0.017453292519943295;
+    const double y = static_cast<double>(yaw) * 0.017453292519943295;
+    const double forwardX = std::sin(y) * std::cos(p);
+    const double forwardZ = -std::cos(y) * std::cos(p);
+    carried.x = static_cast<float>(body.WorldX() + 0.35 * forwardX + 0.25 * -std::cos(y));
+    carried.z = static_cast<float>(body.WorldZ() + 0.35 * forwardZ + 0.25 * -std::sin(y));
+    carried.y = body.localY + 0.15f;
+    carried.radius = 10.0f;
+    carried.strength = 1.15f + 0.04f * std::sin(13.0f * clock);
+}
+
+void SceneLighting::ApplyWaterTint(float s) {
+    for (Rgb* colour : {&ambient, &sunColour, &moonColour}) {
+        (*colour)[0] *= 1.0f - s;
+        (*colour)[1] *= 1.0f - 0.25f * s;
+    }
+}
+
 SceneLighting SceneLighting::AccumulatePointLights(float x, float y, float z) const {
     SceneLighting out = *this;
     out.ambient = AccumulatedAmbient(x, y, z);

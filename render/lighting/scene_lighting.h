@@ -73,6 +73,14 @@ struct SceneLighting {
     // night-light factor is 0.
     void AddNightLights(const World& world, const WorldPosition& viewer);
 
+    // The torch in the player's hands: radius 10, strength 1.15 + 0.04
+    // sin(13 clock), 0.35 ahead along the view, 0.25 to the side and 0.15 up
+    // from the body (angles in degrees, clock the world's effects clock).
+    void SetCarriedTorch(const WorldPosition& body, float pitch, float yaw, float clock);
+    // Under water: red of the ambient, sun and moon times 1 - s, green times
+    // 1 - 0.25 s (s the "water_tint_strength" tuning).
+    void ApplyWaterTint(float strength);
+
     // A copy whose ambient includes the carried light and the point lights
     // at (x, y, z) (world x, local height, world z), with no point lights and
     // the carried light off: shading with it is per face.

@@ -198,6 +198,23 @@ TEST(SceneLighting, NightLightsFromWindowsAndFlames) {
     EXPECT_EQ(again.pointLightCount, 2u);
 }
 
+TEST(SceneLighting, CarriedTorchAndWaterTint) {
+    SceneLighting l = ComputeSceneLighting(SkyAt(1.0f));
+    l.SetCarriedTorch({1, 0, 10.0f, 2.0f, 0.0f}, 0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(l.CarriedLightOn());
+    EXPECT_FLOAT_EQ(l.carried.radius, 10.0f);
+    EXPECT_FLOAT_EQ(l.carried.strength, 1.15f);
+    EXPECT_FLOAT_EQ(l.carried.x, 138.0f - 0.25f);  // yaw 0 looks toward -z; the torch is held to the left
+    EXPECT_FLOAT_EQ(l.carried.z, -0.35f);
+    EXPECT_FLOAT_EQ(l.carried.y, 2.15f);
+
+    l.ApplyWaterTint(0.5f);
+    EXPECT_FLOAT_EQ(l.ambient[0], 0.34f * 0.5f);
+    EXPECT_FLOAT_EQ(l.ambient[1], 0.36f * 0.875f);
+    EXPECT_FLOAT_EQ(l.ambient[2], 0.39f);
+    EXPECT_FLOAT_EQ(l.moonColour[0], 0.3f);
+}
+
 TEST(SceneLighting, NormalMatrixRotatesAndScales) {
     const Mat3 yaw90 = Mat3::NormalMatrix(0.0f, 90.0f, 0.0f, 1.0f, 1.0f, 1.0f);
     const Direction front = yaw90.TransformDirection({0.0f, 0.0f, -1.0f});
