@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         poses.push_back(sea);
         // A ride east across the boundary between two open-country tiles.
         WorldPosition ride = open;
-        ride.localX = 40.0f;
+        ride.localX = 58.0f;  // 8 m/s for 100 frames at 60 fps: the boundary at 64 comes after 45 frames
         Pose riding{"riding", ride, 90.0f, 12.0f};
         riding.riding = true;
         riding.eyeHeight = 2.6f;
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
             for (int frame = 0; frame < frameCount; ++frame) {
                 Entity* camera = world.FindEntity(cameraId);
                 if (pose.riding) {
-                    // 8 m/s east: 100 frames at 60 fps cross the boundary at local x 64.
+                    // 8 m/s east, 1/60 s a frame.
                     WorldPosition p = camera->position;
                     p.Offset({8.0f / 60.0f, 0.0f, 0.0f});
                     p.Normalize();
