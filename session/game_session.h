@@ -11,6 +11,7 @@
 
 #include "actors/allies/summoned_ally.h"
 #include "actors/creatures/creature_kind.h"
+#include "actors/player/effect_hooks.h"
 #include "actors/player/player_combat_state.h"
 #include "actors/player/player_locomotion.h"
 #include "core/math/world_position.h"
@@ -181,8 +182,6 @@ public:
     void CloseBed();
     // Closes the open container.
     void CloseContainer();
-    // Stops what the player is doing (the block key's hold, so far).
-    void CancelPlayerActions();
 
     // Standing (game_session_standing.cpp).
 
@@ -476,7 +475,63 @@ public:
     // clamp((level - 5) / 95, 0, 1) of the character's skill.
     float PlayerSkillShare(SkillId skill) const;
 
-    // Damage (game_session_damage.cpp).
+    // Combat actions (game_session_combat.cpp). Each input is first offered
+    // to the LAN action hook and does nothing else when one is installed.
+
+    // The attack key went down: the first press with a sheathed weapon
+    // draws it; a press during a strike or recovery waits in the queue.
+    void PressAttack();
+    // The attack key went up: releases the charge or the bow.
+    void ReleaseAttack();
+    void SetBlockHeld(bool held);
+    void ToggleWeaponSheathed();
+    // Stops movement and every running player action but a cast; called
+    // whenever play is interrupted.
+    void CancelPlayerActions();
+    // One step of the action state machine: timers, the lunge, charging,
+    // the impact of the running strike or shot, recovery and the queue.
+    void UpdateCombatActions(float dt);
+    // Picks the striking weapon or fist and copies its profile.
+    void SelectActiveWeapon();
+    bool IsDualWielding() const;
+    // "Dual Wield", "<weapon> / <class>" or "Hand-to-Hand".
+    std::string CombatStanceText() const;
+
+    // Strikes and shots (game_session_strikes.cpp).
+
+    // Starts a melee strike (fraction -1) or a bow shot (the draw fraction):
+    // fatigue, damage and timing. False after a refusal, shown as the
+    // combat message, with nothing spent.
+    bool BeginStrike(bool power, float fraction);
+
+    // The bow and the player's projectiles (game_session_projectiles.cpp).
+
+    // The current aim spread in degrees, 0.2 to 10.
+    float BowSpreadDegrees() const;
+    // Takes one arrow from the inventory; "No compatible arrows." otherwise.
+    bool ConsumeArrow();
+    // Turns the direction by a random amount within the aim spread and
+    // shows the spread.
+    Vec3 ApplyBowSpread(const Vec3& direction);
+    // The bow's On Strike effects, paying their charge; empty when it has
+    // none or too little charge.
+    std::vector<SpellEffect> ArrowStrikeEffects(uint64_t bowItemId);
+    // Looses an arrow along the player's view.
+    void LaunchArrow();
+    // Drops the player's pending strike and every player projectile of the
+    // current level; called on a change of space.
+    void RemovePlayerProjectiles();
+
+    // Damage (game_session_damage.cpp, game_session_creature_damage.cpp).
+
+    // A hit by the player on a creature or townsperson of the current level.
+    // True when it was applied (and, on a kill, the corpse exists).
+    bool DamageCreature(EntityID entityId, int32_t damage);
+    // The impact of a melee strike along the player's view within `range`.
+    void ResolveStrikeRay(int32_t damage, float range);
+    // Fills the corpse of a killed creature, all or nothing; true when it
+    // exists afterwards or the creature leaves none.
+    bool CreateCorpseContainer(const CreatureEntity& creature);
 
     // A hit on the player: `attackerKey` is the attacker's persistent key (0
     // for falls, drowning and other harm), `attackerId` its entity in the
@@ -648,6 +703,7 @@ public:
     PlayerLocomotion locomotion;
     PlayerCombatState combat;
     uint64_t lastAttackerKey = 0;  // the attacker of the last hit that reached the player
+    EffectHooks effectHooks;       // the renderer's effects of the current level; empty: none shown
 
 private:
     void Log(const std::string& line) const {
@@ -714,6 +770,9 @@ EntityID CreatePlayerEntity(World& level);
 // standing at `position` facing 180 degrees. Throws std::runtime_error when
 // the character art lacks the swordsman's set.
 EntityID SpawnTestDummy(World& level, const WorldPosition& position);
+
+// The arrows (item "arrow") the player carries.
+uint32_t CountCarriedArrows(const GameSession& session);
 
 // The largest magnitude of `kind` among the worn items' constant-effect
 // enchantments; 0 when none.

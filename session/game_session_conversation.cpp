@@ -189,12 +189,4 @@ void GameSession::CloseContainer() {
     openContainer = 0;
 }
 
-void GameSession::CancelPlayerActions() {
-    if (lanActionHook) {
-        lanActionHook("clear", 0);
-        return;
-    }
-    blockHeld = false;
-}
-
 }  // namespace vantrel
