@@ -103,6 +103,8 @@ TEST(PlayerCombat, SwordStrikeOnACreatureAtArmsLength) {
     const EntityID dummy = SpawnTestDummy(session->world, Ahead(1.5f));
     Give(*session, "iron_sword", 1, true);
     ASSERT_TRUE(session->SetSkillLevel(session->EquippedItemDefinition(0)->weaponProfile->governingSkill, 5));
+    session->profile.identitySign = 4;  // Eagle: no innate Strength
+    ASSERT_EQ(session->profile.EffectiveAttribute(0, 0), 10);
 
     session->PressAttack();  // the first press only draws
     EXPECT_TRUE(session->weaponDrawn);
@@ -191,6 +193,7 @@ TEST(PlayerBow, ArrowHitsTheFirstCreatureInLine) {
     const EntityID near = SpawnTestDummy(session->world, Ahead(5.0f));
     const EntityID far = SpawnTestDummy(session->world, Ahead(8.0f));
     session->weaponDrawn = true;
+    Body(*session).pitch = 5.0f;  // into the dummies' bodies, clear of the ground
     session->PressAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::Drawing);
     Step(*session, 20);

@@ -45,6 +45,9 @@ EntityID SpawnWolf(GameSession& session, float z, uint64_t key) {
     session.world.AddEntity(std::move(wolf));
     ref.Bind(session.world, 0, {}, SpawnProfile{}, -1);
     ref.Configure(CreatureKind::Wolf, DefaultCreatureProfile(CreatureKind::Wolf), {});
+    // An encounter, so that its health is remembered between visits.
+    ref.encounter = true;
+    session.level.encounterNumbers[key] = 1;
     return ref.id;
 }
 
@@ -76,6 +79,7 @@ TEST(PlayerDamage, BlockThenArmourTakeTheirShares) {
     };
     for (const Case& c : cases) {
         auto session = Arena();
+        session->profile.identitySign = 4;  // Eagle: no innate Strength or Endurance
         for (const SkillId skill : {kSkillBlock, kSkillUnarmoured, kSkillLightArmour, kSkillHeavyArmour})
             ASSERT_TRUE(session->SetSkillLevel(skill, 5));
         if (c.mainHand) Equip(*session, c.mainHand);
