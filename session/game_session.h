@@ -14,6 +14,7 @@
 #include "actors/player/effect_hooks.h"
 #include "actors/player/player_combat_state.h"
 #include "actors/player/player_locomotion.h"
+#include "core/math/tile_coord.h"
 #include "core/math/world_position.h"
 #include "core/time/game_clock.h"
 #include "core/world/entity.h"
@@ -51,6 +52,8 @@ class WorldHistory;
 class WorldSites;
 struct ItemDefinition;
 struct SettlementBuilding;
+struct CreatureSpawnRecord;
+struct DungeonLayout;
 struct SpaceKey;
 struct WorldItemRecord;
 
@@ -614,6 +617,42 @@ public:
     // Where the world map marks the quest: its target building or dungeon,
     // else the giver's building.
     WorldPosition QuestMarkerPosition(const Quest& quest);
+    // Encounters and saved creatures (game_session_encounters.cpp).
+
+    // What the creatures admitted to one tile have used of its budget: at
+    // most 4 new tiered creatures costing at most 16 in all.
+    struct TileEncounterBudget {
+        int32_t count = 0;
+        int32_t cost = 0;
+    };
+
+    // A creature's tier, 1 to 5: its record's, else its lowest tier mark,
+    // else a roll weighted by the player's level, marked at once (1, and no
+    // mark, while the marks are full).
+    uint32_t EncounterTier(uint64_t creatureKey);
+    // The creatures of a dungeon layout that may appear now: the remembered
+    // ones always, new ones while their room has admitted fewer than 4
+    // costing at most 12 in all. New creatures get their tier mark here.
+    std::vector<CreatureSpawnRecord> ListLevelEncounters(const DungeonLayout& layout);
+    // Spawns the current dungeon interior's encounters into its World,
+    // tracked and with what the session remembers of them.
+    void SpawnInteriorEncounters();
+    // Spawns a resident tile's deer, rabbits, wolves, bears and rats (with
+    // the tiles' remembered creatures) into the outdoor World, each tied to
+    // its tile. Throws std::runtime_error "Cannot track creature" when the
+    // streamer refuses one; nothing of that creature is left behind.
+    void SpawnTileWildlife(TileCoord tile);
+    // The body of SpawnTileWildlife for one kind, its records in order, with
+    // the tile's shared budget.
+    void SpawnWildlifeOfKind(CreatureKind kind, std::vector<CreatureSpawnRecord> records, TileCoord tile,
+                             TileEncounterBudget& budget);
+    // After a saved game is restored: every remembered creature must still
+    // belong where its key says. Throws std::invalid_argument "Saved human
+    // identity or residence missing", "Saved monster dungeon missing" or
+    // "Saved creature is outside its generated region or dungeon" for the
+    // first that does not (in key order). A townsperson saved standing in a
+    // doorway is moved to its own spot or the entry spot instead.
+    void ValidateSavedCreatures();
 
     // State, in declared order.
 
@@ -759,6 +798,11 @@ private:
     // Puts a working store and an inventory over it in place of the
     // session's.
     void CommitItems(ItemStore& store, const Inventory& carried);
+    // Adds a creature to `into` and wires it; on any failure the creature
+    // is retired and forgotten again before the error propagates.
+    EntityID AdmitCreature(World& into, bool outdoors, CreatureKind kind, int32_t tier, const CreatureSpawnRecord& spawn,
+                           const WorldPosition& at, float yaw, int32_t health, const SpawnProfile& spawnProfile,
+                           std::function<bool(const WorldPosition&)> roamTest, const TileCoord* tile);
 };
 
 // Bodies the session creates itself (game_session_bodies.cpp).

@@ -107,6 +107,7 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
     currentInterior = space;
 
     level.liveWorldItems.clear();
+    SpawnInteriorEncounters();
     for (const auto& [id, record] : worldItems) {
         if (record.spaceKey != key.id || level.liveWorldItems.count(id) != 0) continue;
         const ItemInstance* item = itemStore.Find(id);
