@@ -16,7 +16,6 @@ namespace vantrel {
 namespace {
 
 constexpr size_t kRecordLimit = 4096;  // creature states and containers each
-constexpr uint32_t kCorpseSlots = 20;
 
 bool IsBandit(CreatureKind kind) {
     return kind == CreatureKind::BanditWarrior || kind == CreatureKind::BanditArcher ||
