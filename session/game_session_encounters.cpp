@@ -296,7 +296,10 @@ void GameSession::ValidateSavedCreatures() {
     std::map<uint64_t, std::unique_ptr<Scratch>> scratch;
     auto invalid = [] { throw std::invalid_argument("Saved creature is outside its generated region or dungeon"); };
 
-    for (auto& [key, record] : creatureStates) {
+    // Named, not structured, bindings: the lambdas below capture them.
+    for (auto& entry : creatureStates) {
+        const uint64_t key = entry.first;
+        auto& record = entry.second;
         const WorldPosition& p = record.position;
         if (record.kind == kTownspersonKind) {
             const HumanIdentity* person = population ? population->Find(key) : nullptr;
