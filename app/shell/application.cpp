@@ -16,6 +16,15 @@ Application::Application(const ObjectDefinitionRegistry& objects, std::filesyste
       seedSource_(std::move(seedSource)),
       terrainEnabled_(terrainEnabled) {
     LoadGraphicsLevel(savesDir_.parent_path() / "graphics.hm");
+    WorldBuildServices& services = screens_.services;
+    services.objects = &objects_;
+    services.items = &items_;
+    services.savesDir = savesDir_;
+    services.log = logger_;
+    services.seedSource = seedSource_;
+    services.terrain = terrainEnabled_;
+    services.civilisation = terrainEnabled_;
+    screens_.startNewGame = [](FrontEndState& state) { StartNewGame(state); };
 }
 
 Application::~Application() = default;

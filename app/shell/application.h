@@ -59,9 +59,6 @@ public:
 
     // The Developer Lab's one-line message (the tuning file's load result).
     std::string labMessage;
-    // Run on a freshly built session to finish its graphics; installed with
-    // the loading callbacks.
-    std::function<void(GameSession&)> graphicsFinaliser;
 
 private:
     // Destroyed in reverse: the screen state (with the running game, then

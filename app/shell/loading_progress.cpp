@@ -82,7 +82,7 @@ void InstallLoadingCallbacks(GameShell& shell) {
     shell.app->Screens().progress.callback = [state](const GenerationProgress& progress) {
         OnLoadingProgress(*state, progress);
     };
-    shell.app->graphicsFinaliser = [](GameSession& session) { FinalizeWorldGraphics(session); };
+    shell.app->Screens().services.finishWorld = [](GameSession& session) { FinalizeWorldGraphics(session); };
 }
 
 }  // namespace vantrel

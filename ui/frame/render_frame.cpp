@@ -7,6 +7,7 @@
 #include "session/game_session.h"
 #include "ui/frame/click_dispatch.h"
 #include "ui/frame/menu_space.h"
+#include "ui/screens/character_creation.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/world_history_screen.h"
 
@@ -70,11 +71,15 @@ void RenderApplicationFrame(Application& app, FrontEndState& state) {
         case AppMode::Loading: DrawFrontEndScreen(state); return;
         default: break;
     }
+    if (state.mode == AppMode::CharacterCreation) {
+        DrawCharacterCreation(state);
+        return;
+    }
     if (state.screen == ScreenId::ConfirmJourney) {
         DrawFrontEndScreen(state);
         return;
     }
-    // The world scene, the HUD, character creation and the character menu
+    // The world scene, the HUD and the character menu
     // draw here as their screens arrive; until then the picture stays empty.
     ClearEmptyScene();
     if (state.mode == AppMode::InGameScreen) {

@@ -6,6 +6,7 @@
 #include "audio/engine/audio.h"
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
+#include "ui/screens/save_slot_screens.h"
 
 namespace vantrel {
 
@@ -60,6 +61,7 @@ void OpenScreen(FrontEndState& state, ScreenId screen) {
     state.selection = 0;
     state.pendingDeleteSlot = 0;
     state.statusMessage.clear();
+    if (screen == ScreenId::SaveGame || screen == ScreenId::LoadGame) RefreshSlotSummaries(state);
 }
 
 bool IsCharacterMenuOpen(const FrontEndState& state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +10,9 @@
 #include "core/progress/generation_progress.h"
 #include "lan/client/lan_client_state.h"
 #include "rules/character/character_profile.h"
+#include "save/slots/save_slots.h"
 #include "ui/screens/screen_ids.h"
+#include "ui/screens/world_build.h"
 #include "worldgen/history/history_browser.h"
 
 namespace vantrel {
@@ -58,6 +61,12 @@ struct FrontEndState {
     // application installs one, and then the row does nothing.
     std::function<void(FrontEndState&)> startNewGame;
 
+    // What world builds and the save slots need from start-up.
+    WorldBuildServices services;
+    // The slot lists' view of slots 1 to 3, probed when either list opens,
+    // after a save and after a delete.
+    std::array<SaveSlotSummary, kSaveSlotCount> slotSummaries;
+
     // The sink of every world load; its callback is the shell's loading
     // callback once installed.
     GenerationProgress progress;
@@ -73,7 +82,8 @@ std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state);
 const std::vector<std::string>& CreditsLines();
 
 // Opens a screen at its first row: no pending deletion, an empty status
-// line. Changes neither the mode nor the running game.
+// line; the slot lists probe the slots again. Changes neither the mode nor
+// the running game.
 void OpenScreen(FrontEndState& state, ScreenId screen);
 
 // With a running game, in play or with the character menu open: the player's

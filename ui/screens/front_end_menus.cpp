@@ -8,7 +8,9 @@
 #include "core/settings/graphics_level.h"
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
+#include "ui/screens/character_creation.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/save_slot_screens.h"
 #include "ui/screens/world_history_screen.h"
 #include "ui/screens/lan_screens.h"
 
@@ -92,17 +94,10 @@ void ConfirmPauseRow(FrontEndState& state) {
     }
 }
 
-// The list rules of the main menu and the pause menu (and the slot lists,
-// whose rows are not offered yet).
+// The list rules of the main menu and the pause menu.
 void ApplyFrontEndListCommand(FrontEndState& state, MenuCommand command) {
-    if (state.pendingDeleteSlot != 0) {
-        state.pendingDeleteSlot = 0;
-        state.statusMessage.clear();
-    }
     if (command == MenuCommand::Back) {
-        if (state.screen == ScreenId::SaveGame || state.screen == ScreenId::LoadGame) {
-            OpenScreen(state, state.runningGame ? ScreenId::Paused : ScreenId::Title);
-        } else if (state.mode == AppMode::Paused) {
+        if (state.mode == AppMode::Paused) {
             state.mode = AppMode::Playing;
             state.statusMessage.clear();
         }
@@ -144,6 +139,10 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
         if (command == MenuCommand::Back) state.cancelRequested = true;
         return;
     }
+    if (state.mode == AppMode::CharacterCreation) {
+        ApplyCharacterCreationCommand(state, command);
+        return;
+    }
     if (state.screen == ScreenId::Credits) {
         if (command == MenuCommand::Confirm || command == MenuCommand::Back || command == MenuCommand::Tab) {
             OpenScreen(state, ScreenId::Title);
@@ -167,7 +166,10 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
         return;
     }
     if (state.mode == AppMode::MainMenu || state.mode == AppMode::Paused) {
-        // Deleting a slot belongs to the slot lists, which are not offered yet.
+        if (state.screen == ScreenId::SaveGame || state.screen == ScreenId::LoadGame) {
+            ApplySaveSlotCommand(state, command);
+            return;
+        }
         if (command == MenuCommand::Delete) return;
         ApplyFrontEndListCommand(state, command);
     }
@@ -186,6 +188,9 @@ std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state) {
             return {{"RESUME"}, {"SAVE GAME"}, {"LOAD GAME"}, {"QUIT TO MAIN MENU"}, {"QUIT TO DESKTOP"}, {"SETTINGS"}};
         case ScreenId::Settings: return SettingsRows();
         case ScreenId::Credits: return {{"BACK"}};
+        case ScreenId::CreateCharacter: return CharacterCreationRows(state.creationPage);
+        case ScreenId::SaveGame:
+        case ScreenId::LoadGame: return SaveSlotRows(state);
         default: return {};
     }
 }

@@ -1,0 +1,173 @@
+#include "ui/screens/world_build.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/definitions/object_definitions.h"
+#include "core/math/hash.h"
+#include "core/progress/generation_progress.h"
+#include "rules/items/item_registry.h"
+#include "session/game_session.h"
+#include "tests/rules/item_test_support.h"
+#include "ui/screens/front_end.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint64_t kSeed = 424242;
+
+// A front end whose worlds are flat (no terrain, no civilisation), so a
+// candidate builds in milliseconds; the seed source gives `seeds` in turn and
+// then repeats the last.
+struct FlatFrontEnd {
+    FrontEndState state;
+    std::vector<uint64_t> seeds{kSeed};
+    size_t drawn = 0;
+    std::vector<std::string> log;
+    int finished = 0;
+
+    explicit FlatFrontEnd(const ItemRegistry& items = testing::GameItems()) {
+        WorldBuildServices& services = state.services;
+        services.objects = &ObjectDefinitionRegistry::BuiltIn();
+        services.items = &items;
+        services.terrain = false;
+        services.civilisation = false;
+        services.log = [this](const std::string& line) { log.push_back(line); };
+        services.seedSource = [this] { return seeds[std::min(drawn++, seeds.size() - 1)]; };
+        state.startNewGame = [](FrontEndState& s) { StartNewGame(s); };
+    }
+};
+
+TEST(NewGame, AFixedSeedPreparesAWorldAndOpensTheNamePage) {
+    FlatFrontEnd front;
+    FrontEndState& state = front.state;
+    front.state.services.finishWorld = [&front](GameSession&) { ++front.finished; };
+    HandleMenuCommand(state, MenuCommand::Confirm);  // NEW GAME
+    ASSERT_TRUE(state.preparedGame);
+    EXPECT_FALSE(state.runningGame);
+    EXPECT_EQ(state.preparedGame->seed, kSeed);
+    EXPECT_EQ(state.lastSeed, kSeed);
+    EXPECT_EQ(front.finished, 1);
+    EXPECT_FALSE(state.prepareOnly);
+    EXPECT_EQ(state.mode, AppMode::CharacterCreation);
+    EXPECT_EQ(state.screen, ScreenId::CreateCharacter);
+    EXPECT_EQ(state.creationPage, 0);
+    EXPECT_EQ(state.draftCharacter.name, "");
+    EXPECT_EQ(state.progress.stage, "World ready");
+    EXPECT_DOUBLE_EQ(state.progress.fraction, 1.0);
+    EXPECT_EQ(front.log.front(), "New Game seed: " + std::to_string(kSeed));
+    // The kit is carried, the vitals are full.
+    const GameSession& game = *state.preparedGame;
+    EXPECT_EQ(game.inventory.List().size(), 3u);
+    EXPECT_EQ(game.vitals.health, game.vitals.maxHealth);
+    EXPECT_EQ(game.vitals.mana, game.vitals.maxMana);
+    EXPECT_EQ(game.vitals.maxFatigue, (game.profile.EffectiveAttribute(2, 0) + 10) * 5);
+}
+
+TEST(NewGame, ARepeatedSeedIsStirredAndTheFailedCandidateIsGone) {
+    FlatFrontEnd front;
+    FrontEndState& state = front.state;
+    // The first candidate fails after its world was built; the source then
+    // gives the same seed again.
+    state.services.finishWorld = [&front](GameSession&) {
+        if (front.finished++ == 0) throw std::runtime_error("River crosses the start");
+    };
+    StartNewGame(state);
+    ASSERT_TRUE(state.preparedGame);
+    EXPECT_EQ(state.preparedGame->seed, HashMix64(kSeed + 2));
+    EXPECT_EQ(state.lastSeed, HashMix64(kSeed + 2));
+    EXPECT_EQ(state.creationPage, 0);
+    EXPECT_EQ(state.statusMessage, "");
+}
+
+TEST(NewGame, CandidatesStopAtSixteenAndTheTitleSaysWhy) {
+    FlatFrontEnd front;
+    FrontEndState& state = front.state;
+    front.seeds = {1, 2, 3};
+    state.services.finishWorld = [&front](GameSession&) {
+        ++front.finished;
+        throw std::runtime_error("Snapshot invalid");
+    };
+    StartNewGame(state);
+    EXPECT_EQ(front.finished, kMaxWorldCandidates);
+    EXPECT_EQ(state.mode, AppMode::MainMenu);
+    EXPECT_EQ(state.screen, ScreenId::Title);
+    EXPECT_EQ(state.statusMessage, "Could not prepare a world: Snapshot invalid");
+    EXPECT_FALSE(state.preparedGame);
+    EXPECT_FALSE(state.prepareOnly);
+}
+
+TEST(NewGame, AKitNoSeedCanMendEndsAfterOneCandidate) {
+    ItemRegistry empty;
+    empty.Freeze();
+    FlatFrontEnd front(empty);
+    FrontEndState& state = front.state;
+    state.services.finishWorld = [&front](GameSession&) { ++front.finished; };
+    StartNewGame(state);
+    EXPECT_EQ(front.drawn, 1u);
+    EXPECT_EQ(front.finished, 0);
+    EXPECT_EQ(state.mode, AppMode::MainMenu);
+    EXPECT_EQ(state.statusMessage.rfind("Could not prepare a world: ", 0), 0u) << state.statusMessage;
+    EXPECT_GT(state.statusMessage.size(), std::string("Could not prepare a world: ").size());
+}
+
+TEST(NewGame, AnInvalidCharacterIsRejectedBeforeAnyBuild) {
+    FlatFrontEnd front;
+    FrontEndState& state = front.state;
+    state.prepareOnly = true;
+    CharacterProfile character;
+    character.name.clear();
+    std::string rejection;
+    bool seedDependent = true;
+    EXPECT_FALSE(PrepareWorldCandidate(state, 7, character, &rejection, &seedDependent));
+    EXPECT_FALSE(seedDependent);
+    EXPECT_NE(rejection, "");
+    EXPECT_EQ(state.mode, AppMode::MainMenu);  // the loading screen never opened
+    EXPECT_FALSE(state.preparedGame);
+}
+
+TEST(NewGame, CancelAndExhaustedMemoryReturnToTheTitle) {
+    {
+        FlatFrontEnd front;
+        FrontEndState& state = front.state;
+        state.progress.callback = [&state](const GenerationProgress& progress) {
+            EXPECT_EQ(state.mode, AppMode::Loading);
+            EXPECT_EQ(state.screen, ScreenId::LoadingWorld);
+            if (progress.stage == "Preparing character") throw GenerationCancelled();
+        };
+        StartNewGame(state);
+        EXPECT_EQ(state.mode, AppMode::MainMenu);
+        EXPECT_EQ(state.screen, ScreenId::Title);
+        EXPECT_EQ(state.statusMessage, "");
+        EXPECT_FALSE(state.preparedGame);
+        EXPECT_EQ(front.drawn, 1u);  // no second candidate after a cancel
+    }
+    {
+        FlatFrontEnd front;
+        FrontEndState& state = front.state;
+        state.services.finishWorld = [](GameSession&) { throw std::bad_alloc(); };
+        StartNewGame(state);
+        EXPECT_EQ(state.mode, AppMode::MainMenu);
+        EXPECT_EQ(state.statusMessage, "Not enough memory. Close other applications and try again.");
+        EXPECT_FALSE(state.preparedGame);
+    }
+}
+
+TEST(NewGame, ALanGameGoesStraightToTheNamePage) {
+    FlatFrontEnd front;
+    FrontEndState& state = front.state;
+    state.lan.newLanGame = true;
+    StartNewGame(state);
+    EXPECT_EQ(front.drawn, 0u);
+    EXPECT_FALSE(state.preparedGame);
+    EXPECT_EQ(state.mode, AppMode::CharacterCreation);
+    EXPECT_EQ(state.screen, ScreenId::CreateCharacter);
+    EXPECT_EQ(state.draftCharacter.name, "");
+}
+
+}  // namespace
+}  // namespace vantrel

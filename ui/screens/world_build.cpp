@@ -1,0 +1,76 @@
+// The shared start and end of every world build: new games, loaded games and
+// journeys all pass through here.
+#include "ui/screens/world_build.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "audio/engine/audio.h"
+#include "core/progress/generation_progress.h"
+#include "platform/diagnostics/startup_diagnostics.h"
+#include "session/game_session.h"
+#include "streaming/streamer/tile_streamer.h"
+#include "ui/screens/front_end.h"
+
+namespace vantrel {
+
+namespace {
+
+// Tells the sink of the build under way, when there is one, that the world
+// stands ready.
+void ReportWorldReady() {
+    GenerationProgress* sink = CurrentGenerationProgress();
+    if (sink == nullptr) return;
+    sink->stage = "World ready";
+    sink->step = 1;
+    sink->total = 1;
+    sink->fraction = std::max(sink->fraction, sink->scale);
+    if (sink->callback) sink->callback(*sink);
+}
+
+}  // namespace
+
+DiagnosticCounters SessionDiagnosticCounters(GameSession& game) {
+    DiagnosticCounters counters;
+    if (game.streamer) counters.tiles = game.streamer->ResidentTiles().size();
+    counters.entities = game.CurrentWorld().LiveEntityCount();
+    return counters;
+}
+
+void BeginLoadingWorld(FrontEndState& state) {
+    Audio::StopAll();
+    LogStartupDiagnostic("Loading begin");
+    GenerationProgress& progress = state.progress;
+    progress.scale = state.services.finishWorld ? 0.9 : 1.0;
+    progress.fraction = 0.0;
+    progress.step = 0;
+    progress.total = 1;
+    progress.stage = "Preparing your world";
+    state.mode = AppMode::Loading;
+    state.screen = ScreenId::LoadingWorld;
+    if (progress.callback) progress.callback(progress);
+}
+
+void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game) {
+    LogStartupDiagnostic("CPU world finalization complete", SessionDiagnosticCounters(*game));
+    state.progress.scale = 1.0;
+    if (state.services.finishWorld) state.services.finishWorld(*game);
+    if (state.prepareOnly) {
+        if (game->streamer) game->streamer->StopWorker();
+        ReportWorldReady();
+        state.preparedGame = std::move(game);
+        return;
+    }
+    ReportWorldReady();
+    state.runningGame = std::move(game);
+    EnterPlay(state);
+    LogStartupDiagnostic("Gameplay published", SessionDiagnosticCounters(*state.runningGame));
+}
+
+void EnterPlay(FrontEndState& state) {
+    state.screen = ScreenId::Inventory;
+    state.mode = AppMode::Playing;
+    state.statusMessage.clear();
+}
+
+}  // namespace vantrel
