@@ -3,6 +3,10 @@
 //   screen_snapshot ui OUT.png                   UI primitives, fonts, textures
 //   screen_snapshot worldmap SEED VERSION OUT.png  the world-map screen of a seed
 //   screen_snapshot frontend title|credits OUT.png  a front-end screen
+//   screen_snapshot creation OUT_FOLDER  every character-creation page, each
+//       choice page once per row (page<P>_row<R>.png), with a sample draft
+//   screen_snapshot slots OUT_FOLDER  SAVE GAME and LOAD GAME over a saves
+//       folder of their own: a saved slot, an empty one and a broken one
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
@@ -10,11 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/primitives/ui_draw.h"
 #include "app/primitives/ui_text.h"
+#include "core/definitions/object_definitions.h"
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
 #include "render/map/world_map_view.h"
@@ -22,10 +30,15 @@
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/procedural_texture.h"
 #include "render/text/bitmap_font.h"
+#include "rules/character/identity_choices.h"
+#include "rules/items/item_registry.h"
+#include "save/slots/save_slots.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
+#include "ui/screens/character_creation.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/save_slot_screens.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/terrain/macro_world.h"
 
@@ -39,7 +52,9 @@ constexpr int kHeight = 720;
 int Usage() {
     std::fprintf(stderr, "usage: screen_snapshot ui OUT.png\n"
                          "       screen_snapshot worldmap SEED VERSION OUT.png\n"
-                         "       screen_snapshot frontend title|credits OUT.png\n");
+                         "       screen_snapshot frontend title|credits OUT.png\n"
+                         "       screen_snapshot creation OUT_FOLDER\n"
+                         "       screen_snapshot slots OUT_FOLDER\n");
     return 2;
 }
 
@@ -124,6 +139,99 @@ void DrawWorldMapScreen(const MacroWorld& world, const WorldSites* sites,
                    "Seed " + std::to_string(world.Seed()) + ", version " + std::to_string(world.Version()));
 }
 
+// One picture of the game: the scene cleared, drawn by `draw`, presented
+// through the palette into the window and written as a PNG.
+bool WriteFrame(GlWindow& window, PalettePresenter& presenter, const std::function<void()>& draw,
+                const std::filesystem::path& out) {
+    presenter.BeginScene();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    int width = 0;
+    int height = 0;
+    window.ClientSize(width, height);
+    presenter.Present(width, height);
+    const RgbaImage image = ReadBackBuffer(width, height);
+    if (!WritePngFile(out, image)) {
+        std::fprintf(stderr, "cannot write %s\n", out.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s (%dx%d)\n", out.string().c_str(), width, height);
+    return true;
+}
+
+// A draft as a player might have left it on the way through the pages.
+void SampleDraft(FrontEndState& state) {
+    state.draftCharacter.name = "Mira Vell";
+    state.draftCharacter.gender = 1;
+    state.draftCharacter.identitySign = IdentitySignCatalogue()[3].id;
+    state.draftCharacter.power = kPowerOpen;
+    state.draftCharacter.timeAffinity = TimeAffinityCatalogue()[0].id;
+}
+
+bool WriteCreationPages(GlWindow& window, PalettePresenter& presenter, const std::filesystem::path& folder) {
+    FrontEndState state;
+    SampleDraft(state);
+    const auto page = [&](const std::string& name, int32_t number, uint64_t selection, const std::string& status) {
+        ShowCharacterPage(state, number);
+        state.selection = selection;
+        state.statusMessage = status;
+        return WriteFrame(window, presenter, [&state] { DrawCharacterCreation(state); }, folder / (name + ".png"));
+    };
+    if (!page("page0_name", 0, 0, "") || !page("page0_name_refused", 0, 0, "Please enter your character's name.")) {
+        return false;
+    }
+    for (int32_t number = 1; number <= 4; ++number) {
+        const size_t rows = CharacterCreationRows(number).size();
+        for (size_t row = 0; row < rows; ++row) {
+            const std::string name = "page" + std::to_string(number) + "_row" + std::to_string(row);
+            if (!page(name, number, row, "")) return false;
+        }
+    }
+    return page("page5_review_start", 5, 0, "") && page("page5_review_back", 5, 1, "");
+}
+
+bool WriteSlotScreens(GlWindow& window, PalettePresenter& presenter, const std::filesystem::path& folder) {
+    ItemRegistry items = ItemRegistry::LoadCompiledDefaults();
+    items.AddRankedVariants();
+    items.Freeze();
+    const std::filesystem::path saves = folder / "saves";
+    std::filesystem::remove_all(saves);
+    SavedGame saved;
+    saved.seed = 8675309;
+    std::string message;
+    if (!WriteSaveAtomically(SaveSlotPath(saves, 1), saved, message, items)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
+    }
+    std::ofstream(SaveSlotPath(saves, 3)) << "not a save";
+
+    FrontEndState state;
+    state.services.objects = &ObjectDefinitionRegistry::BuiltIn();
+    state.services.items = &items;
+    state.services.savesDir = saves;
+    const auto screen = [&](const std::string& name) {
+        return WriteFrame(window, presenter, [&state] { DrawFrontEndScreen(state); }, folder / (name + ".png"));
+    };
+    state.mode = AppMode::Paused;
+    OpenScreen(state, ScreenId::SaveGame);
+    state.statusMessage = "GAME SAVED";
+    if (!screen("save_game")) return false;
+    state.mode = AppMode::MainMenu;
+    OpenScreen(state, ScreenId::LoadGame);
+    if (!screen("load_game")) return false;
+    HandleMenuCommand(state, MenuCommand::Down);
+    HandleMenuCommand(state, MenuCommand::Down);
+    HandleMenuCommand(state, MenuCommand::Confirm);  // the broken slot: the reader's message
+    if (!screen("load_game_invalid")) return false;
+    HandleMenuCommand(state, MenuCommand::Up);
+    HandleMenuCommand(state, MenuCommand::Up);
+    HandleMenuCommand(state, MenuCommand::Delete);
+    if (!screen("load_game_delete_pending")) return false;
+    std::filesystem::remove_all(saves);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +250,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
         out = argv[3];
-    } else if (mode == "ui" && argc == 3) {
+    } else if ((mode == "ui" || mode == "creation" || mode == "slots") && argc == 3) {
         out = argv[2];
     } else if (mode == "worldmap" && argc == 5 && ParseU64(argv[2], seed) && ParseU64(argv[3], version) &&
                version <= 5) {
@@ -184,30 +292,28 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        presenter.BeginScene();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (frontEnd) {
-            DrawFrontEndScreen(*frontEnd);
-        } else if (world) {
-            DrawWorldMapScreen(*world, sites.get(), dungeons);
+        bool written = false;
+        if (mode == "creation" || mode == "slots") {
+            std::filesystem::create_directories(out);
+            written = mode == "creation" ? WriteCreationPages(*window, presenter, out)
+                                         : WriteSlotScreens(*window, presenter, out);
         } else {
-            DrawUiScreen();
+            written = WriteFrame(*window, presenter,
+                                 [&] {
+                                     if (frontEnd) {
+                                         DrawFrontEndScreen(*frontEnd);
+                                     } else if (world) {
+                                         DrawWorldMapScreen(*world, sites.get(), dungeons);
+                                     } else {
+                                         DrawUiScreen();
+                                     }
+                                 },
+                                 out);
         }
-        int width = 0;
-        int height = 0;
-        window->ClientSize(width, height);
-        presenter.Present(width, height);
-
-        RgbaImage image = ReadBackBuffer(width, height);
         TheWorldMapView().ReleaseTexture();
         ReleaseUiFonts();
         presenter.Release();
-        if (!WritePngFile(out, image)) {
-            std::fprintf(stderr, "cannot write %s\n", out.c_str());
-            return 1;
-        }
-        std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+        if (!written) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

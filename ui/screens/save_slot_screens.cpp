@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/progress/generation_progress.h"
@@ -35,6 +36,7 @@ void Log(const FrontEndState& state, const std::string& line) {
 // Throws what the build throws; the new game is destroyed on the way out.
 void BuildLoadedGame(FrontEndState& state, const SavedGame& snapshot) {
     const WorldBuildServices& services = state.services;
+    if (services.objects == nullptr) throw std::runtime_error("No registries to build a world with");
     state.cancelRequested = false;  // an Esc from an earlier build does not cancel this one
     if (state.runningGame && state.runningGame->streamer) state.runningGame->streamer->StopWorker();
     BeginLoadingWorld(state);
@@ -92,7 +94,7 @@ bool LoadSlot(FrontEndState& state, int slot) {
         state.statusMessage = "Invalid slot";
         return false;
     }
-    if (state.services.objects == nullptr || state.services.items == nullptr) {
+    if (state.services.items == nullptr) {
         state.statusMessage = "Save file unavailable";
         return false;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,15 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&button), 1);
     }
 
+    void PushText(const std::string& text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        ASSERT_LT(text.size(), sizeof(event.text.text));
+        std::copy(text.begin(), text.end(), event.text.text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
     void PushWheel(int32_t notches) {
         SDL_Event event{};
         event.type = SDL_MOUSEWHEEL;
@@ -148,6 +158,7 @@ protected:
     void Snapshot(const std::string& name) {
         const char* dir = std::getenv("VANTREL_SNAPSHOT_DIR");
         if (dir == nullptr) return;
+        fs::create_directories(dir);
         shell_->app->RenderFrame();
         shell_->presenter->Present(shell_->clientWidth, shell_->clientHeight);
         RgbaImage image{static_cast<uint32_t>(shell_->clientWidth), static_cast<uint32_t>(shell_->clientHeight), {}};
@@ -316,6 +327,117 @@ protected:
         EXPECT_FALSE(shell_->appRunning);
     }
 
+    // NEW GAME with a fixed seed through the six pages by keys, into play;
+    // then the slot lists: load, delete twice, and a load cancelled by Esc.
+    void NewGameByKeysThenTheSlotLists() {
+        FrontEndState& state = State();
+        WorldBuildServices& services = state.services;
+        const WorldBuildServices kept = services;
+        // A flat world keeps the scenario short; the seed is the player's.
+        services.terrain = false;
+        services.civilisation = false;
+        services.seedSource = [] { return uint64_t{20261214}; };
+        const fs::path saves = services.savesDir;
+        fs::remove_all(saves);
+
+        DrawOneFrame();
+        PushKey(vk::kReturn);  // NEW GAME
+        DrawOneFrame();
+        ASSERT_EQ(state.mode, AppMode::CharacterCreation);
+        ASSERT_TRUE(state.preparedGame);
+        EXPECT_EQ(state.preparedGame->seed, 20261214u);
+        EXPECT_EQ(state.creationPage, 0);
+        Snapshot("creation_name_empty");
+        PushKey(vk::kReturn);  // nothing typed yet
+        DrawOneFrame();
+        EXPECT_EQ(state.statusMessage, "Please enter your character's name.");
+        EXPECT_EQ(state.creationPage, 0);
+        Snapshot("creation_name_refused");
+
+        PushText("Mira");
+        PushKey(vk::kBack);
+        PushText("a");
+        // The paste takes 24 units at most and skips those outside 32..126.
+        ASSERT_EQ(SDL_SetClipboardText(" Vell\tof the Moor, the last of her line"), 0);
+        PushKey('V', false, KMOD_LCTRL);
+        DrawOneFrame();
+        EXPECT_EQ(state.draftCharacter.name, "Mira Vellof the Moor, th");
+        Snapshot("creation_name_typed");
+        PushKey(vk::kDelete);  // clears the name
+        DrawOneFrame();
+        EXPECT_EQ(state.draftCharacter.name, "");
+        PushText("Mira Vell");
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        ASSERT_EQ(state.creationPage, 1);
+        PushKey(vk::kDown);  // Female
+        DrawOneFrame();
+        Snapshot("creation_gender");
+        PushKey(vk::kReturn);
+        for (int i = 0; i < 3; ++i) PushKey(vk::kDown);
+        DrawOneFrame();
+        ASSERT_EQ(state.creationPage, 2);
+        Snapshot("creation_sign");
+        PushKey(vk::kReturn);
+        PushKey(vk::kDown);
+        DrawOneFrame();
+        ASSERT_EQ(state.creationPage, 3);
+        Snapshot("creation_power");
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        ASSERT_EQ(state.creationPage, 4);
+        Snapshot("creation_affinity");
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        ASSERT_EQ(state.creationPage, 5);
+        Snapshot("creation_review");
+        PushKey(vk::kReturn);  // Start
+        DrawOneFrame();
+        ASSERT_EQ(state.mode, AppMode::Playing);
+        ASSERT_TRUE(state.runningGame);
+        EXPECT_FALSE(state.preparedGame);
+        EXPECT_EQ(state.runningGame->seed, 20261214u);
+        EXPECT_EQ(state.runningGame->profile.name, "Mira Vell");
+        EXPECT_EQ(state.runningGame->profile.gender, 1);
+        Snapshot("playing");
+
+        // Esc pauses; the slot list is empty, a delete of slot 1 says so.
+        PushKey(vk::kEscape);
+        DrawOneFrame();
+        ASSERT_EQ(state.mode, AppMode::Paused);
+        PushKey(vk::kDown);
+        PushKey(vk::kDown);
+        PushKey(vk::kReturn);  // LOAD GAME
+        DrawOneFrame();
+        ASSERT_EQ(state.screen, ScreenId::LoadGame);
+        EXPECT_EQ(BuildMenuOptions(state)[0].label, "SLOT 1 - EMPTY");
+        PushKey(vk::kDelete);
+        PushKey(vk::kDelete);
+        DrawOneFrame();
+        EXPECT_EQ(state.statusMessage, "Slot is empty");
+        // Esc leaves the list for the pause menu, and QUIT TO MAIN MENU ends the game.
+        PushKey(vk::kEscape);
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::Paused);
+        for (int i = 0; i < 3; ++i) PushKey(vk::kDown);
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::Title);
+        EXPECT_FALSE(state.runningGame);
+        // From the title, Esc on LOAD GAME returns to the title.
+        PushKey(vk::kDown);
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        ASSERT_EQ(state.screen, ScreenId::LoadGame);
+        Snapshot("load_game_empty");
+        PushKey(vk::kEscape);
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::Title);
+        EXPECT_EQ(state.mode, AppMode::MainMenu);
+        fs::remove_all(saves);
+        services = kept;
+    }
+
     void FullscreenEntersOnceAndRestoresOnce() {
         const fs::path log = fs::temp_directory_path() / ("vantrel_fullscreen_" + std::to_string(getpid()) + ".log");
         fs::remove(log);
@@ -368,6 +490,10 @@ TEST_F(GameShellScenarios, FrontEndByKeysMouseWheelAndFailingActions) {
         SCOPED_TRACE("QuitRowEndsTheLoop");
         QuitRowEndsTheLoop();
     }
+}
+
+TEST_F(GameShellScenarios, NewGameCharacterCreationAndTheSlotLists) {
+    NewGameByKeysThenTheSlotLists();
 }
 
 TEST_F(GameShellScenarios, RunningGameLoadingAndFullscreen) {
