@@ -79,6 +79,7 @@ public:
     using LogHook = std::function<void(const std::string&)>;
     // Takes a player action's name ("drop", "equip", ...) and its argument.
     using LanActionHook = std::function<void(const std::string& action, uint64_t argument)>;
+    using ListenerHook = std::function<void(const World& level, const WorldPosition& position, float yaw)>;
 
     // Restores the player's state from `saved` and builds the world: with
     // terrain the height map and the civilisation layout. Throws
@@ -127,6 +128,38 @@ public:
     // Shows `text` as the combat message for 2.0 s, with the cue of a locked
     // lock when it mentions "Locked". Always false, like ShowErrorNotice.
     bool ShowActionNotice(const std::string& text);
+
+    // Session step (game_session_step.cpp).
+
+    // One simulation step of `dt` seconds (at most 0.05 from the frame loop)
+    // with the movement axes, each -1, 0 or 1. Nothing runs while the player
+    // is dead, a conversation or the bed screen is open, or for a dt that is
+    // negative or not finite; otherwise, in this order: the listener,
+    // discovery, magic, combat, the clock, elapsed time, the player's
+    // movement, the level's World, the actors' memory, then outdoors the
+    // streaming around the player and the upkeep of world items, and last
+    // the notice timer. Catches nothing: an exception of a sub-step leaves
+    // the step there.
+    void Update(float dt, float forward, float right);
+
+    // Capturing a saved game (game_session_capture.cpp).
+
+    // Resets `out` to a default record and fills it from the running game,
+    // live creatures where they stand now; returns it. Changes nothing in
+    // the session but a selected spell that is no longer castable, so two
+    // captures without a step between are equal.
+    SavedGame& CaptureSavedGame(SavedGame& out);
+
+    // World items (game_session_world_items.cpp): item instances lying
+    // outdoors or in an interior, each with its record in `worldItems`;
+    // outdoors its entity lives while its tile is resident.
+
+    // Shows an outdoor record on its resident tile and returns the entity.
+    // Throws std::invalid_argument "World item tile unavailable or duplicate
+    // runtime" (tile not resident, or already shown) or "Missing world item
+    // definition" (no instance or definition), std::runtime_error "Cannot
+    // track world item" when the tile refuses it; nothing is left behind.
+    EntityID SpawnWorldItemEntity(const WorldItemRecord& record, const ItemInstance* item);
 
     // Items (game_session_items.cpp). Refusals change nothing.
 
@@ -743,6 +776,10 @@ public:
     PlayerCombatState combat;
     uint64_t lastAttackerKey = 0;  // the attacker of the last hit that reached the player
     EffectHooks effectHooks;       // the renderer's effects of the current level; empty: none shown
+    // Where the player listens from, called first in every step with the
+    // current level, the body's position and yaw in degrees; the application
+    // installs the audio engine's listener. Empty: nobody listens.
+    ListenerHook listenerHook;
 
 private:
     void Log(const std::string& line) const {

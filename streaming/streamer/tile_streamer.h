@@ -127,6 +127,11 @@ public:
     // player's tile stays the same.
     const std::vector<TileCoord>& HeldBackTiles() const { return heldBack_; }
 
+    // Steps in which the session held the player back at the last good
+    // position because the tile ahead was not resident yet; the session
+    // step counts them.
+    uint64_t heldBackSteps = 0;
+
     // Writes a diagnostic line through the hook, when one is installed.
     void Diagnostic(const std::string& message, const World* world, uint64_t textures) const;
     StreamerDiagnosticHook diagnosticHook;
