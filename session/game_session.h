@@ -301,6 +301,27 @@ public:
     // static geometry.
     EntityID TargetInReach() const;
 
+    // Spell casting (game_session_casting.cpp). Refusals show the combat
+    // message and spend nothing.
+
+    // The cast key: pays the selected spell's mana (or its item's charge)
+    // and starts the Casting action; utility effects take hold at once,
+    // bolts leave the hand at 82 percent of the cast time.
+    bool BeginSpellCast();
+    // Starts a cast's effects: bolts wait in the pending list for the
+    // release point, everything else is applied at once.
+    void BeginCastEffects(const std::vector<SpellEffect>& effects);
+    // Whether the effects may be applied now against `target` (0: what the
+    // view ray meets in reach); shows why not.
+    bool ValidateCastEffects(const std::vector<SpellEffect>& effects, EntityID target);
+    // Applies the effects in order: a cast (target 0) with its release
+    // flash, or a hit on `target` (bolts, arrows, strikes). Practises
+    // `practiceSkill` (0: none) when an effect took hold afresh.
+    bool CastOrReleaseSpell(const std::vector<SpellEffect>& effects, EntityID target, uint16_t practiceSkill);
+    // A weapon's On Strike magic after a hit: pays its charge, then casts
+    // its effects on the target while it lives.
+    void TriggerOnStrikeEnchantment(uint64_t weaponItemId, EntityID target);
+
     // Timed effects (game_session_effects.cpp).
 
     // Whether an effect kind (1 to 12) holds now: a worn constant effect of
@@ -355,12 +376,23 @@ public:
     // or is below its 10000 marks.
     bool HasRoomForMark(uint64_t key) const;
 
+    // Unlocking (game_session_unlocking.cpp). Messages are combat messages.
+
+    // Opens a locked lock with at least its strength and remembers it.
+    bool OpenLock(const LockInfo& lock, uint32_t strength);
+    // The lock in reach by key (0), lockpick (1) or force (2). A failed
+    // attempt has used its pick or its 15 fatigue.
+    bool UnlockTarget(int32_t method);
+
     // Potions and scrolls (game_session_consumables.cpp).
 
     // The one-line description of an item's magic for the menus: a key's
     // number, or the enchantment's trigger, charge and effects; empty for
     // an unknown or plain item.
     std::string ItemEnchantmentText(uint64_t itemId) const;
+    // Drinks a potion or reads a scroll from the inventory; refusals are
+    // status notices and consume nothing.
+    bool UseConsumable(uint64_t itemId);
 
     // Containers (game_session_containers.cpp).
 
@@ -826,6 +858,14 @@ private:
     void ReleaseClimb();
     // Fatigue and practice of a jump, with its cue.
     void SpendJump();
+
+    // A touch of a damage kind on `target`: the damage, its flash and the
+    // burning, frost or mana drain it leaves on a creature. True when the
+    // damage was applied.
+    bool ApplyTouchDamage(const SpellEffect& effect, EntityID target, uint64_t character);
+    // Sends a bolt of a damage kind along the player's view; its hit becomes
+    // a touch cast as `character`.
+    void LaunchSpellBolt(const SpellEffect& effect, uint16_t practiceSkill, uint64_t character);
 
     // Takes an item instance out of the inventory, every container, the
     // world-item records and the live world, then out of the store.

@@ -2,6 +2,7 @@
 // choice of the striking weapon or fist, and the per-step combat update.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "actors/player/player_entity.h"
 #include "actors/player/weapon_profiles.h"
@@ -264,7 +265,12 @@ void GameSession::UpdateCombatActions(float dt) {
     }
 
     if (c.state == PlayerActionState::Casting) {
-        // The cast's release point belongs to the spell casting code.
+        // A bolt leaves the hand at 82 percent of the cast.
+        if (!c.pendingSpellEffects.empty() && c.action.elapsed + 0.000001f >= 0.82f * c.action.duration) {
+            std::vector<SpellEffect> released;
+            released.swap(c.pendingSpellEffects);
+            CastOrReleaseSpell(released, 0, c.castPracticeSkill);
+        }
         c.actionTimeLeft = std::max(0.0f, c.actionTimeLeft - dt);
         if (c.actionTimeLeft <= kTimeEpsilon) {
             if (combatMessage.empty()) combatMessage = "Cast complete: " + c.activeName;

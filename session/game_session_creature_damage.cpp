@@ -114,7 +114,9 @@ void GameSession::ResolveStrikeRay(int32_t damage, float range) {
     const WorldPosition origin = body->position;
     const bool applied = DamageCreature(hit.id, damage);
     if (effectHooks.impact) effectHooks.impact(origin, hit, 21);
-    if (applied) PracticeSkill(combat.activeProfile.governingSkill, 1.0f, true);
+    if (!applied) return;
+    PracticeSkill(combat.activeProfile.governingSkill, 1.0f, true);
+    TriggerOnStrikeEnchantment(combat.activeWeaponItem, hit.id);
 }
 
 }  // namespace vantrel

@@ -33,7 +33,9 @@ void GameSession::DamagePlayer(int32_t damage, uint64_t attackerKey, EntityID at
         }
     }
 
-    int32_t remaining = damage;
+    // A ward soaks up its share before anything else sees the hit.
+    int32_t remaining = damage - ArmourAbsorbedDamage(damage, WardMagnitude());
+    if (remaining <= 0) return;
 
     World& level = CurrentWorld();
     const Entity* body = PlayerBody();
@@ -113,6 +115,7 @@ void GameSession::DamagePlayer(int32_t damage, uint64_t attackerKey, EntityID at
     combat.damageFlashTime = GameplayTuning(tuning_keys::kDamageSeconds);
 
     if (vitals.health < 1) {
+        ClearEffectsOnDeath();
         combat.damageFlashTime = 0.0f;
         combat.blockRecoilTime = 0.0f;
         CancelPlayerActions();

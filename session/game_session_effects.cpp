@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "actors/creatures/creature_after_effects.h"
 #include "actors/creatures/dungeon_creatures.h"
@@ -28,6 +29,7 @@ constexpr std::array<ExpiringEffect, 4> kExpiringEffects = {{
 // An effect a worn item keeps up never ends; its end timer treats it as
 // having all the time in the world.
 constexpr float kEndlessSeconds = 1e30f;
+constexpr float kExpiryMessageSeconds = 2.0f;
 
 // The ally's entity while it lives. Its level may be an interior that is
 // gone by now, so only a level the session still holds is looked into.
@@ -92,6 +94,7 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
         startSeconds[i] = left;
     }
 
+    const float waterBreathingAtStart = timed.waterBreathingSeconds;
     ally.seconds = std::max(ally.seconds - dt, 0.0f);
     if (ally.Exists() && ally.seconds <= 0.0f) DismissAlly();
 
@@ -106,18 +109,30 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
         if (seconds <= 0.0f) continue;
         seconds = std::max(seconds - dt, 0.0f);
         if (seconds > 0.0f) continue;
+        // Several ending in one step: the last one's message stays.
+        combatMessage = std::string(effect.name) + " expired";
+        combatMessageTime = kExpiryMessageSeconds;
         if (effect.kind == kEffectKindWard) timed.wardMagnitude = 0.0f;
+        if (effect.kind == kEffectKindInvisibility) UpdateStance(0.0f);
         if (effect.kind == kEffectKindFeather) {
             timed.featherMagnitude = 0.0f;
             RecomputeDerivedStats();
         }
     }
 
+    // Breath: used up under water unless something lets the player breathe
+    // there, refilled at once out of it. A skip of time leaves it alone.
     if (vitals.health > 0 && !restoring) {
-        // Out of the water breath comes back at once. Under water the
-        // swimming code's water test hands the step to StepBreathUnderWater.
-        timed.breath = 1.0f;
-        timed.drowningRemainder = 0.0f;
+        const bool breathing = EquippedConstantEffectMagnitude(*this, kEffectKindWaterBreathing) > 0.0f ||
+                               timed.waterBreathingSeconds > 0.0f;
+        if (IsInWater() && !breathing) {
+            const int32_t drowning = StepBreathUnderWater(timed, dt, waterBreathingAtStart,
+                                                          profile.SkillLevel(kSkillSwimming, 0));
+            if (drowning > 0) DamagePlayer(drowning, 0, 0);
+        } else {
+            timed.breath = 1.0f;
+            timed.drowningRemainder = 0.0f;
+        }
     }
 
     RecomputeDerivedStats();
@@ -149,6 +164,11 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
         const CreatureAfterEffectStep step = StepCreatureAfterEffects(*creature, dt);
         if (step.frostEnded) CueSink("magic.frost.expire", &level, creature->position, creature->id);
         if (step.burnEnded) CueSink("magic.fire.expire", &level, creature->position, creature->id);
+        if (step.burnDamage > 0) {
+            // The burn is the caster's hit, whoever is playing now.
+            const EntityID id = creature->id;
+            RunAsCharacter(creature->burnerId, level, [&] { DamageCreature(id, step.burnDamage); });
+        }
     }
 }
 
@@ -163,6 +183,7 @@ void GameSession::BreakConcealment() {
     breathAndUtility.invisibilitySeconds = 0.0f;
     signPower.etherealSeconds = 0.0f;
     TickEffectEndTimers(0.0);
+    UpdateStance(0.0f);
 }
 
 void GameSession::ClearEffectsOnDeath() {
@@ -179,6 +200,7 @@ void GameSession::ClearEffectsOnDeath() {
     timed.wardSeconds = 0.0f;
     timed.featherMagnitude = 0.0f;
     RecomputeDerivedStats();
+    UpdateStance(0.0f);
 }
 
 void GameSession::RestoreCreatureState(CreatureEntity& creature) {

@@ -8,8 +8,6 @@ namespace vantrel {
 namespace {
 
 constexpr double kInteractionReach = 2.5;
-// A lock's opening is remembered as this mark under its id.
-constexpr WorldStateOverride kOpenedLockMark{2, true};
 
 }  // namespace
 
@@ -40,6 +38,8 @@ LockInfo GameSession::LockOf(const Entity& entity) {
             const SettlementBuilding* building =
                 settlements != nullptr ? settlements->FindBuilding(portal->targetId) : nullptr;
             if (building == nullptr || building->kind != kBuildingHouse) return {};
+            // The house a basement contract sends the player into stays open.
+            if (HasActiveBasementContract(portal->targetId)) return {};
         }
         key = portal->targetId;
         salt = kLockSaltPortal;

@@ -126,8 +126,11 @@ void GameSession::LaunchArrow() {
                 profile.AddSkillPractice(skill, GameplayTuning(tuning_keys::kPracticeRate), true)) {
                 RecomputeDerivedStats();
             }
-            // The bow's strike magic on a target that survived the arrow is
-            // released by the spell casting code.
+            // The bow's strike magic lands only on a target that survived
+            // the arrow.
+            const Entity* struck = CurrentWorld().FindEntity(hit);
+            if (struck != nullptr && !struck->retired && struck->IsAlive() && !effects.empty())
+                CastOrReleaseSpell(effects, hit, 0);
         });
     };
     const bool outdoors = CurrentSpace().first == kSpaceOutdoors;

@@ -41,6 +41,7 @@ bool GameSession::BeginStrike(bool power, float fraction) {
     const float share =
         vitals.maxFatigue > 0 ? static_cast<float>(vitals.fatigue) / static_cast<float>(vitals.maxFatigue) : 0.0f;
     vitals.fatigue = std::max(vitals.fatigue - cost, 0);
+    BreakConcealment();
     combatMessage.clear();
     if (!bow) {
         const ItemInstance* weapon = itemStore.Find(c.activeWeaponItem);

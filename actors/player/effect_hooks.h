@@ -20,6 +20,10 @@ struct EffectHooks {
     // oriented by `orientation` and `vector`.
     std::function<void(int kind, const WorldPosition& position, float scale, int orientation, const Vec3& vector)>
         spawn;
+    // A flash over the whole view of `kind` (1 and 2 healing, 5 fire, 9
+    // frost, 12 lightning, 14 any other magic); `rising` for the effects that
+    // lift the player (healing, levitation, slow fall).
+    std::function<void(int kind, bool rising)> overlay;
     // Drops every short-lived effect and overlay of the current level.
     std::function<void()> clear;
 };

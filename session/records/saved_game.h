@@ -40,6 +40,8 @@ struct WorldStateOverride {
 };
 
 inline constexpr size_t kMaxWorldStateOverrides = 10000;
+// The mark under a lock's id that says the lock was opened.
+inline constexpr WorldStateOverride kOpenedLockMark{2, true};
 
 // The spells every new character knows, in book order. 8 and 9 are cast from
 // the healing and opening items, 65001 and 65002 are the lunar powers.

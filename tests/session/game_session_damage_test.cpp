@@ -59,23 +59,27 @@ TEST(PlayerDamage, BlockThenArmourTakeTheirShares) {
         const char* offHand;
         const char* body;
         bool blocking;
+        float ward;
         float attackerZ;  // the body faces -z
         int32_t lost;
         int32_t fatigueSpent;
     };
     const Case cases[] = {
         // Unarmoured rating 4 takes floor(20 x 4 / 44) = 1.
-        {"unarmoured", nullptr, nullptr, nullptr, false, -2.0f, 19, 0},
+        {"unarmoured", nullptr, nullptr, nullptr, false, 0.0f, -2.0f, 19, 0},
         // Steel armour 12 takes floor(20 x 12 / 52) = 4.
-        {"steel armour", nullptr, nullptr, "steel_armour", false, -2.0f, 16, 0},
+        {"steel armour", nullptr, nullptr, "steel_armour", false, 0.0f, -2.0f, 16, 0},
         // The sword's guard 4 x 1.5 blocks 6 for 3 fatigue; armour then takes 1 of 14.
-        {"sword block", "iron_sword", nullptr, nullptr, true, -2.0f, 13, 3},
+        {"sword block", "iron_sword", nullptr, nullptr, true, 0.0f, -2.0f, 13, 3},
         // Nothing is blocked from behind.
-        {"from behind", "iron_sword", nullptr, nullptr, true, 2.0f, 19, 0},
+        {"from behind", "iron_sword", nullptr, nullptr, true, 0.0f, 2.0f, 19, 0},
         // A shield's guard 8 blocks 12; armour takes nothing of the last 8.
-        {"shield block", nullptr, "wooden_shield", nullptr, true, -2.0f, 8, 6},
+        {"shield block", nullptr, "wooden_shield", nullptr, true, 0.0f, -2.0f, 8, 6},
         // Bare hands block with 0.4 x Endurance 10 = 4, like the sword.
-        {"bare hands", nullptr, nullptr, nullptr, true, -2.0f, 13, 3},
+        {"bare hands", nullptr, nullptr, nullptr, true, 0.0f, -2.0f, 13, 3},
+        // A ward of 40 goes first and takes floor(20 x 40 / 80) = 10; the
+        // sword blocks 6 of the rest and armour nothing of the last 4.
+        {"ward, block", "iron_sword", nullptr, nullptr, true, 40.0f, -2.0f, 4, 3},
     };
     for (const Case& c : cases) {
         auto session = Arena();
@@ -88,6 +92,8 @@ TEST(PlayerDamage, BlockThenArmourTakeTheirShares) {
         const EntityID wolf = SpawnWolf(*session, c.attackerZ, 77);
         session->weaponDrawn = true;
         session->SetBlockHeld(c.blocking);
+        session->breathAndUtility.wardMagnitude = c.ward;
+        session->breathAndUtility.wardSeconds = c.ward > 0.0f ? 30.0f : 0.0f;
         const int32_t health = session->vitals.health;
         const int32_t fatigue = session->vitals.fatigue;
         session->DamagePlayer(20, 77, wolf);
