@@ -35,7 +35,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     // One simulation step of dt seconds with the movement axes (-1, 0, 1).
-    // In play it advances the running game; in the other modes nothing.
+    // In a local game in play: the running game's step, and when the step
+    // leaves an arrest demand open, the conversation with the guard. In a
+    // LAN session: the input message to the host every 0.05 s while
+    // connected. In the other modes nothing.
     void Tick(float dt, float forward, float right);
 
     // Draws the whole picture of the current state into the presenter's
@@ -61,6 +64,8 @@ public:
     std::string labMessage;
 
 private:
+    void TickLanSession(float dt, float forward, float right);
+
     // Destroyed in reverse: the screen state (with the running game, then
     // the prepared one) goes before the logger it may still write to.
     const ObjectDefinitionRegistry& objects_;

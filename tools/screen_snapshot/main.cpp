@@ -7,10 +7,14 @@
 //       choice page once per row (page<P>_row<R>.png), with a sample draft
 //   screen_snapshot slots OUT_FOLDER  SAVE GAME and LOAD GAME over a saves
 //       folder of their own: a saved slot, an empty one and a broken one
+//   screen_snapshot flow SEED OUT_FOLDER  NEW GAME on the whole world of a
+//       seed, the six pages by commands into play, then save to slot 1, load
+//       it back (printing whether the two records are equal) and delete it
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,6 +26,7 @@
 
 #include "app/primitives/ui_draw.h"
 #include "app/primitives/ui_text.h"
+#include "core/progress/generation_progress.h"
 #include "core/definitions/object_definitions.h"
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
@@ -32,6 +37,7 @@
 #include "render/text/bitmap_font.h"
 #include "rules/character/identity_choices.h"
 #include "rules/items/item_registry.h"
+#include "session/game_session.h"
 #include "save/slots/save_slots.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
@@ -54,7 +60,8 @@ int Usage() {
                          "       screen_snapshot worldmap SEED VERSION OUT.png\n"
                          "       screen_snapshot frontend title|credits OUT.png\n"
                          "       screen_snapshot creation OUT_FOLDER\n"
-                         "       screen_snapshot slots OUT_FOLDER\n");
+                         "       screen_snapshot slots OUT_FOLDER\n"
+                         "       screen_snapshot flow SEED OUT_FOLDER\n");
     return 2;
 }
 
@@ -232,9 +239,123 @@ bool WriteSlotScreens(GlWindow& window, PalettePresenter& presenter, const std::
     return true;
 }
 
+// The game's own flow on a whole world: what the player does from the title
+// to a saved, reloaded and deleted game, with a picture of every screen.
+bool WriteGameFlow(GlWindow& window, PalettePresenter& presenter, uint64_t seed,
+                   const std::filesystem::path& folder) {
+    ItemRegistry items = ItemRegistry::LoadCompiledDefaults();
+    items.AddRankedVariants();
+    items.Freeze();
+    FrontEndState state;
+    WorldBuildServices& services = state.services;
+    services.objects = &ObjectDefinitionRegistry::BuiltIn();
+    services.items = &items;
+    services.savesDir = folder / "saves";
+    services.seedSource = [seed] { return seed; };
+    services.log = [](const std::string& line) { std::printf("log: %s\n", line.c_str()); };
+    std::filesystem::remove_all(services.savesDir);
+    state.startNewGame = [](FrontEndState& s) { StartNewGame(s); };
+    bool ok = true;
+    const auto frame = [&](const std::string& name) {
+        ok = WriteFrame(window, presenter,
+                        [&state] {
+                            if (state.mode == AppMode::CharacterCreation) {
+                                DrawCharacterCreation(state);
+                            } else {
+                                DrawFrontEndScreen(state);
+                            }
+                        },
+                        folder / (name + ".png")) &&
+             ok;
+    };
+    // One picture of the loading screen past the half-way mark.
+    bool loadingShown = false;
+    state.progress.callback = [&](const GenerationProgress& progress) {
+        if (!loadingShown && progress.fraction >= 0.5) {
+            loadingShown = true;
+            frame("01_loading");
+        }
+    };
+    const auto step = [&state](MenuCommand command, int times = 1) {
+        for (int i = 0; i < times; ++i) HandleMenuCommand(state, command);
+    };
+
+    frame("00_title");
+    const auto started = std::chrono::steady_clock::now();
+    step(MenuCommand::Confirm);  // NEW GAME
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (state.mode != AppMode::CharacterCreation || !state.preparedGame) {
+        std::fprintf(stderr, "no world prepared: %s\n", state.statusMessage.c_str());
+        return false;
+    }
+    std::printf("world of seed %llu prepared in %.1f s\n", static_cast<unsigned long long>(state.preparedGame->seed),
+                seconds);
+    frame("02_name_empty");
+    for (const char c : std::string("Mira Vell")) TypeCharacterName(state, static_cast<unsigned char>(c));
+    frame("03_name");
+    step(MenuCommand::Confirm);
+    step(MenuCommand::Down);
+    frame("04_gender");
+    step(MenuCommand::Confirm);
+    step(MenuCommand::Down, 3);
+    frame("05_sign");
+    step(MenuCommand::Confirm);
+    step(MenuCommand::Down, 3);
+    frame("06_power");
+    step(MenuCommand::Confirm);
+    frame("07_affinity");
+    step(MenuCommand::Confirm);
+    frame("08_review");
+    step(MenuCommand::Confirm);  // Start
+    if (state.mode != AppMode::Playing || !state.runningGame) {
+        std::fprintf(stderr, "not in play: %s\n", state.statusMessage.c_str());
+        return false;
+    }
+    GameSession& game = *state.runningGame;
+    const Entity* body = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId());
+    const WorldPosition at = body != nullptr ? body->position : WorldPosition{};
+    std::printf("playing as %s on tile %lld,%lld (%s) with %zu live entities\n", game.profile.name.c_str(),
+                static_cast<long long>(at.tileX), static_cast<long long>(at.tileZ),
+                body != nullptr ? "body found" : "no body", game.CurrentWorld().LiveEntityCount());
+
+    step(MenuCommand::Back);  // pause
+    step(MenuCommand::Down);
+    step(MenuCommand::Confirm);  // SAVE GAME
+    step(MenuCommand::Confirm);  // slot 1
+    std::printf("save: %s\n", state.statusMessage.c_str());
+    frame("09_save_game");
+    SavedGame saved;
+    state.runningGame->CaptureSavedGame(saved);
+    step(MenuCommand::Back);
+    step(MenuCommand::Down, 2);
+    step(MenuCommand::Confirm);  // LOAD GAME
+    frame("10_load_game");
+    loadingShown = true;
+    step(MenuCommand::Confirm);  // slot 1
+    if (state.mode != AppMode::Playing) {
+        std::fprintf(stderr, "load failed: %s\n", state.statusMessage.c_str());
+        return false;
+    }
+    SavedGame loaded;
+    state.runningGame->CaptureSavedGame(loaded);
+    std::printf("loaded record equals the saved one: %s\n", loaded == saved ? "yes" : "no");
+    step(MenuCommand::Back);
+    step(MenuCommand::Down, 2);
+    step(MenuCommand::Confirm);  // LOAD GAME
+    step(MenuCommand::Delete);
+    frame("11_delete_pending");
+    step(MenuCommand::Delete);
+    std::printf("delete: %s\n", state.statusMessage.c_str());
+    frame("12_deleted");
+    step(MenuCommand::Back);
+    std::filesystem::remove_all(services.savesDir);
+    return ok && loaded == saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 3) return Usage();
     const std::string mode = argv[1];
     uint64_t seed = 0;
@@ -252,6 +373,8 @@ int main(int argc, char** argv) {
         out = argv[3];
     } else if ((mode == "ui" || mode == "creation" || mode == "slots") && argc == 3) {
         out = argv[2];
+    } else if (mode == "flow" && argc == 4 && ParseU64(argv[2], seed)) {
+        out = argv[3];
     } else if (mode == "worldmap" && argc == 5 && ParseU64(argv[2], seed) && ParseU64(argv[3], version) &&
                version <= 5) {
         out = argv[4];
@@ -293,10 +416,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         bool written = false;
-        if (mode == "creation" || mode == "slots") {
+        if (mode == "creation" || mode == "slots" || mode == "flow") {
             std::filesystem::create_directories(out);
-            written = mode == "creation" ? WriteCreationPages(*window, presenter, out)
-                                         : WriteSlotScreens(*window, presenter, out);
+            if (mode == "creation") {
+                written = WriteCreationPages(*window, presenter, out);
+            } else if (mode == "slots") {
+                written = WriteSlotScreens(*window, presenter, out);
+            } else {
+                written = WriteGameFlow(*window, presenter, seed, out);
+            }
         } else {
             written = WriteFrame(*window, presenter,
                                  [&] {

@@ -52,6 +52,9 @@ struct FrontEndState {
     // The world history screen's cursor; it outlives the screen and the game.
     HistoryBrowser historyBrowser;
 
+    // The conversation: the partner's last reply and the log of the talk.
+    std::string replyText;
+    std::vector<TranscriptEntry> transcript;
     // The conversation's scroll state, moved by the wheel.
     int32_t transcriptScroll = 0;
     bool transcriptFollowEnd = true;

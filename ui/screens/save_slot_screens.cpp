@@ -83,6 +83,32 @@ void RefreshSlotSummaries(FrontEndState& state) {
     }
 }
 
+bool SaveSlot(FrontEndState& state, int slot) {
+    if (IsLanSessionActive(state)) {
+        state.statusMessage = "The host automatically saves this LAN session.";
+        return false;
+    }
+    if (!state.runningGame || state.mode != AppMode::Paused || state.services.items == nullptr) {
+        state.statusMessage = "Pause before saving";
+        return false;
+    }
+    const std::filesystem::path path = SaveSlotPath(state.services.savesDir, slot);
+    if (path.empty()) {
+        state.statusMessage = "Invalid slot";
+        return false;
+    }
+    SavedGame snapshot;
+    state.runningGame->CaptureSavedGame(snapshot);
+    if (!WriteSaveAtomically(path, snapshot, state.statusMessage, *state.services.items)) {
+        Log(state, "Save failed: " + state.statusMessage);
+        return false;
+    }
+    state.statusMessage = "GAME SAVED";
+    Log(state, "Saved game and inventory to slot " + std::to_string(slot));
+    RefreshSlotSummaries(state);
+    return true;
+}
+
 bool LoadSlot(FrontEndState& state, int slot) {
     if (IsLanSessionActive(state)) {
         state.statusMessage = "LAN saves belong to the host.";
@@ -157,7 +183,9 @@ void ApplySaveSlotCommand(FrontEndState& state, MenuCommand command) {
     }
     if (state.selection >= static_cast<uint64_t>(kSaveSlotCount)) {
         OpenScreen(state, state.runningGame ? ScreenId::Paused : ScreenId::Title);
-    } else if (state.screen == ScreenId::LoadGame) {
+    } else if (state.screen == ScreenId::SaveGame) {
+        SaveSlot(state, static_cast<int>(state.selection) + 1);
+    } else {
         LoadSlot(state, static_cast<int>(state.selection) + 1);
     }
 }

@@ -17,6 +17,11 @@ std::vector<MenuOption> SaveSlotRows(const FrontEndState& state);
 // Probes the three slot files again (EMPTY for all without an item registry).
 void RefreshSlotSummaries(FrontEndState& state);
 
+// Writes the paused running game into slot 1..3 atomically; "GAME SAVED" on
+// success, else the reason ("Pause before saving", "Invalid slot", the
+// writer's message) in the status line.
+bool SaveSlot(FrontEndState& state, int slot);
+
 // Reads slot 1..3 and builds its game behind the loading screen; it becomes
 // the running game and play begins. A read that fails leaves everything as
 // it was with the reader's message; a build that fails or is cancelled

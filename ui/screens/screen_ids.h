@@ -84,6 +84,14 @@ struct MenuOption {
     bool enabled = true;
 };
 
+// One block of the conversation and journey log: who speaks, what they say,
+// and an extra line under it (empty for none).
+struct TranscriptEntry {
+    std::string speaker;
+    std::string text;
+    std::string extra;
+};
+
 // The title drawn on a screen: "Vantrel: Embermoor" for the title screen,
 // "PAUSED", "CREDITS", ...; the empty string for a value outside 0..28.
 std::string ScreenTitle(ScreenId screen);

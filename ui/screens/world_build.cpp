@@ -56,6 +56,13 @@ void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game) {
     state.progress.scale = 1.0;
     if (state.services.finishWorld) state.services.finishWorld(*game);
     if (state.prepareOnly) {
+        // The prepared world must be one that could be saved the moment play
+        // begins; a world that would not survive its own save is rejected now.
+        if (state.services.items == nullptr) throw std::runtime_error("No item registry to check the world against");
+        SavedGame snapshot;
+        game->CaptureSavedGame(snapshot);
+        std::string message;
+        if (!snapshot.Validate(message, *state.services.items)) throw std::runtime_error(message);
         if (game->streamer) game->streamer->StopWorker();
         ReportWorldReady();
         state.preparedGame = std::move(game);

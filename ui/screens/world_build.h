@@ -64,9 +64,10 @@ bool PrepareWorldCandidate(FrontEndState& state, std::optional<uint64_t> seed,
 void BeginLoadingWorld(FrontEndState& state);
 
 // The shared end of every world build; takes the new game. With
-// `prepareOnly` its streaming worker stops and it waits as the prepared
-// game; otherwise it becomes the running game and play begins. Throws
-// (destroying the game) when the finishing hook fails.
+// `prepareOnly` the game's captured record must validate, its streaming
+// worker stops and it waits as the prepared game; otherwise it becomes the
+// running game and play begins. Throws (destroying the game) when the
+// finishing hook or the validation fails.
 void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game);
 
 // Play begins in the running game: the screen value Inventory under the

@@ -22,6 +22,7 @@
 #include "platform/input/virtual_keys.h"
 #include "render/presentation/letterbox.h"
 #include "render/presentation/palette_presenter.h"
+#include "save/slots/save_slots.h"
 #include "session/game_session.h"
 #include "tests/app/shell/private_run_folder.h"
 #include "tests/support/session_fixture.h"
@@ -401,16 +402,70 @@ protected:
         EXPECT_EQ(state.runningGame->profile.gender, 1);
         Snapshot("playing");
 
-        // Esc pauses; the slot list is empty, a delete of slot 1 says so.
+        // Esc pauses; SAVE GAME into slot 1.
         PushKey(vk::kEscape);
         DrawOneFrame();
         ASSERT_EQ(state.mode, AppMode::Paused);
+        PushKey(vk::kDown);
+        PushKey(vk::kReturn);  // SAVE GAME
+        DrawOneFrame();
+        ASSERT_EQ(state.screen, ScreenId::SaveGame);
+        EXPECT_EQ(BuildMenuOptions(state)[0].label, "SLOT 1 - EMPTY");
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        EXPECT_EQ(state.statusMessage, "GAME SAVED");
+        EXPECT_EQ(BuildMenuOptions(state)[0].label, "SLOT 1 - Tile 0,0 - Seed 20261214");
+        Snapshot("save_game_saved");
+        SavedGame saved;
+        state.runningGame->CaptureSavedGame(saved);
+        GameSession* before = state.runningGame.get();
+
+        // LOAD GAME slot 1, cancelled by Esc while it builds: the pause menu
+        // with the old game.
+        PushKey(vk::kEscape);
         PushKey(vk::kDown);
         PushKey(vk::kDown);
         PushKey(vk::kReturn);  // LOAD GAME
         DrawOneFrame();
         ASSERT_EQ(state.screen, ScreenId::LoadGame);
+        Snapshot("load_game_saved");
+        PushKey(vk::kReturn);
+        PushKey(vk::kEscape);  // reaches the loading screen
+        DrawOneFrame();
+        EXPECT_EQ(state.mode, AppMode::Paused);
+        EXPECT_EQ(state.screen, ScreenId::Paused);
+        EXPECT_EQ(state.statusMessage, "World generation cancelled");
+        EXPECT_EQ(state.runningGame.get(), before);
+        Snapshot("load_cancelled");
+
+        // Again, to the end: the loaded game's record is the saved one.
+        PushKey(vk::kDown);
+        PushKey(vk::kDown);
+        PushKey(vk::kReturn);
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        ASSERT_EQ(state.mode, AppMode::Playing);
+        ASSERT_TRUE(state.runningGame);
+        EXPECT_NE(state.runningGame.get(), before);
+        SavedGame loaded;
+        state.runningGame->CaptureSavedGame(loaded);
+        EXPECT_TRUE(loaded == saved);
+        EXPECT_EQ(loaded.character.name, "Mira Vell");
+
+        // Delete twice removes slot 1; twice more finds it empty.
+        PushKey(vk::kEscape);
+        PushKey(vk::kDown);
+        PushKey(vk::kDown);
+        PushKey(vk::kReturn);
+        PushKey(vk::kDelete);
+        DrawOneFrame();
+        EXPECT_EQ(state.statusMessage, "Click Delete or press DELETE again to delete slot 1");
+        Snapshot("load_game_delete_pending");
+        PushKey(vk::kDelete);
+        DrawOneFrame();
+        EXPECT_EQ(state.statusMessage, "SAVE DELETED");
         EXPECT_EQ(BuildMenuOptions(state)[0].label, "SLOT 1 - EMPTY");
+        EXPECT_FALSE(fs::exists(SaveSlotPath(saves, 1)));
         PushKey(vk::kDelete);
         PushKey(vk::kDelete);
         DrawOneFrame();
@@ -429,7 +484,7 @@ protected:
         PushKey(vk::kReturn);
         DrawOneFrame();
         ASSERT_EQ(state.screen, ScreenId::LoadGame);
-        Snapshot("load_game_empty");
+        Snapshot("load_game_from_title");
         PushKey(vk::kEscape);
         DrawOneFrame();
         EXPECT_EQ(state.screen, ScreenId::Title);

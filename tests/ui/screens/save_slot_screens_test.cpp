@@ -166,5 +166,49 @@ TEST_F(SaveSlotScreens, LoadingBuildsTheSavedGameAndACancelKeepsTheOldOne) {
     EXPECT_EQ(state_.statusMessage, "Disk gone");
 }
 
+TEST_F(SaveSlotScreens, SavingThenLoadingGivesBackTheSameRecord) {
+    state_.runningGame = testing::MakeFlatSession();
+    std::string error;
+    ASSERT_TRUE(state_.runningGame->GiveItem("health_potion", 2, error)) << error;
+    state_.runningGame->profile.name = "Mira Vell";
+    // Only a paused game is saved.
+    state_.mode = AppMode::Playing;
+    EXPECT_FALSE(SaveSlot(state_, 1));
+    EXPECT_EQ(state_.statusMessage, "Pause before saving");
+    state_.mode = AppMode::Paused;
+    EXPECT_FALSE(SaveSlot(state_, 0));
+    EXPECT_EQ(state_.statusMessage, "Invalid slot");
+    EXPECT_FALSE(fs::exists(dir_));
+
+    OpenScreen(state_, ScreenId::SaveGame);
+    EXPECT_EQ(Labels()[0], "SLOT 1 - EMPTY");
+    Press(MenuCommand::Confirm);
+    EXPECT_EQ(state_.statusMessage, "GAME SAVED");
+    EXPECT_EQ(state_.mode, AppMode::Paused);
+    EXPECT_EQ(state_.screen, ScreenId::SaveGame);
+    EXPECT_EQ(log_.back(), "Saved game and inventory to slot 1");
+    EXPECT_EQ(Labels()[0], "SLOT 1 - Tile 0,0 - Seed 1");
+    SavedGame saved;
+    state_.runningGame->CaptureSavedGame(saved);
+
+    Press(MenuCommand::Back);
+    ASSERT_EQ(state_.screen, ScreenId::Paused);
+    OpenScreen(state_, ScreenId::LoadGame);
+    Press(MenuCommand::Confirm);
+    ASSERT_EQ(state_.mode, AppMode::Playing);
+    SavedGame loaded;
+    state_.runningGame->CaptureSavedGame(loaded);
+    EXPECT_TRUE(loaded == saved);
+    EXPECT_EQ(loaded.character.name, "Mira Vell");
+
+    // A save the writer refuses leaves the slot and says why.
+    state_.mode = AppMode::Paused;
+    fs::remove(SaveSlotPath(dir_, 2));
+    fs::create_directories(SaveSlotPath(dir_, 2) / "inside");
+    EXPECT_FALSE(SaveSlot(state_, 2));
+    EXPECT_NE(state_.statusMessage, "GAME SAVED");
+    EXPECT_EQ(log_.back(), "Save failed: " + state_.statusMessage);
+}
+
 }  // namespace
 }  // namespace vantrel

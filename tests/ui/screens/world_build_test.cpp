@@ -84,6 +84,20 @@ TEST(NewGame, ARepeatedSeedIsStirredAndTheFailedCandidateIsGone) {
     EXPECT_EQ(state.statusMessage, "");
 }
 
+TEST(NewGame, ACandidateWhoseRecordFailsValidationGivesWayToTheNextSeed) {
+    FlatFrontEnd front;
+    FrontEndState& state = front.state;
+    front.seeds = {11, 12};
+    state.services.finishWorld = [&front](GameSession& game) {
+        if (front.finished++ == 0) game.macroWorldVersion = 9;  // no world is made with that
+    };
+    StartNewGame(state);
+    ASSERT_TRUE(state.preparedGame);
+    EXPECT_EQ(state.preparedGame->seed, 12u);
+    EXPECT_EQ(front.finished, 2);
+    EXPECT_EQ(state.mode, AppMode::CharacterCreation);
+}
+
 TEST(NewGame, CandidatesStopAtSixteenAndTheTitleSaysWhy) {
     FlatFrontEnd front;
     FrontEndState& state = front.state;
