@@ -8,6 +8,7 @@
 #include "actors/player/player_entity.h"
 #include "actors/player/weapon_projectile.h"
 #include "rules/magic/spells.h"
+#include "core/world/treasure_entity.h"
 #include "session/game_session.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
@@ -201,6 +202,67 @@ TEST(SpellCasting, AFlameSwordPaysItsChargeWithEveryBlow) {
     session->ResolveStrikeRay(wolf.health, 3.0f);
     EXPECT_FALSE(wolf.IsAlive());
     EXPECT_EQ(session->itemStore.Find(sword)->charge, 80.0f);
+}
+
+TEST(SpellCasting, AnItemSpellSpendsChargeAndTrainsNothing) {
+    auto session = Arena();
+    std::string error;
+    ASSERT_TRUE(session->GiveItem("ring_healing", 1, error)) << error;
+    const uint64_t ring = session->inventory.List().front().id;
+    ASSERT_TRUE(session->EquipFromSlot(0));
+    ASSERT_TRUE(session->SelectSpell(8));
+    session->vitals.health = 50;
+    const int32_t mana = session->vitals.mana;
+    const float practice = session->profile.skills.at(kSkillRestoration).practice;
+    ASSERT_TRUE(session->BeginSpellCast());
+    EXPECT_EQ(session->vitals.health, 75);
+    EXPECT_EQ(session->vitals.mana, mana);
+    EXPECT_EQ(session->itemStore.Find(ring)->charge, 85.0f);
+    EXPECT_EQ(session->profile.skills.at(kSkillRestoration).practice, practice);
+
+    // Without a use's charge left the ring casts nothing.
+    std::vector<ItemInstance> records = session->itemStore.Snapshot();
+    for (ItemInstance& record : records) record.charge = 10.0f;
+    ASSERT_TRUE(session->itemStore.Restore(records, session->itemStore.NextId(), session->itemRegistry, error));
+    for (int i = 0; i < 20; ++i) session->UpdateCombatActions(0.05f);
+    EXPECT_FALSE(session->BeginSpellCast());
+    EXPECT_EQ(session->combatMessage, "Not enough Charge");
+    EXPECT_EQ(session->itemStore.Find(ring)->charge, 10.0f);
+}
+
+TEST(SpellCasting, OpenAtTheAlterationLevel) {
+    // A level-2 chest lock in front of the player.
+    uint64_t key = 1;
+    while (true) {
+        const LockInfo l = GeneratedLock(key, kLockSaltContainer, 1, kLockedShareContainer, true);
+        if (l.locked && l.level == 2) break;
+        ++key;
+    }
+    auto session = Arena();
+    session->seed = 1;
+    SavedContainer record;
+    record.id = key;
+    record.kind = kContainerChest;
+    session->containers[key] = record;
+    WorldPosition spot;
+    spot.localZ = -1.5f;
+    session->world.AddEntity(std::make_unique<TreasureEntity>(key, spot));
+    session->world.FindEntity(session->playerId)->pitch = 40.0f;
+    ASSERT_TRUE(session->LockInReach().locked);
+
+    // Alteration 100 opens any lock up to level 2 for certain.
+    ASSERT_TRUE(session->SetSkillLevel(kSkillAlteration, 100));
+    ASSERT_TRUE(session->SelectSpell(3));
+    ASSERT_TRUE(session->BeginSpellCast());
+    EXPECT_FALSE(session->LockInReach().locked);
+    EXPECT_EQ(session->combatMessage, "Unlocked");
+
+    // With nothing locked in reach the cast is refused before payment.
+    for (int i = 0; i < 20; ++i) session->UpdateCombatActions(0.05f);
+    const int32_t mana = session->vitals.mana;
+    EXPECT_FALSE(session->BeginSpellCast());
+    EXPECT_EQ(session->combatMessage, "No locked target in reach");
+    EXPECT_EQ(session->vitals.mana, mana);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "actors/creatures/creature_entity.h"
 #include "session/game_session.h"
+#include "streaming/water/tile_water.h"
 #include "tests/support/session_fixture.h"
+#include "worldgen/terrain/macro_world.h"
 
 namespace vantrel {
 namespace {
@@ -243,6 +245,68 @@ TEST(SessionMagicEffects, DeathClearsThePowersWardAndBreath) {
     EXPECT_EQ(timed.wardSeconds, 0.0f);
     EXPECT_EQ(timed.featherMagnitude, 0.0f);
     EXPECT_EQ(timed.featherSeconds, 5.0f);  // the other times are left
+}
+
+TEST(SessionMagicEffects, BreathRunsOutUnderWaterThenTheWaterDrowns) {
+    auto session = MakeFlatSession();
+    session->macroWorld = std::make_unique<MacroWorld>(0x5EED0F3A11CE5EEDull, 5, false);
+    const MacroWorld& macro = *session->macroWorld;
+    session->world.groundHeight = [&macro](const WorldPosition& p) { return macro.GroundHeight(p, nullptr); };
+    session->playerId = CreatePlayerEntity(session->world);
+    Entity& body = *session->world.FindEntity(session->playerId);
+    WorldPosition sea;
+    sea.tileX = -62;
+    sea.tileZ = -62;
+    const WaterProbeResult water = WaterProbe(macro, sea, macro.GroundHeight(sea, nullptr), false);
+    ASSERT_GT(water.depth, 3.0f);
+    sea.localY = water.surfaceHeight - 1.0f;
+    body.SetPosition(sea);
+    ASSERT_TRUE(session->IsInWater());
+
+    // Swimming 5: 30 s of breath, then 5 health a second.
+    session->UpdateMagicEffects(29.75f, true);
+    EXPECT_NEAR(session->breathAndUtility.breath, 0.25f / 30.0f, 1e-6f);
+    session->UpdateMagicEffects(0.25f, true);
+    EXPECT_EQ(session->vitals.health, 100);
+    EXPECT_EQ(session->breathAndUtility.breath, 0.0f);
+    for (int i = 0; i < 4; ++i) session->UpdateMagicEffects(0.25f, true);
+    EXPECT_EQ(session->vitals.health, 95);
+
+    // Water breathing holds the breath full; so does leaving the water.
+    session->breathAndUtility.waterBreathingSeconds = 2.0f;
+    session->UpdateMagicEffects(1.0f, true);
+    EXPECT_EQ(session->breathAndUtility.breath, 1.0f);
+    EXPECT_EQ(session->vitals.health, 95);
+    session->breathAndUtility.waterBreathingSeconds = 0.0f;
+    session->UpdateMagicEffects(10.0f, true);
+    EXPECT_LT(session->breathAndUtility.breath, 1.0f);
+    sea.localY = water.surfaceHeight + 1.0f;
+    body.SetPosition(sea);
+    session->UpdateMagicEffects(0.05f, true);
+    EXPECT_EQ(session->breathAndUtility.breath, 1.0f);
+
+    // Swimming 100: 90 s.
+    sea.localY = water.surfaceHeight - 1.0f;
+    body.SetPosition(sea);
+    ASSERT_TRUE(session->SetSkillLevel(kSkillSwimming, 100));
+    for (int i = 0; i < 89; ++i) session->UpdateMagicEffects(1.0f, true);
+    EXPECT_EQ(session->vitals.health, 95);
+    for (int i = 0; i < 3; ++i) session->UpdateMagicEffects(1.0f, true);
+    EXPECT_LT(session->vitals.health, 95);
+}
+
+TEST(SessionMagicEffects, AnEndingEffectSaysSo) {
+    const auto session = MakeFlatSession();
+    session->breathAndUtility.wardMagnitude = 30.0f;
+    session->breathAndUtility.wardSeconds = 0.1f;
+    session->breathAndUtility.featherSeconds = 0.1f;
+    session->breathAndUtility.featherMagnitude = 10.0f;
+    session->UpdateMagicEffects(0.2f, true);
+    EXPECT_EQ(session->combatMessage, "Feather expired");  // the last of the two
+    EXPECT_FLOAT_EQ(session->combatMessageTime, 2.0f);
+    session->breathAndUtility.invisibilitySeconds = 5.0f;
+    session->BreakConcealment();  // ended by an action: no message
+    EXPECT_EQ(session->combatMessage, "Feather expired");
 }
 
 }  // namespace
