@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actors/people/human_entity.h"
+
 namespace vantrel {
 
 void RememberLimitedAttacks(FactionStanding& standing, uint64_t key, int32_t attacksLeft) {
@@ -31,6 +33,11 @@ ActorSnapshot SnapshotOf(const CreatureEntity& creature) {
     a.condition.burnRemainder = creature.burnRemainder;
     a.condition.mana = creature.mana;
     a.condition.burnerId = creature.burnerId;
+    if (const auto* person = dynamic_cast<const HumanEntity*>(&creature)) {
+        a.human = true;
+        a.personNumber = person->identity.personIndex;
+        a.homeBuilding = person->identity.homeBuildingId;
+    }
     return a;
 }
 

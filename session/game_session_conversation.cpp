@@ -66,9 +66,9 @@ bool GameSession::BeginConversation(uint64_t key) {
             it->second.state = JailCaseState::Demanded;
             jail.pendingArrestCase = faction;
             // The guard stops its pursuit to confront the player.
-            person->stateTimer = 0.0f;
-            person->stateDuration = 0.0f;
-            person->stateFlag = false;
+            person->attackClock = 0.0f;
+            person->attackDuration = 0.0f;
+            person->strikePending = false;
             person->ResetScheduleState();
         }
     }
@@ -97,7 +97,7 @@ const HumanIdentity* GameSession::ConversationPartner() const {
     const HumanEntity* person = PartnerBody();
     if (person == nullptr || person->health <= 0) return nullptr;
     const bool overridden = person->interactionOverride && person->interactionOverride();
-    if (!overridden && (person->PlayerThreatNearby() || person->IsHostile() || IsFighting(person->aiState))) {
+    if (!overridden && (person->PlayerThreatNearby() || person->IsHostile() || IsFighting(person->HumanState()))) {
         return nullptr;
     }
     const Entity* body = CurrentWorld().FindEntity(ActivePlayerEntityId());

@@ -57,10 +57,10 @@ TEST(GameSessionConversation, OutOfReachTheDeadAndTheFightingDoNotTalk) {
     town.MoveTo(priest, 2.0);
     ASSERT_TRUE(town.session->BeginConversation(kPriest));
     for (uint32_t state : {kHumanFlee, kHumanHit, kHumanPursue, kHumanAttack}) {
-        priest.aiState = state;
+        priest.aiState = static_cast<CreatureAiState>(state);
         EXPECT_EQ(town.session->ConversationPartner(), nullptr) << state;
     }
-    priest.aiState = kHumanAtWork;
+    priest.aiState = static_cast<CreatureAiState>(kHumanAtWork);
     priest.hostilityTest = [] { return true; };
     EXPECT_EQ(town.session->ConversationPartner(), nullptr);
     priest.hostilityTest = nullptr;
@@ -71,7 +71,7 @@ TEST(GameSessionConversation, OutOfReachTheDeadAndTheFightingDoNotTalk) {
 TEST(GameSessionConversation, AGuardWhoseOverridePassesTalksWhilePursuing) {
     ServicesSession town;
     HumanEntity& guard = town.Place(Guard());
-    guard.aiState = kHumanPursue;
+    guard.aiState = CreatureAiState::Pursue;
     guard.interactionOverride = [&town] { return town.session->blockHeld; };
     EXPECT_FALSE(town.session->BeginConversation(kGuard));  // not interactable: the ray finds no one to talk to
     town.session->blockHeld = true;
@@ -85,7 +85,7 @@ TEST(GameSessionConversation, ResistedCaseNeedsBlockThenBecomesAnArrestDemand) {
     jail.cases[kFaction] = {JailCaseState::Resisted, 3, 0, 1};
     HumanEntity& guard = town.Place(Guard());
     guard.interactionOverride = [&town] { return town.session->blockHeld; };
-    guard.stateTimer = 2.0f;
+    guard.attackClock = 2.0f;
 
     EXPECT_FALSE(town.session->BeginConversation(kGuard));
     EXPECT_EQ(town.session->statusMessage, "Hold Block to surrender.");
@@ -95,7 +95,7 @@ TEST(GameSessionConversation, ResistedCaseNeedsBlockThenBecomesAnArrestDemand) {
     ASSERT_TRUE(town.session->BeginConversation(kGuard));
     EXPECT_EQ(jail.cases[kFaction].state, JailCaseState::Demanded);
     EXPECT_EQ(jail.pendingArrestCase, kFaction);
-    EXPECT_EQ(guard.stateTimer, 0.0f);
+    EXPECT_EQ(guard.attackClock, 0.0f);
     EXPECT_EQ(town.session->ConversationGreeting(),
               "You are under arrest. Pay 150 gold, go to jail, or resist. Dismissing this demand counts as "
               "resistance.");

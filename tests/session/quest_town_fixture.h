@@ -13,6 +13,7 @@
 #include "actors/people/human_entity.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/population/settlement_population.h"
+#include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 #include "tests/town/quests/town_quest_fixture.h"
 #include "worldgen/terrain/macro_world.h"
@@ -77,7 +78,9 @@ struct QuestSession {
     void Talk(const HumanIdentity& person) {
         session->conversationPartner = 0;
         if (session->LiveEntityForKey(person.id) == 0) {
-            auto entity = std::make_unique<HumanEntity>(person, &session->world, body, 0);
+            LoadShippedCharacterArtOnce();
+            auto entity = std::make_unique<HumanEntity>(person, PositionAtWorld(0.0, -2.0, 0.0f), 0, 30, session->world, body,
+                                                         CreatureStandingTest{}, person.outdoorSpot, 8.0f, session->populationConfig);
             HumanEntity& added = *entity;
             session->world.AddEntity(std::move(entity));
             added.SetScale({0.6f, 1.85f, 0.6f});

@@ -15,6 +15,7 @@
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/settlement_world.h"
 #include "tests/sites/settlement_fixtures.h"
+#include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 #include "worldgen/terrain/macro_world.h"
 
@@ -124,7 +125,9 @@ struct ServicesSession {
     // A townsperson standing `distance` units north (-z) of the player,
     // `height` above the player's feet, tracked under its identity id.
     HumanEntity& Place(const HumanIdentity& person, double distance = 2.0, float height = 0.0f) {
-        auto entity = std::make_unique<HumanEntity>(person, &session->world, body, 0);
+        LoadShippedCharacterArtOnce();
+        auto entity = std::make_unique<HumanEntity>(person, PositionAtWorld(0.0, -2.0, 0.0f), 0, 30, session->world, body,
+                                                     CreatureStandingTest{}, person.outdoorSpot, 8.0f, session->populationConfig);
         HumanEntity& added = *entity;
         session->world.AddEntity(std::move(entity));
         const EntityID id = added.id;

@@ -35,3 +35,12 @@ inline void LoadShippedCharacterArt(const std::string& skip = "") {
 }
 
 }  // namespace vantrel::testing
+
+namespace vantrel::testing {
+
+// LoadShippedCharacterArt unless the registry already holds the shipped sets.
+inline void LoadShippedCharacterArtOnce() {
+    if (!CharacterArtRegistry::Instance().Has(ShippedCharacterSets().front().name)) LoadShippedCharacterArt();
+}
+
+}  // namespace vantrel::testing

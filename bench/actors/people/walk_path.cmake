@@ -1,0 +1,1 @@
+vantrel_add_bench(walk_path DEPS actors)
