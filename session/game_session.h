@@ -363,6 +363,43 @@ public:
     // replacing any ally there was. False when there is no spot for it.
     bool SummonAlliedWolf(int32_t level, float duration);
 
+    // Residents (game_session_residents.cpp). The live townspeople of the
+    // current level are `level.trackedHumans`; their remembered wounds,
+    // deaths and places are the kind-3 entries of `creatureStates`.
+
+    // Brings the live townspeople in line with the clock, the schedules and
+    // the resident tiles (outdoors) or the building the player is in: keeps
+    // and retargets the present, records and removes the done and the
+    // unloaded, spawns the missing. `force` removes everyone first.
+    // Nothing without a population.
+    void SyncResidents(bool force);
+    // Records and retires every live townsperson of the current level.
+    void DespawnResidents();
+    // Outdoors: records and retires the live townspeople standing in the
+    // tile (the streamer unloads it).
+    void UnloadResidentsInTile(TileCoord tile);
+    // The player struck a townsperson of the faction (0: none): the crime
+    // case with it opens or grows.
+    void NoteStrikeOnHuman(uint64_t faction);
+    // The standing test of a spawned person: indoors the building's floor;
+    // outdoors a resident tile, clear open ground of the settlement (or,
+    // for a guard of a hostile faction or walking home, anywhere within
+    // 1800 of its centre) above the water.
+    std::function<bool(const WorldPosition&)> ResidentStandingTest(int32_t settlementIndex, bool indoors, bool guard,
+                                                                   uint64_t identityId, uint64_t faction);
+    // 08:00 to 20:00.
+    bool IsDaytime() const;
+    // The schedule's wish: a house resident is out from 08:00 to its evening
+    // slot (18:00 + 30 minutes per slot), everyone else by day.
+    bool ScheduleWantsOut(const HumanIdentity& person) const;
+    // The out flag a body of the person has now: a guard's is its shift
+    // (patrol by day, reserve by night).
+    bool IsOutNow(const HumanIdentity& person) const;
+    // Whether the outdoor tile is resident (every tile without a streamer).
+    bool IsTileResident(TileCoord tile) const;
+    // The height outdoor ground must pass to count as dry at p.
+    float OutdoorDryLimit(const WorldPosition& p) const;
+
     // Locks (game_session_locks.cpp). Locks follow from the world seed and
     // the thing's own key; only an opening is remembered, as a mark in
     // `worldState` under the lock id.
@@ -866,6 +903,13 @@ private:
     // Sends a bolt of a damage kind along the player's view; its hit becomes
     // a touch cast as `character`.
     void LaunchSpellBolt(const SpellEffect& effect, uint16_t practiceSkill, uint64_t character);
+
+    // Spawns one wanted townsperson into the current level when the place
+    // and the schedule call for it (game_session_residents.cpp).
+    void SpawnResident(const HumanIdentity& person, const SettlementWorld& settlements, uint64_t building);
+    // The first free spot near the door of the current building for an
+    // arrived guard.
+    bool FindGuardSpotInside(WorldPosition& at) const;
 
     // Takes an item instance out of the inventory, every container, the
     // world-item records and the live world, then out of the store.

@@ -104,10 +104,12 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         exteriorPosition = doorway;
     }
 
+    DespawnResidents();
     currentInterior = space;
 
     level.liveWorldItems.clear();
     SpawnInteriorEncounters();
+    SyncResidents(true);
     for (const auto& [id, record] : worldItems) {
         if (record.spaceKey != key.id || level.liveWorldItems.count(id) != 0) continue;
         const ItemInstance* item = itemStore.Find(id);
@@ -174,9 +176,11 @@ bool GameSession::ExitInterior(int32_t opening) {
     CloseBed();
     CloseContainer();
     level.liveWorldItems.clear();
+    DespawnResidents();
 
     currentInterior.reset();
     if (streamer) streamer->Resume();
+    SyncResidents(true);
 
     CancelPlayerActions();
     statusMessage.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 
 #include "sites/settlement/settlement_geometry.h"
 #include "sites/settlement/settlement_world.h"
@@ -18,29 +19,92 @@ TileCoord TileOfWorld(double x, double z) {
     return {static_cast<int64_t>(std::floor((x + 64.0) / 128.0)), static_cast<int64_t>(std::floor((z + 64.0) / 128.0))};
 }
 
-bool SampleOnFootprint(const SettlementWorld& world, double x, double z) {
-    for (uint64_t index : world.BuildingsInTile(TileOfWorld(x, z))) {
-        if (index >= world.buildings.size()) continue;
-        const SettlementBuilding& b = world.buildings[index];
-        if (std::fabs(x - b.position.WorldX()) < static_cast<double>(b.HalfExtentX()) + kFootprintMargin &&
-            std::fabs(z - b.position.WorldZ()) < static_cast<double>(b.HalfExtentZ()) + kFootprintMargin) {
-            return true;
+// The grown footprints of the buildings listed for each tile a request
+// samples, gathered once per request: the searches test the same few tiles
+// thousands of times.
+class FootprintCache {
+public:
+    explicit FootprintCache(const SettlementWorld& world) : world_(world) {}
+
+    bool Covers(double x, double z) {
+        const TileCoord tile = TileOfWorld(x, z);
+        if (last_ == nullptr || tile != lastTile_) {
+            auto [it, added] = boxes_.try_emplace(tile);
+            if (added) Gather(tile, it->second);
+            last_ = &it->second;
+            lastTile_ = tile;
+        }
+        for (const Box& b : *last_) {
+            if (std::fabs(x - b.x) < b.halfX && std::fabs(z - b.z) < b.halfZ) return true;
+        }
+        return false;
+    }
+
+    bool SegmentClear(double ax, double az, double bx, double bz) {
+        const double length = std::hypot(bx - ax, bz - az);
+        if (!std::isfinite(length)) return false;
+        double samples = std::ceil(length * 2.0);
+        if (samples < 2.0) samples = 1.0;
+        const auto n = static_cast<int64_t>(samples);
+        for (int64_t i = 0; i <= n; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(n);
+            if (Covers(ax + (bx - ax) * t, az + (bz - az) * t)) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Box {
+        double x, z, halfX, halfZ;
+    };
+
+    void Gather(TileCoord tile, std::vector<Box>& out) const {
+        for (uint64_t index : world_.BuildingsInTile(tile)) {
+            if (index >= world_.buildings.size()) continue;
+            const SettlementBuilding& b = world_.buildings[index];
+            out.push_back({b.position.WorldX(), b.position.WorldZ(),
+                           static_cast<double>(b.HalfExtentX()) + kFootprintMargin,
+                           static_cast<double>(b.HalfExtentZ()) + kFootprintMargin});
         }
     }
-    return false;
-}
 
-bool SegmentClear(const SettlementWorld& world, double ax, double az, double bx, double bz) {
-    const double length = std::hypot(bx - ax, bz - az);
-    if (!std::isfinite(length)) return false;
-    double samples = std::ceil(length * 2.0);
-    if (samples < 2.0) samples = 1.0;
-    const auto n = static_cast<int64_t>(samples);
-    for (int64_t i = 0; i <= n; ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(n);
-        if (SampleOnFootprint(world, ax + (bx - ax) * t, az + (bz - az) * t)) return false;
+    const SettlementWorld& world_;
+    std::unordered_map<TileCoord, std::vector<Box>, TileCoordHasher> boxes_;
+    const std::vector<Box>* last_ = nullptr;
+    TileCoord lastTile_{};
+};
+
+int64_t NearestPoint(FootprintCache& footprints, const WalkSearchGrid& grid, const WorldPosition& position) {
+    if (!grid.Fits()) return -1;
+    const double x = position.WorldX();
+    const double z = position.WorldZ();
+    const double c = std::round((x - grid.originX) / WalkSearchGrid::kCellSize);
+    const double r = std::round((z - grid.originZ) / WalkSearchGrid::kCellSize);
+    if (!std::isfinite(c) || !std::isfinite(r)) return -1;
+    // A position far outside the grid has no point within reach anyway.
+    if (c < -kSnapReach || r < -kSnapReach || c > static_cast<double>(grid.columns + kSnapReach) ||
+        r > static_cast<double>(grid.rows + kSnapReach)) {
+        return -1;
     }
-    return true;
+    const auto c0 = static_cast<int64_t>(c);
+    const auto r0 = static_cast<int64_t>(r);
+    double best = 1e30;
+    int64_t chosen = -1;
+    for (int64_t row = r0 - kSnapReach; row <= r0 + kSnapReach; ++row) {
+        if (row < 0 || row >= grid.rows) continue;
+        for (int64_t column = c0 - kSnapReach; column <= c0 + kSnapReach; ++column) {
+            if (column < 0 || column >= grid.columns) continue;
+            const int64_t index = column + grid.columns * row;
+            const double px = grid.PointX(index);
+            const double pz = grid.PointZ(index);
+            const double d = std::hypot(px - x, pz - z);
+            if (d < best && footprints.SegmentClear(x, z, px, pz)) {
+                best = d;
+                chosen = index;
+            }
+        }
+    }
+    return chosen;
 }
 
 }  // namespace
@@ -65,49 +129,23 @@ WalkSearchGrid WalkSearchGrid::Around(const WorldPosition& from, const WorldPosi
 WorldPosition WalkSearchGrid::Point(int64_t index) const { return PositionAtWorld(PointX(index), PointZ(index), 0.0f); }
 
 bool IsSegmentClearOfBuildings(const SettlementWorld& world, const WorldPosition& a, const WorldPosition& b) {
-    return SegmentClear(world, a.WorldX(), a.WorldZ(), b.WorldX(), b.WorldZ());
+    FootprintCache footprints(world);
+    return footprints.SegmentClear(a.WorldX(), a.WorldZ(), b.WorldX(), b.WorldZ());
 }
 
 int64_t NearestReachableGridPoint(const SettlementWorld& world, const WalkSearchGrid& grid,
                                   const WorldPosition& position) {
-    if (!grid.Fits()) return -1;
-    const double x = position.WorldX();
-    const double z = position.WorldZ();
-    const double c = std::round((x - grid.originX) / WalkSearchGrid::kCellSize);
-    const double r = std::round((z - grid.originZ) / WalkSearchGrid::kCellSize);
-    if (!std::isfinite(c) || !std::isfinite(r)) return -1;
-    // A position far outside the grid has no point within reach anyway.
-    if (c < -kSnapReach || r < -kSnapReach || c > static_cast<double>(grid.columns + kSnapReach) ||
-        r > static_cast<double>(grid.rows + kSnapReach)) {
-        return -1;
-    }
-    const auto c0 = static_cast<int64_t>(c);
-    const auto r0 = static_cast<int64_t>(r);
-    double best = 1e30;
-    int64_t chosen = -1;
-    for (int64_t row = r0 - kSnapReach; row <= r0 + kSnapReach; ++row) {
-        if (row < 0 || row >= grid.rows) continue;
-        for (int64_t column = c0 - kSnapReach; column <= c0 + kSnapReach; ++column) {
-            if (column < 0 || column >= grid.columns) continue;
-            const int64_t index = column + grid.columns * row;
-            const double px = grid.PointX(index);
-            const double pz = grid.PointZ(index);
-            const double d = std::hypot(px - x, pz - z);
-            if (d < best && SegmentClear(world, x, z, px, pz)) {
-                best = d;
-                chosen = index;
-            }
-        }
-    }
-    return chosen;
+    FootprintCache footprints(world);
+    return NearestPoint(footprints, grid, position);
 }
 
 std::vector<WorldPosition> FindWalkPath(const SettlementWorld& world, const WorldPosition& from,
                                         const WorldPosition& to) {
     const WalkSearchGrid grid = WalkSearchGrid::Around(from, to);
     if (!grid.Fits()) return {};
-    const int64_t start = NearestReachableGridPoint(world, grid, from);
-    const int64_t goal = NearestReachableGridPoint(world, grid, to);
+    FootprintCache footprints(world);
+    const int64_t start = NearestPoint(footprints, grid, from);
+    const int64_t goal = NearestPoint(footprints, grid, to);
     if (start < 0 || goal < 0) return {};
 
     static constexpr int64_t kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
@@ -128,7 +166,7 @@ std::vector<WorldPosition> FindWalkPath(const SettlementWorld& world, const Worl
             if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows) continue;
             const int64_t next = nc + grid.columns * nr;
             if (parent[static_cast<size_t>(next)] >= 0) continue;
-            if (!SegmentClear(world, fx, fz, grid.PointX(next), grid.PointZ(next))) continue;
+            if (!footprints.SegmentClear(fx, fz, grid.PointX(next), grid.PointZ(next))) continue;
             parent[static_cast<size_t>(next)] = static_cast<int32_t>(front);
             queue.push_back(next);
         }

@@ -39,8 +39,8 @@ BENCHMARK(BM_WalkPathTypical)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkPathWorst(benchmark::State& state) {
     const SettlementWorld world = LatticeTown(600.0);
-    const WorldPosition from = PositionAtWorld(-567.0, -567.0, 0.0f);
-    const WorldPosition to = PositionAtWorld(567.0, 567.0, 0.0f);
+    const WorldPosition from = PositionAtWorld(-560.0, -560.0, 0.0f);
+    const WorldPosition to = PositionAtWorld(560.0, 560.0, 0.0f);
     for (auto _ : state) benchmark::DoNotOptimize(FindWalkPath(world, from, to));
 }
 BENCHMARK(BM_WalkPathWorst)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,1 @@
+vantrel_add_bench(residents_step DEPS session)
