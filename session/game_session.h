@@ -400,6 +400,36 @@ public:
     // The height outdoor ground must pass to count as dry at p.
     float OutdoorDryLimit(const WorldPosition& p) const;
 
+    // Guards and alarms (game_session_guards.cpp). A strike on a townsperson
+    // inside a building raises its alarm; while the player stays inside,
+    // the settlement's guards are sent to its door one by one and walk there
+    // through the outdoor World (`dispatchedEntities`), then appear inside
+    // through SyncResidents.
+
+    // The person of that identity was struck: inside a building of a
+    // settlement with a faction, a new alarm building starts the countdown
+    // to the first guard (6 s); further strikes there keep it.
+    void RaiseInteriorAlarm(uint64_t identity);
+    // Ends the alarm: the guards on their way are retired and forgotten.
+    // The fleeing civilians stay.
+    void ClearGuardResponse();
+    // One step: forgets fled civilians once the player's outdoor body is more
+    // than 30 from their door; inside the alarm building walks the guards on
+    // their way, re-sends those without a body and sends the next guard
+    // every 3 s (logged "Guard dispatched NPC=<id> building=<id> patrol" or
+    // " reserve"). Nothing without a population or for a dt that is not
+    // finite and positive.
+    void UpdateGuardResponse(float dt);
+    // After the saved state is restored. Throws std::invalid_argument
+    // "Invalid guard response building", "Invalid dispatched guard identity"
+    // or "Invalid fleeing civilian identity".
+    void ValidateGuardResponse();
+    // Dry land off every building footprint of its tile grown by 0.55: where
+    // a dispatched guard may step.
+    bool IsPointClearOfBuildings(const WorldPosition& p) const;
+    // The remembered state of a townsperson, or null.
+    const CreatureStateRecord* SavedHumanState(uint64_t id) const;
+
     // Locks (game_session_locks.cpp). Locks follow from the world seed and
     // the thing's own key; only an opening is remembered, as a mark in
     // `worldState` under the lock id.
@@ -783,6 +813,7 @@ public:
     uint64_t alarmBuilding = 0;
     int32_t alarmSettlement = -1;
     float alarmTimer = 0.0f;
+    std::map<uint64_t, EntityID> dispatchedEntities;  // guards on their way, in the outdoor `world`
     SpawnProfile wildlifeProfile;
     float wolfChance = 0.22f;  // the "wolf_chance" tuning once constructed
     std::map<uint64_t, CreatureStateRecord> creatureStates;
@@ -904,6 +935,11 @@ private:
     // a touch cast as `character`.
     void LaunchSpellBolt(const SpellEffect& effect, uint16_t practiceSkill, uint64_t character);
 
+    // Adds a dispatched guard's body to the outdoor World at `start` with
+    // its route to `door` (game_session_guards.cpp).
+    HumanEntity& SendGuard(const HumanIdentity& guard, WorldPosition start, int32_t health,
+                           const SettlementWorld& settlements, const WorldPosition& door,
+                           std::function<bool(const WorldPosition&)> standingTest);
     // Spawns one wanted townsperson into the current level when the place
     // and the schedule call for it (game_session_residents.cpp).
     void SpawnResident(const HumanIdentity& person, const SettlementWorld& settlements, uint64_t building);

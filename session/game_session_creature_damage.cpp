@@ -90,9 +90,10 @@ bool GameSession::DamageCreature(EntityID entityId, int32_t damage) {
     // A kill whose corpse cannot be filled still happened: the creature's
     // state is recorded so that it stays dead, but the hit reports failure.
     const bool corpseReady = !killed || CreateCorpseContainer(*creature);
-    if (corpseReady) {
-        if (const auto* person = dynamic_cast<const HumanEntity*>(target); person != nullptr && killed)
-            quests.WithdrawForLostContact(person->identity.id);
+    if (const auto* person = dynamic_cast<const HumanEntity*>(target)) {
+        NoteStrikeOnHuman(person->identity.settlementFactionId);
+        RaiseInteriorAlarm(person->identity.id);
+        if (corpseReady && killed) quests.WithdrawForLostContact(person->identity.id);
     }
     RecordActorState(*creature);
     if (!corpseReady) return false;

@@ -177,6 +177,7 @@ bool GameSession::ExitInterior(int32_t opening) {
     CloseContainer();
     level.liveWorldItems.clear();
     DespawnResidents();
+    ClearGuardResponse();
 
     currentInterior.reset();
     if (streamer) streamer->Resume();
