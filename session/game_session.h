@@ -11,6 +11,7 @@
 
 #include "actors/allies/summoned_ally.h"
 #include "actors/creatures/creature_kind.h"
+#include "actors/horses/horse_entity.h"
 #include "actors/player/effect_hooks.h"
 #include "actors/player/player_combat_state.h"
 #include "actors/player/player_locomotion.h"
@@ -430,6 +431,39 @@ public:
     // The remembered state of a townsperson, or null.
     const CreatureStateRecord* SavedHumanState(uint64_t id) const;
 
+    // Horses (game_session_horses.cpp). Every horse stable offers up to three
+    // horses, standing in its stalls while their tiles are resident; the
+    // player buys one for 250 gold and owns it for good (`horse`). Player
+    // actions first go to the LAN action hook when one is installed.
+
+    // Buys stall `offer`'s horse from the stable keeper whose trade is open,
+    // between 08:00 and 20:00. Refusals show a notice.
+    bool BuyHorse(uint32_t offer);
+    // Mounts the owned horse when it is the interaction target within 2.5
+    // units and the player stands on the ground outdoors.
+    bool MountHorse(uint64_t horseId);
+    // Leaves the saddle onto the first free dry spot of sixteen around the
+    // horse (from its right side); refused on cramped ground.
+    bool DismountHorse();
+    // The movement step while mounted: `forward` steps the gait (0, 2, 4, 6,
+    // 8.4 units per second; a held key every 0.45 s), `turn` turns the
+    // horse; water, a steep step or a wall stop it dead.
+    void UpdateMountedMovement(float forward, float turn, float dt);
+    // Mouse look while mounted: within 65 degrees of the heading, pitch -35
+    // to 40, 0.12 degrees per mouse unit.
+    void ApplyMountedMouseLook(float dx, float dy);
+    // The rider's look yaw less the horse's heading, in [-180, 180]; 0
+    // without a body.
+    float RiderYawOffset() const;
+    // The stalls' horses on resident tiles and the owned horse (where it
+    // stands, or under the rider), created, moved or retired.
+    void SyncHorseEntities();
+    // The body of a horse in the outdoor World, 0 when it has none.
+    EntityID HorseEntityIdFor(uint64_t horseId) const;
+    // After loading. Throws std::invalid_argument "Saved horse stable or
+    // identity no longer exists" or "Saved horse is outside dry land".
+    void ValidateSavedHorse();
+
     // Locks (game_session_locks.cpp). Locks follow from the world seed and
     // the thing's own key; only an opening is remembered, as a mark in
     // `worldState` under the lock id.
@@ -823,6 +857,7 @@ public:
     LevelActorBlock level;  // swapped out whole on a level change
     FactionStanding factionStanding;
     HorseRecord horse;
+    HorseRiding horseRiding;  // the horse bodies, the stables and the gait
     QuestLog quests;
     uint16_t factionMembership = 0;  // bit i: member of main faction i (0 to 9)
     EconomyState economy;
@@ -935,6 +970,12 @@ private:
     // a touch cast as `character`.
     void LaunchSpellBolt(const SpellEffect& effect, uint16_t practiceSkill, uint64_t character);
 
+    // Collects the horse-stable buildings once a settlement world exists.
+    void ListHorseStables();
+    // Creates or moves a horse's body (on the ground; a horse nobody rides
+    // only on a resident tile).
+    void PlaceHorseEntity(uint64_t id, uint64_t stable, uint32_t stall, WorldPosition position, float heading,
+                          bool ridden);
     // Adds a dispatched guard's body to the outdoor World at `start` with
     // its route to `door` (game_session_guards.cpp).
     HumanEntity& SendGuard(const HumanIdentity& guard, WorldPosition start, int32_t health,
@@ -971,6 +1012,11 @@ EntityID CreatePlayerEntity(World& level);
 // standing at `position` facing 180 degrees. Throws std::runtime_error when
 // the character art lacks the swordsman's set.
 EntityID SpawnTestDummy(World& level, const WorldPosition& position);
+
+// The row of a stable keeper's trade screen for stall `offer` (0 to 2):
+// "<coat> horse  250g", or "<coat> horse [Owned]"; empty without a stable
+// keeper to talk to.
+std::string StableHorseOfferText(GameSession& session, uint32_t offer);
 
 // The arrows (item "arrow") the player carries.
 uint32_t CountCarriedArrows(const GameSession& session);

@@ -51,8 +51,9 @@ void GameSession::UpdatePlayerMovement(float forward, float right, float dt) {
     const int32_t speedAttribute = profile.EffectiveAttribute(kSpeedAttribute, 0);
 
     if (horse.mounted) {
-        // Riding moves horse and rider in the horse's own step, which the
-        // horses' code supplies; the rider only regenerates here.
+        // Riding moves horse and rider in the horse's own step; the rider
+        // only regenerates here.
+        UpdateMountedMovement(forward, right, dt);
         RegenerateVitals(regeneration, vitals, dt, true, willpower, 1.0f, speedAttribute, healthCap);
         return;
     }

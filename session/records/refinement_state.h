@@ -91,6 +91,11 @@ struct HorseRecord {
     float yaw = 0.0f;  // degrees in [0, 360)
     bool mounted = false;
 
+    // Empty, or a stall's horse (its id from stable and index) at a
+    // normalised position with a finite height below 10000 in magnitude and
+    // a yaw in [0, 360).
+    static bool IsValid(const HorseRecord& record);
+
     friend bool operator==(const HorseRecord&, const HorseRecord&) = default;
 };
 

@@ -46,6 +46,8 @@ bool ActorConditionValid(uint64_t key, const ActorCondition& c) {
 
 }  // namespace
 
+bool HorseRecord::IsValid(const HorseRecord& record) { return HorseValid(record); }
+
 bool BreathUtilityRecord::IsDefault(const BreathUtilityRecord& r) {
     return r.breath == 1.0f && r.waterBreathingSeconds == 0.0f && r.drowningRemainder == 0.0f &&
            r.wardMagnitude == 0.0f && r.wardSeconds == 0.0f && r.invisibilitySeconds == 0.0f &&

@@ -66,6 +66,9 @@ inline std::shared_ptr<SettlementWorld> MakeServicesTown(TownBuildings& ids) {
     ids.potionShop = add(kBuildingShop, kShopPotions, 0, -40.0, -40.0);
     ids.stable = add(kBuildingShop, kShopHorseStable, 0, 90.0, 90.0);
     ids.closedShop = add(kBuildingShop, kShopGems, 0, -90.0, 90.0, 1);
+    // The stable's three horse spots, east of it.
+    town->buildings[town->buildingIdMap.at(ids.stable)].reservedPoints = {
+        PositionAtWorld(100.0, 86.0, 0.0f), PositionAtWorld(100.0, 90.0, 0.0f), PositionAtWorld(100.0, 94.0, 0.0f)};
     town->IndexTiles();
     return town;
 }
