@@ -62,19 +62,21 @@ void GameSession::Update(float dt, float forward, float right) {
     }
     DiscoverNearbyDestinations(dt);
     const GameClock start = clock;
-    // The jail escape and then the guard response belong here.
+    // The jail escape belongs here.
+    UpdateGuardResponse(dt);
     UpdateMagicEffects(dt, true);
     UpdateCombatActions(dt);
     clock.SetTimeScale(static_cast<double>(timeScale) * kGameSecondsPerRealSecond);
     clock.AdvanceReal(dt);
     ApplyElapsedTime(start, false);
-    // The campsites, then the residents, belong here.
+    // The campsites belong here.
+    SyncResidents(false);
     UpdatePlayerMovement(forward, right, dt);
     CurrentWorld().Update(dt);
 
     if (currentInterior) {
         RecordTrackedActorStates();
-        // The residents belong here.
+        SyncResidents(false);
     } else {
         FollowGround(*this);
         RecordTrackedActorStates();
@@ -95,7 +97,9 @@ void GameSession::Update(float dt, float forward, float right) {
                 outdoorPosition = body->position;
             }
         }
-        // The residents, the horses and the campsites belong here.
+        SyncResidents(false);
+        SyncHorseEntities();
+        // The campsites belong here.
         KeepWorldItemsShown(*this);
     }
 
