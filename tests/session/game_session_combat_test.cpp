@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "actors/creatures/creature_entity.h"
 #include "actors/player/player_entity.h"
 #include "actors/player/weapon_projectile.h"
 #include "core/tuning/tuning_registry.h"
+#include "rules/items/ranked_items.h"
 #include "session/game_session.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
@@ -95,6 +97,16 @@ TEST(PlayerStrikes, RefusalsSpendNothing) {
     EXPECT_FALSE(session->BeginStrike(false, 1.0f));
     EXPECT_EQ(session->combatMessage, "No compatible arrows.");
     EXPECT_EQ(session->vitals.fatigue, fatigue);
+}
+
+TEST(PlayerStrikes, SwingingEndsConcealmentWithoutItsExpiryMessage) {
+    auto session = MakeFlatSession();
+    session->weaponDrawn = true;
+    session->SelectActiveWeapon();
+    session->breathAndUtility.invisibilitySeconds = 10.0f;
+    ASSERT_TRUE(session->BeginStrike(false, -1.0f));
+    EXPECT_EQ(session->breathAndUtility.invisibilitySeconds, 0.0f);
+    EXPECT_EQ(session->combatMessage, "");
 }
 
 // The scripted fight: draw the sword, swing at a dummy 1.5 units ahead.
@@ -214,6 +226,28 @@ TEST(PlayerBow, ArrowHitsTheFirstCreatureInLine) {
     EXPECT_EQ(session->combat.state, PlayerActionState::Ready);
     EXPECT_EQ(session->combat.drawFraction, 0.0f);
     EXPECT_EQ(CountCarriedArrows(*session), 2u);
+}
+
+TEST(PlayerBow, AFlameBowPaysOnLaunchAndBurnsASurvivor) {
+    auto session = Arena();
+    // A rank-1 fire bow: On Strike Fireball 7 for 10 of its 100 charge.
+    const std::string bow = RankedItemId("bow", 1, kRankElementFire);
+    Give(*session, bow.c_str(), 1, true);
+    Give(*session, "arrow", 3, false);
+    const uint64_t bowId = session->equipment.At(kEquipmentSlotMainHand);
+    ASSERT_TRUE(session->SetSkillLevel(kSkillArchery, 100));
+    const EntityID dummy = SpawnTestDummy(session->world, Ahead(5.0f));
+    session->weaponDrawn = true;
+    Body(*session).pitch = 5.0f;
+    session->PressAttack();
+    Step(*session, 20);
+    session->ReleaseAttack();
+    ASSERT_EQ(session->combat.state, PlayerActionState::Shot);
+    EXPECT_EQ(session->itemStore.Find(bowId)->charge, 90.0f);
+    const int32_t damage = session->combat.strikeDamage;
+    for (int i = 0; i < 20; ++i) session->world.Update(0.05);
+    EXPECT_EQ(Creature(*session, dummy).health, 100 - damage - 7);
+    EXPECT_FLOAT_EQ(Creature(*session, dummy).burnSeconds, 4.0f);
 }
 
 TEST(PlayerBow, ShotIntoTheGroundRaisesDust) {

@@ -115,8 +115,16 @@ TEST(PlayerDamage, DeathStopsEverythingAndTheMessageStays) {
     session->weaponDrawn = true;
     session->SetBlockHeld(true);
     session->vitals.health = 5;
+    BreathUtilityRecord& timed = session->breathAndUtility;
+    timed.wardMagnitude = 5.0f;
+    timed.wardSeconds = 10.0f;
+    timed.featherMagnitude = 20.0f;
+    timed.featherSeconds = 10.0f;
     session->DamagePlayer(500, 0, 0);
     EXPECT_EQ(session->vitals.health, 0);
+    // Death ends the ward and the feather's burden.
+    EXPECT_EQ(timed.wardSeconds, 0.0f);
+    EXPECT_EQ(timed.featherMagnitude, 0.0f);
     EXPECT_EQ(session->combat.state, PlayerActionState::Ready);
     EXPECT_FALSE(session->blockHeld);
     EXPECT_EQ(session->combatMessage, "DEAD - press Esc to load a save or return to menu");
