@@ -20,20 +20,18 @@ GameSession::GameSession(const ObjectDefinitionRegistry& objectDefinitions, cons
       itemRegistry(itemRegistry),
       logHook(logHook),
       worldState(saved.worldState),
+      streamer(world, objectDefinitions, saved.seed,
+               [this](Entity& entity, const TileData& tile) { BindTileObject(entity, tile); },
+               [this](TileCoord tile, bool resident) { OnTileResidencyChanged(tile, resident); }),
       seed(saved.seed),
       objectDefinitions(objectDefinitions) {
     civilisationActive = withTerrain && withCivilisation;
     RestorePlayerState(saved);
     world.logSink = std::move(logHook);
-    BuildWorld(saved, withTerrain);
-    BuildTravelDestinations(saved, newGame);
-    // A loaded game's containers and rentals must still fit the rebuilt world.
-    if (!newGame) ValidateServiceRecords();
+    BuildWorld(saved, withTerrain, newGame);
     Log("ItemStore restored: " + std::to_string(itemStore.Size()) + " items, next ID " +
         std::to_string(itemStore.NextId()));
 }
-
-GameSession::~GameSession() = default;
 
 void GameSession::RestorePlayerState(const SavedGame& saved) {
     std::string error;
@@ -89,32 +87,6 @@ void GameSession::RestorePlayerState(const SavedGame& saved) {
         profile.attributes[2] = saved.vitals.agility;
     }
     RecomputeDerivedStats();
-}
-
-void GameSession::BuildWorld(const SavedGame& saved, bool withTerrain) {
-    ReportGenerationProgress("Generating terrain", 0, 1, 0.02, 0.28);
-    if (withTerrain) {
-        GetMacroWorld();
-        GetWorldSites();
-    }
-    ReportGenerationProgress("Finalizing player and resident tiles", 0, 1, 0.92, 0.99);
-    RestoreWorldItems(saved);
-    for (const CreaturePlacement& placement : saved.creaturePlacements)
-        creaturePlacements.emplace(placement.key, placement);
-    ReportGenerationProgress("Finalizing player and resident tiles", 1, 1, 0.92, 0.99);
-}
-
-void GameSession::RestoreWorldItems(const SavedGame& saved) {
-    for (const WorldItemRecord& record : saved.worldItems) {
-        WorldItemRecord item = record;
-        if (item.spaceKey != 0) {
-            // Only a building or dungeon of the settlement and dungeon
-            // worlds can hold an item, and without civilisation there is none.
-            throw std::invalid_argument("Saved item interior no longer exists");
-        }
-        if (world.groundHeight) item.position.localY = world.groundHeight(item.position) + 0.175f + 0.02f;
-        worldItems.emplace(item.id, item);
-    }
 }
 
 }  // namespace vantrel

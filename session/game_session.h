@@ -32,6 +32,8 @@
 #include "session/level_actor_block.h"
 #include "session/player/player_vitals.h"
 #include "session/records/saved_game.h"
+#include "streaming/distant/distant_landscape.h"
+#include "streaming/streamer/tile_streamer.h"
 #include "sites/settlement/population/settlement_population.h"
 #include "town/quests/quest_log.h"
 #include "town/services/economy_state.h"
@@ -44,7 +46,6 @@ namespace vantrel {
 class BuildingLevelPortal;
 class HumanEntity;
 class InteriorSpace;
-class TileStreamer;
 class ItemRegistry;
 class MacroWorld;
 class ObjectDefinitionRegistry;
@@ -820,6 +821,39 @@ public:
     // doorway is moved to its own spot or the entry spot instead.
     void ValidateSavedCreatures();
 
+    // World build (game_session_world_build.cpp, _player_placement.cpp):
+    // the stages of the constructor after the player's state is restored.
+
+    // The townspeople of the settlement world with their appearances, then
+    // the checks of the loaded records against them. Throws
+    // std::invalid_argument "Saved civilian appearance has no civilian
+    // identity" and what the checks throw.
+    void BuildPopulation();
+    // The recorded history of the built world; logs its size.
+    void BuildHistory();
+    // Builds the far-terrain landscape over the macro world and, unless the
+    // distant terrain is off, its ring around the player before play starts.
+    void BuildDistantLandscape();
+
+    // Tile residency (game_session_residency.cpp). The streamer calls these
+    // on the main thread while it commits or unloads a tile.
+
+    // A tile became resident (`resident`) or is about to stop being
+    // resident. Coming in, its wildlife is spawned with what the session
+    // remembers of it; going out, the tracked creatures standing on it are
+    // remembered ("Unload creature <key> EntityID <id>") and forgotten.
+    // Creatures that walked onto another tile stay tracked. Spawning errors
+    // pass to the streamer's caller.
+    void OnTileResidencyChanged(TileCoord tile, bool resident);
+    // The tile's wildlife, in a world built with civilisation.
+    void SpawnTileCreatures(TileCoord tile);
+    // A door the streamer made on a tile starts as the session last left the
+    // doors of that tile. Any other entity is left alone.
+    void BindTileObject(Entity& entity, const TileData& tile);
+    // The outdoor ground: the macro terrain with the roads graded in. Builds
+    // the macro world and the layout when they do not exist yet.
+    float OutdoorGroundHeight(const WorldPosition& p);
+
     // State, in declared order.
 
     SignsRecord signPower;
@@ -892,9 +926,11 @@ public:
     LogHook logHook;
     std::map<uint64_t, WorldStateOverride> worldState;
     World world;  // the outdoor level
-    // The outdoor world's resident tiles; null in a world without terrain,
-    // whose ground is always there. Paused while the player is inside.
-    std::unique_ptr<TileStreamer> streamer;
+    // The outdoor world's resident tiles, over `world`, with the residency
+    // and door hooks. It has terrain once the build gave it the macro world
+    // (Macro() not null); a world without terrain has its ground everywhere.
+    // Paused while the player is inside.
+    TileStreamer streamer;
     DoorStateMap doorStates;  // persistent open state of every interior door, by door key
     std::shared_ptr<InteriorSpace> currentInterior;  // null outdoors
     WorldPosition exteriorPosition;  // where the player stands outside while inside
@@ -902,6 +938,9 @@ public:
     const ObjectDefinitionRegistry& objectDefinitions;
     std::unique_ptr<MacroWorld> macroWorld;
     std::shared_ptr<const WorldSites> sites;
+    // The far-terrain chunks and their builder thread; reads the macro world
+    // and the layout above, so it is declared after them. Null without terrain.
+    std::unique_ptr<DistantLandscape> distantLandscape;
     std::vector<TravelDestination> travelDestinations;  // rebuilt only by BuildTravelDestinations
     std::set<uint64_t> discoveredDestinations;          // destination ids; only grows in play
     float discoveryTimer = 0.0f;                        // seconds since the last discovery check
@@ -921,8 +960,17 @@ private:
         if (logHook) logHook(line);
     }
     void RestorePlayerState(const SavedGame& saved);
-    void BuildWorld(const SavedGame& saved, bool withTerrain);
+    // World build (game_session_world_build.cpp, _player_placement.cpp).
+    void BuildWorld(const SavedGame& saved, bool withTerrain, bool newGame);
     void RestoreWorldItems(const SavedGame& saved);
+    // Creates the player's body and stands it where the record (or a new
+    // game's first site) puts it, outdoors or in the saved interior, with
+    // its neighbourhood loaded; then the quests, the stance and the travel
+    // destinations. Throws std::invalid_argument for a place that is gone.
+    void PlacePlayer(const SavedGame& saved, bool newGame);
+    // Puts the player into the saved building or dungeon; true when the
+    // arrival had to move to the building's entrance.
+    bool RestoreInteriorArrival(const SavedGame& saved);
     // The settlement index of the conversation partner when they offer the
     // travel service; false when nobody does.
     bool TravelOperatorSettlement(int32_t service, int32_t& settlement) const;
@@ -1002,6 +1050,10 @@ private:
                            const WorldPosition& at, float yaw, int32_t health, const SpawnProfile& spawnProfile,
                            std::function<bool(const WorldPosition&)> roamTest, const TileCoord* tile);
 };
+
+// The key under which every door of a tile keeps its open state:
+// HashMix64(tileSeed ^ "DOOR_001"), 1 when that is 0 (game_session_residency.cpp).
+uint64_t TileDoorKey(const TileData& tile);
 
 // Bodies the session creates itself (game_session_bodies.cpp).
 

@@ -162,7 +162,7 @@ EntityID GameSession::AdmitCreature(World& into, bool outdoors, CreatureKind kin
         tracked[spawn.key] = id;
         level.encounterNumbers[spawn.key] = static_cast<uint32_t>(spawn.slot);
         if (tier != 0) RecordActorState(creature);
-        if (tile != nullptr && streamer && !streamer->AttachEntity(*tile, id))
+        if (tile != nullptr && streamer.Macro() != nullptr && !streamer.AttachEntity(*tile, id))
             throw std::runtime_error("Cannot track creature");
     } catch (...) {
         // Nothing half made may stay in the level or the bookkeeping.

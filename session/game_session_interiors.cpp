@@ -93,7 +93,7 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         doorway.Normalize();
     }
 
-    if (streamer) streamer->Pause();
+    if (streamer.Macro() != nullptr) streamer.Pause();
     RecordTrackedActorStates();
     if (outdoorBody != nullptr) {
         outdoorBody->pitch = 0.0f;
@@ -157,7 +157,7 @@ bool GameSession::ExitInterior(int32_t opening) {
     }
     point.Normalize();
 
-    if (streamer && streamer->FindResidentTile(point.Tile()) == nullptr && !streamer->LoadAround(point))
+    if (streamer.Macro() != nullptr && streamer.FindResidentTile(point.Tile()) == nullptr && !streamer.LoadAround(point))
         return ShowErrorNotice("EXTERIOR NOT AVAILABLE");
     if (world.IsBlockedAt(playerId, point, true)) return ShowErrorNotice("EXTERIOR DOORWAY IS OBSTRUCTED");
 
@@ -180,7 +180,7 @@ bool GameSession::ExitInterior(int32_t opening) {
     ClearGuardResponse();
 
     currentInterior.reset();
-    if (streamer) streamer->Resume();
+    if (streamer.Macro() != nullptr) streamer.Resume();
     SyncResidents(true);
 
     CancelPlayerActions();

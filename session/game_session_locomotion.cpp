@@ -37,10 +37,9 @@ float GameSession::TerrainHeightAt(const WorldPosition& p) const {
 }
 
 bool GameSession::StreamingHoldsTile(const WorldPosition& p) const {
-    // The session runs no tile streamer of its own yet, so every tile counts
-    // as loaded; the streamer's residency test belongs here once it runs.
-    (void)p;
-    return true;
+    // Without terrain the ground is everywhere; inside, the streamer rests.
+    if (currentInterior || streamer.Macro() == nullptr) return true;
+    return streamer.FindResidentTile(p.Tile()) != nullptr;
 }
 
 float GameSession::StandingHeight(const Entity& body) const {

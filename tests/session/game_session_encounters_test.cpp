@@ -13,6 +13,7 @@
 #include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/dungeon/prefab_generator.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "worldgen/terrain/macro_world.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/session/interiors_fixture.h"
 #include "tests/support/character_art_fixture.h"
@@ -191,7 +192,8 @@ TEST_F(Encounters, TileBudgetStopsAtSixteenButNotForDeer) {
 TEST_F(Encounters, ACreatureTheStreamerRefusesIsRetired) {
     auto session = testing::MakeFlatSession();
     GameSession& s = *session;
-    s.streamer = std::make_unique<TileStreamer>(s.world, s.objectDefinitions, s.seed);  // no tile resident
+    const MacroWorld flat(s.seed, 1, true, 1);
+    s.streamer.SetMacroWorld(&flat);  // terrain, but no tile resident
     GameSession::TileEncounterBudget budget;
     try {
         s.SpawnWildlifeOfKind(CreatureKind::Wolf, {Wild(11, 0, 1, 1)}, {0, 0}, budget);
@@ -202,6 +204,7 @@ TEST_F(Encounters, ACreatureTheStreamerRefusesIsRetired) {
     EXPECT_TRUE(Creatures(s.world).empty());
     EXPECT_TRUE(s.trackedCreatures.empty());
     EXPECT_TRUE(s.level.encounterNumbers.empty());
+    s.streamer.SetMacroWorld(nullptr);
 }
 
 SavedGame RoundTrip(const SavedGame& game) {

@@ -75,6 +75,7 @@ bool OpenWorldHistory(FrontEndState& state) {
     game->EndDialogue();
     game->CloseBed();
     game->CloseContainer();
+    game->streamer.StopWorker();
     state.mode = AppMode::InGameScreen;
     OpenScreen(state, ScreenId::WorldHistory);
     return true;

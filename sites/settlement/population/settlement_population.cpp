@@ -476,4 +476,11 @@ const HumanIdentity* SettlementPopulation::Find(uint64_t id) const {
     return found != identities_.end() ? &found->second : nullptr;
 }
 
+bool SettlementPopulation::SetAppearance(uint64_t id, std::string set) {
+    const auto found = identities_.find(id);
+    if (found == identities_.end()) return false;
+    found->second.appearanceSet = std::move(set);
+    return true;
+}
+
 }  // namespace vantrel

@@ -118,6 +118,10 @@ public:
     const std::vector<uint64_t>& ResidentsInTile(TileCoord tile) const;
     // The identity, or null.
     const HumanIdentity* Find(uint64_t id) const;
+    // Gives a townsperson the appearance set chosen for them while the
+    // session builds its world, before anyone reads the population; false
+    // for an unknown id.
+    bool SetAppearance(uint64_t id, std::string set);
 
     const std::map<uint64_t, HumanIdentity>& Identities() const { return identities_; }
     const std::map<uint64_t, Household>& Households() const { return households_; }

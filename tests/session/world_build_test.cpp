@@ -1,0 +1,135 @@
+// A new game built as the game builds it: terrain, layout, settlements,
+// dungeons, townspeople, history, the first tiles and the distant landscape.
+// Building a world takes seconds, so this file builds one per process and
+// checks everything about it in one test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/math/digest.h"
+#include "core/progress/generation_progress.h"
+#include "session/game_session.h"
+#include "sites/dungeon/dungeon_digest.h"
+#include "sites/dungeon/dungeon_macro.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "sites/settlement/population/settlement_population.h"
+#include "sites/settlement/settlement_digest.h"
+#include "streaming/streamer/tile_streamer.h"
+#include "tests/rules/item_test_support.h"
+#include "tests/support/character_art_fixture.h"
+#include "tests/support/session_fixture.h"
+#include "tests/support/world_build_digest.h"
+#include "worldgen/civilisation/world_sites.h"
+#include "worldgen/civilisation/world_sites_digest.h"
+#include "worldgen/history/world_history.h"
+#include "worldgen/terrain/macro_world.h"
+#include "worldgen/terrain/macro_world_digest.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+
+std::string Hex(uint64_t v) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64 "ull", v);
+    return text;
+}
+
+struct BuiltWorld {
+    testing::LogLines log;
+    std::vector<std::string> stages;
+    double fraction = 0.0;
+    std::unique_ptr<GameSession> session;
+};
+
+BuiltWorld& NewGame() {
+    static BuiltWorld built = [] {
+        BuiltWorld w;
+        testing::LoadShippedCharacterArt();
+        GenerationProgress progress;
+        progress.callback = [&w](const GenerationProgress& p) {
+            if (w.stages.empty() || w.stages.back() != p.stage) w.stages.push_back(p.stage);
+        };
+        ProgressSinkScope scope(&progress);
+        SavedGame saved;
+        saved.seed = kSeed;
+        w.session = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, w.log.Hook(),
+                                                  testing::GameItems(), true, true, true);
+        w.fraction = progress.fraction;
+        return w;
+    }();
+    return built;
+}
+
+TEST(WorldBuild, ANewGameStartsAtTheFirstSiteInAFinishedWorld) {
+    BuiltWorld& built = NewGame();
+    GameSession& s = *built.session;
+
+    // The stages in build order, and the bar at its end.
+    for (const char* stage : {"Generating terrain", "Fabricating settlements", "Placing wilderness dungeons",
+                              "Generating population", "Generating recorded history",
+                              "Finalizing player and resident tiles", "Preparing distant landscape"}) {
+        EXPECT_NE(std::find(built.stages.begin(), built.stages.end(), stage), built.stages.end()) << stage;
+    }
+    EXPECT_EQ(built.stages.back(), "Finalizing player and resident tiles");
+    EXPECT_DOUBLE_EQ(built.fraction, 0.99);
+
+    // Every stage is the world the generators make of this seed on their own,
+    // whatever the thread count (recorded with one thread in the sites goldens).
+    ASSERT_NE(s.macroWorld, nullptr);
+    ASSERT_NE(s.sites, nullptr);
+    ASSERT_NE(s.population, nullptr);
+    ASSERT_NE(s.history, nullptr);
+    EXPECT_TRUE(s.civilisationActive);
+    EXPECT_EQ(Hex(HeightMapDigest(s.macroWorld->Heights())), Hex(0x2696ad9fa2e39d00ull));
+    EXPECT_EQ(Hex(WorldSitesDigest(*s.sites)), Hex(0xf7886d1b82c863cdull));
+    EXPECT_EQ(Hex(SettlementWorldDigest(*SettlementWorldOf(*s.macroWorld))), Hex(0x0145481dce19d3aeull));
+    EXPECT_EQ(Hex(DungeonWorldDigest(*DungeonWorldOf(*s.macroWorld))), Hex(0xf9770b800db990c7ull));
+    EXPECT_EQ(Hex(WorldHistoryDigest(*s.history)), Hex(0x508020fecf0f3968ull));
+    // The first tiles are built on the main thread alone.
+    EXPECT_EQ(s.streamer.ResidentTiles().size(), 25u);
+    EXPECT_EQ(Hex(testing::ResidentTilesDigest(s.streamer, s.world)), Hex(0x25324d2de551fc32ull));
+    ASSERT_NE(s.distantLandscape, nullptr);
+
+    // The player: 2.7 toward -z from the first site, standing on the ground,
+    // at 08:00 on day 0, in a tile the streamer holds.
+    const Entity* body = s.world.FindEntity(s.playerId);
+    ASSERT_NE(body, nullptr);
+    const WorldPosition& site = s.sites->sites.front().position;
+    EXPECT_NEAR(body->position.WorldX(), site.WorldX(), 1e-3);
+    EXPECT_NEAR(body->position.WorldZ(), site.WorldZ() - 2.7, 1e-3);
+    EXPECT_NEAR(body->position.localY, s.world.groundHeight(body->position) + 1.65f, 1e-3f);
+    EXPECT_EQ(s.clock.day, 0);
+    EXPECT_EQ(s.clock.second, 28800u);
+    EXPECT_NE(s.streamer.FindResidentTile(body->position.Tile()), nullptr);
+    EXPECT_EQ(s.outdoorPosition, body->position);
+    EXPECT_FALSE(s.restoring);
+
+    // Townspeople wear the appearances the session keeps; guards wear none.
+    size_t dressed = 0;
+    for (const auto& [id, person] : s.population->Identities()) {
+        const auto kept = s.civilianAppearances.find(id);
+        if (person.postKind == kPostGuard || person.role == kRoleGuard) {
+            EXPECT_EQ(kept, s.civilianAppearances.end());
+            continue;
+        }
+        ASSERT_NE(kept, s.civilianAppearances.end());
+        EXPECT_EQ(person.appearanceSet, kept->second);
+        ++dressed;
+    }
+    EXPECT_GT(dressed, 0u);
+    EXPECT_FALSE(s.travelDestinations.empty());
+    EXPECT_NE(std::find_if(built.log.lines.begin(), built.log.lines.end(),
+                           [](const std::string& line) { return line.rfind("History validated: ", 0) == 0; }),
+              built.log.lines.end());
+    EXPECT_EQ(built.log.lines.back(), "ItemStore restored: 0 items, next ID 1");
+}
+
+}  // namespace
+}  // namespace vantrel
