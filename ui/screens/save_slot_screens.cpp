@@ -38,7 +38,7 @@ void BuildLoadedGame(FrontEndState& state, const SavedGame& snapshot) {
     const WorldBuildServices& services = state.services;
     if (services.objects == nullptr) throw std::runtime_error("No registries to build a world with");
     state.cancelRequested = false;  // an Esc from an earlier build does not cancel this one
-    if (state.runningGame && state.runningGame->streamer) state.runningGame->streamer->StopWorker();
+    if (state.runningGame) state.runningGame->streamer.StopWorker();
     BeginLoadingWorld(state);
     ProgressSinkScope scope(&state.progress);
     GenerationProgress& progress = state.progress;

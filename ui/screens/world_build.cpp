@@ -32,7 +32,7 @@ void ReportWorldReady() {
 
 DiagnosticCounters SessionDiagnosticCounters(GameSession& game) {
     DiagnosticCounters counters;
-    if (game.streamer) counters.tiles = game.streamer->ResidentTiles().size();
+    counters.tiles = game.streamer.ResidentTiles().size();
     counters.entities = game.CurrentWorld().LiveEntityCount();
     return counters;
 }
@@ -63,7 +63,7 @@ void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game) {
         game->CaptureSavedGame(snapshot);
         std::string message;
         if (!snapshot.Validate(message, *state.services.items)) throw std::runtime_error(message);
-        if (game->streamer) game->streamer->StopWorker();
+        game->streamer.StopWorker();
         ReportWorldReady();
         state.preparedGame = std::move(game);
         return;

@@ -48,7 +48,7 @@ void SetStartingVitals(SavedGame& saved, const CharacterProfile& character) {
 }
 
 void StopStreamingWorker(GameSession* game) {
-    if (game != nullptr && game->streamer) game->streamer->StopWorker();
+    if (game != nullptr) game->streamer.StopWorker();
 }
 
 }  // namespace
