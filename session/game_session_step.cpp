@@ -36,15 +36,16 @@ void KeepWorldItemsShown(GameSession& session) {
             continue;
         }
         const auto record = session.worldItems.find(it->first);
-        if (record != session.worldItems.end() && session.streamer)
-            session.streamer->DetachEntity(record->second.position.Tile(), it->second);
+        if (record != session.worldItems.end() && session.streamer.Macro() != nullptr)
+            session.streamer.DetachEntity(record->second.position.Tile(), it->second);
         it = session.liveWorldItems.erase(it);
         vanished = true;
     }
     if (!vanished) return;
     for (const auto& [id, record] : session.worldItems) {
         if (record.spaceKey != 0 || session.liveWorldItems.count(id) != 0) continue;
-        if (session.streamer && session.streamer->FindResidentTile(record.position.Tile()) == nullptr) continue;
+        if (session.streamer.Macro() != nullptr && session.streamer.FindResidentTile(record.position.Tile()) == nullptr)
+            continue;
         session.SpawnWorldItemEntity(record, session.itemStore.Find(id));
     }
 }
@@ -81,19 +82,19 @@ void GameSession::Update(float dt, float forward, float right) {
         FollowGround(*this);
         RecordTrackedActorStates();
         if (Entity* body = world.FindEntity(playerId)) {
-            if (streamer && streamer->HasWorker() && !streamer->IsPaused()) {
-                streamer->UpdateFocus(body->position);
-                if (streamer->FindResidentTile(body->position.Tile()) != nullptr) {
+            if (streamer.Macro() != nullptr && streamer.HasWorker() && !streamer.IsPaused()) {
+                streamer.UpdateFocus(body->position);
+                if (streamer.FindResidentTile(body->position.Tile()) != nullptr) {
                     outdoorPosition = body->position;
                 } else {
                     // Never stand on a tile whose ground and collision are
                     // not loaded: back to the last good position.
                     WorldPosition back = outdoorPosition;
                     if (back.Normalize()) body->SetPosition(back);
-                    ++streamer->heldBackSteps;
+                    ++streamer.heldBackSteps;
                 }
             } else {
-                if (streamer) streamer->LoadAround(body->position);
+                if (streamer.Macro() != nullptr) streamer.LoadAround(body->position);
                 outdoorPosition = body->position;
             }
         }

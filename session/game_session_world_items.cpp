@@ -39,8 +39,8 @@ void ApplyPotionTint(WorldItemEntity& item, int32_t potionKind) {
 
 EntityID GameSession::SpawnWorldItemEntity(const WorldItemRecord& record, const ItemInstance* item) {
     const TileCoord tile = record.position.Tile();
-    // A world without terrain has no streamer: its ground is everywhere.
-    const bool resident = !streamer || streamer->FindResidentTile(tile) != nullptr;
+    // A world without terrain streams nothing: its ground is everywhere.
+    const bool resident = streamer.Macro() == nullptr || streamer.FindResidentTile(tile) != nullptr;
     if (!resident || liveWorldItems.count(record.id) != 0)
         throw std::invalid_argument("World item tile unavailable or duplicate runtime");
     const ItemDefinition* definition = item != nullptr ? itemRegistry.Find(item->definitionId) : nullptr;
@@ -53,10 +53,10 @@ EntityID GameSession::SpawnWorldItemEntity(const WorldItemRecord& record, const 
     try {
         ApplyMaterialTint(entity, *definition);
         ApplyPotionTint(entity, definition->potionKind);
-        if (streamer && !streamer->AttachEntity(tile, id)) throw std::runtime_error("Cannot track world item");
+        if (streamer.Macro() != nullptr && !streamer.AttachEntity(tile, id)) throw std::runtime_error("Cannot track world item");
         liveWorldItems.emplace(record.id, id);
     } catch (...) {
-        if (streamer) streamer->DetachEntity(tile, id);
+        if (streamer.Macro() != nullptr) streamer.DetachEntity(tile, id);
         world.RetireEntity(id);
         throw;
     }
