@@ -53,7 +53,7 @@ void Application::Tick(float dt, float forward, float right) {
     if (game.refinement.jail.pendingArrestCase == 0) return;
     // A guard has stopped the player: the world waits while the demand is
     // answered in the conversation.
-    if (game.streamer) game.streamer->StopWorker();
+    game.streamer.StopWorker();
     state.mode = AppMode::InGameScreen;
     OpenScreen(state, ScreenId::Conversation);
     state.replyText = game.ConversationGreeting();
