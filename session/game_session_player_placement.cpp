@@ -118,8 +118,8 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
         active->SetPosition(air);
     }
 
-    // The stables, the saved horse's check and the horse bodies come here
-    // (GameSession::ValidateSavedHorse, GameSession::SyncHorseEntities).
+    if (civilisationActive) ListHorseStables();
+    ValidateSavedHorse();
     if (horse.mounted) {
         SetEyeHeight(body, kMountedEyeHeight);
         WorldPosition seat = body.position;
@@ -127,7 +127,9 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
         body.SetPosition(seat);
         body.pitch = std::clamp(body.pitch, -35.0f, 40.0f);
         outdoorPosition = body.position;
-    } else if (active != nullptr) {
+    }
+    SyncHorseEntities();
+    if (!horse.mounted && active != nullptr) {
         SetEyeHeight(*active, eye);
         WorldPosition feet = active->position;
         feet.localY = std::max(feet.localY, TerrainHeightAt(feet) + eye);
@@ -142,8 +144,8 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
     // lunar power's hook follows the player (GameSession::SyncPlayerPowerHook).
     UpdateStance(0.0f);
     ExpireQuests();
-    // The residents around the player and the campsites are brought up to
-    // the clock here (GameSession::SyncResidents, GameSession::UpdateCampsites).
+    SyncResidents(false);
+    // The campsites are brought up to the clock here (GameSession::UpdateCampsites).
     BuildTravelDestinations(saved, newGame);
     streamer.Diagnostic("Quest and NPC finalization complete", &world, 0);
     UpdateStance(0.0f);

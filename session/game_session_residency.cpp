@@ -29,8 +29,7 @@ void GameSession::OnTileResidencyChanged(TileCoord tile, bool resident) {
         return;
     }
 
-    // Townspeople standing on the tile leave the World here, before its
-    // creatures (GameSession::UnloadResidentsInTile, with the residents).
+    UnloadResidentsInTile(tile);
 
     std::vector<uint64_t> unloaded;
     for (const auto& [key, id] : trackedCreatures) {

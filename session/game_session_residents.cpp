@@ -48,7 +48,8 @@ bool GameSession::IsOutNow(const HumanIdentity& person) const {
 }
 
 bool GameSession::IsTileResident(TileCoord tile) const {
-    return !streamer || streamer->FindResidentTile(tile) != nullptr;
+    // A world that streams nothing has its ground everywhere.
+    return streamer.ResidentTiles().empty() || streamer.FindResidentTile(tile) != nullptr;
 }
 
 float GameSession::OutdoorDryLimit(const WorldPosition& p) const {
@@ -148,11 +149,9 @@ void GameSession::SyncResidents(bool force) {
     // Whom this place wants, from the per-tile and per-building lists.
     std::set<uint64_t> wanted;
     if (!inside) {
-        if (streamer) {
-            for (const auto& [coord, tile] : streamer->ResidentTiles()) {
-                const std::vector<uint64_t>& ids = population->ResidentsInTile(coord);
-                wanted.insert(ids.begin(), ids.end());
-            }
+        for (const auto& [coord, tile] : streamer.ResidentTiles()) {
+            const std::vector<uint64_t>& ids = population->ResidentsInTile(coord);
+            wanted.insert(ids.begin(), ids.end());
         }
         wanted.insert(fleeingCivilians.begin(), fleeingCivilians.end());
     } else if (building != 0) {

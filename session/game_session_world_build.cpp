@@ -91,8 +91,7 @@ void GameSession::BuildPopulation() {
     level.residentClock = clock;
 
     ValidateSavedCreatures();
-    // The guards' dispatch records are checked here (GameSession::ValidateGuardResponse,
-    // with the guard response).
+    ValidateGuardResponse();
     ValidateServiceRecords();
     ValidateQuestReferences();
 }

@@ -47,8 +47,7 @@ struct ResidentsCity {
         const EntityID body = CreatePlayerEntity(session->world);
         session->playerId = body;
         MovePlayer(City().centre);
-        session->streamer = std::make_unique<TileStreamer>(session->world, session->objectDefinitions, session->seed);
-        session->streamer->LoadAround(City().centre);
+        session->streamer.LoadAround(City().centre);
     }
 
     const Settlement& City() const { return settlements->settlements[static_cast<size_t>(cityIndex)]; }
