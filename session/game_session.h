@@ -46,6 +46,7 @@ namespace vantrel {
 class BuildingLevelPortal;
 class HumanEntity;
 class InteriorSpace;
+class PortalEntity;
 class ItemRegistry;
 class MacroWorld;
 class ObjectDefinitionRegistry;
@@ -152,6 +153,21 @@ public:
     // captures without a step between are equal.
     SavedGame& CaptureSavedGame(SavedGame& out);
 
+    // Interaction (game_session_interaction.cpp): the use key on what the
+    // view ray reaches within 2.5 units, and the HUD's lines for it.
+
+    // Uses the target: talks, opens a container, takes a portal, stairs or
+    // a lift, picks up an item, or lets the target act (a door swings).
+    // "NO ITEM OR DOOR IN REACH", "CONTAINER UNAVAILABLE", "Stair landing is
+    // obstructed"; false and silent for a dead player.
+    bool Interact();
+    // What E will do, as the HUD shows it ("E OPEN CHEST", "LOCKED Hard |
+    // ...", ...); empty with nothing in reach.
+    std::string InteractionPrompt();
+    // The living hostile creature the view ray meets within 50 units, unless
+    // the ground lies between; null otherwise.
+    CreatureEntity* CreatureUnderCrosshair();
+
     // World items (game_session_world_items.cpp): item instances lying
     // outdoors or in an interior, each with its record in `worldItems`;
     // outdoors its entity lives while its tile is resident.
@@ -161,7 +177,31 @@ public:
     // runtime" (tile not resident, or already shown) or "Missing world item
     // definition" (no instance or definition), std::runtime_error "Cannot
     // track world item" when the tile refuses it; nothing is left behind.
+    // Whether an outdoor tile is loaded: resident, or anywhere in a world
+    // without terrain, whose ground is everywhere.
+    bool OutdoorTileResident(TileCoord tile) const;
     EntityID SpawnWorldItemEntity(const WorldItemRecord& record, const ItemInstance* item);
+    // Lays `quantity` new items of a definition at `position` (its height
+    // becomes the ground's + 0.195 where the level has ground) in the
+    // current space; shown at once when the place is loaded. Returns the new
+    // instance id, or 0 with the reason in `error` ("Parcels are issued by
+    // quests", "Invalid world item position", the store's and the showing's
+    // messages), changing nothing.
+    uint64_t PlaceWorldItem(const std::string& definitionId, uint32_t quantity, WorldPosition& position,
+                            std::string& error);
+    // Drops the whole stack of an inventory slot 1 unit in front of the
+    // player ("EMPTY INVENTORY SLOT", "Quest items cannot be dropped",
+    // "CANNOT DROP HERE", "INVALID ITEM LOCATION").
+    bool DropItem(uint64_t inventorySlot);
+    // Picks up the world item the player's use ray reaches within 2.5
+    // ("ITEM UNAVAILABLE OR OCCLUDED", "Gold limit reached", "Too heavy.",
+    // "INVENTORY FULL").
+    bool PickUpWorldItem(uint64_t id);
+    // A tile became resident: its outdoor records are shown, in id order.
+    void ShowTileWorldItems(TileCoord tile);
+    // A tile is about to stop being resident: its items' entities go with
+    // it, so the session forgets them; the records stay.
+    void ForgetTileWorldItems(TileCoord tile);
 
     // Items (game_session_items.cpp). Refusals change nothing.
 
@@ -983,6 +1023,8 @@ private:
     // The space the player is in: kind (kSpaceOutdoors, kSpaceBuilding,
     // kSpaceDungeon) and id.
     std::pair<uint8_t, uint64_t> CurrentSpace() const;
+    // The building a portal leads into, null for another portal or none.
+    const SettlementBuilding* PortalBuilding(const PortalEntity& portal);
     // The settlements of the world, null without them.
     const SettlementWorld* Settlements();
     const SettlementBuilding* HomeBuildingOf(const HumanIdentity& person);

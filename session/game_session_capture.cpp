@@ -2,9 +2,9 @@
 // still moves in the world where it stands now rather than where it was last
 // recorded.
 #include <algorithm>
-#include <cmath>
 
 #include "actors/creatures/creature_entity.h"
+#include "core/math/angles.h"
 #include "session/actor_memory.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
@@ -16,15 +16,6 @@ namespace {
 constexpr float kRiderEyeHeight = 1.65f;
 constexpr float kMaxSavedAllySeconds = 600.0f;
 constexpr int32_t kMaxSavedAllyStrength = 10000;
-
-// A yaw in [0, 360): what a creature placement keeps. Non-finite is 0.
-float PlacementYaw(float yaw) {
-    if (!std::isfinite(yaw)) return 0.0f;
-    float y = std::fmod(yaw, 360.0f);
-    if (y < 0.0f) y += 360.0f;
-    if (y >= 360.0f) y = 0.0f;
-    return y;
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ SavedGame& GameSession::CaptureSavedGame(SavedGame& out) {
         const Entity* live = outdoors ? world.FindEntity(LiveEntityForKey(key)) : nullptr;
         if (live != nullptr && live->type == EntityType::Creature) {
             saved.position = live->position;
-            saved.yaw = PlacementYaw(live->yaw);
+            saved.yaw = NormalizeDegrees(live->yaw);
         }
         out.creaturePlacements.push_back(saved);
     }

@@ -25,7 +25,7 @@ uint64_t TileDoorKey(const TileData& tile) {
 void GameSession::OnTileResidencyChanged(TileCoord tile, bool resident) {
     if (resident) {
         SpawnTileCreatures(tile);
-        // World items lying on the tile are shown here, after its creatures.
+        ShowTileWorldItems(tile);
         return;
     }
 
@@ -44,8 +44,8 @@ void GameSession::OnTileResidencyChanged(TileCoord tile, bool resident) {
         level.encounterNumbers.erase(key);  // given again when the tile returns
     }
 
-    // The live entities of world items lying on the tile are forgotten here
-    // (their records stay); the entities leave with the tile.
+    // The items' entities leave with the tile; their records stay.
+    ForgetTileWorldItems(tile);
 }
 
 void GameSession::SpawnTileCreatures(TileCoord tile) {

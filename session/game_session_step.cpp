@@ -44,8 +44,7 @@ void KeepWorldItemsShown(GameSession& session) {
     if (!vanished) return;
     for (const auto& [id, record] : session.worldItems) {
         if (record.spaceKey != 0 || session.liveWorldItems.count(id) != 0) continue;
-        if (session.streamer.Macro() != nullptr && session.streamer.FindResidentTile(record.position.Tile()) == nullptr)
-            continue;
+        if (!session.OutdoorTileResident(record.position.Tile())) continue;
         session.SpawnWorldItemEntity(record, session.itemStore.Find(id));
     }
 }
