@@ -20,8 +20,9 @@ TileCoord TileOfWorld(double x, double z) {
 }
 
 // The grown footprints of the buildings listed for each tile a request
-// samples, gathered once per request: the searches test the same few tiles
-// thousands of times.
+// samples, gathered once per request and bucketed by 8-unit cells of the
+// tile: the searches test the same few tiles thousands of times, and a
+// sample then looks only at the footprints reaching its cell.
 class FootprintCache {
 public:
     explicit FootprintCache(const SettlementWorld& world) : world_(world) {}
@@ -29,12 +30,16 @@ public:
     bool Covers(double x, double z) {
         const TileCoord tile = TileOfWorld(x, z);
         if (last_ == nullptr || tile != lastTile_) {
-            auto [it, added] = boxes_.try_emplace(tile);
+            auto [it, added] = tiles_.try_emplace(tile);
             if (added) Gather(tile, it->second);
             last_ = &it->second;
             lastTile_ = tile;
         }
-        for (const Box& b : *last_) {
+        const TileBoxes& t = *last_;
+        if (t.boxes.empty()) return false;
+        const int64_t cell = CellOf(x, t.originX) + kCells * CellOf(z, t.originZ);
+        for (uint32_t index : t.cells[static_cast<size_t>(cell)]) {
+            const Box& b = t.boxes[index];
             if (std::fabs(x - b.x) < b.halfX && std::fabs(z - b.z) < b.halfZ) return true;
         }
         return false;
@@ -54,23 +59,51 @@ public:
     }
 
 private:
+    static constexpr int64_t kCells = 16;  // per tile side
+    static constexpr double kCellSize = 128.0 / kCells;
+
     struct Box {
         double x, z, halfX, halfZ;
     };
+    struct TileBoxes {
+        double originX = 0.0;  // the tile's low corner
+        double originZ = 0.0;
+        std::vector<Box> boxes;
+        std::vector<std::vector<uint32_t>> cells;  // box indices reaching each cell, x fastest
+    };
 
-    void Gather(TileCoord tile, std::vector<Box>& out) const {
+    static int64_t CellOf(double v, double origin) {
+        const double c = std::floor((v - origin) / kCellSize);
+        return static_cast<int64_t>(std::clamp(c, 0.0, static_cast<double>(kCells - 1)));
+    }
+
+    void Gather(TileCoord tile, TileBoxes& out) const {
+        out.originX = static_cast<double>(tile.x) * 128.0 - 64.0;
+        out.originZ = static_cast<double>(tile.z) * 128.0 - 64.0;
         for (uint64_t index : world_.BuildingsInTile(tile)) {
             if (index >= world_.buildings.size()) continue;
             const SettlementBuilding& b = world_.buildings[index];
-            out.push_back({b.position.WorldX(), b.position.WorldZ(),
-                           static_cast<double>(b.HalfExtentX()) + kFootprintMargin,
-                           static_cast<double>(b.HalfExtentZ()) + kFootprintMargin});
+            out.boxes.push_back({b.position.WorldX(), b.position.WorldZ(),
+                                 static_cast<double>(b.HalfExtentX()) + kFootprintMargin,
+                                 static_cast<double>(b.HalfExtentZ()) + kFootprintMargin});
+        }
+        if (out.boxes.empty()) return;
+        out.cells.resize(static_cast<size_t>(kCells * kCells));
+        for (uint32_t i = 0; i < out.boxes.size(); ++i) {
+            const Box& b = out.boxes[i];
+            // Every sample inside the box lies in a cell between these.
+            const int64_t x0 = CellOf(b.x - b.halfX, out.originX);
+            const int64_t x1 = CellOf(b.x + b.halfX, out.originX);
+            const int64_t z0 = CellOf(b.z - b.halfZ, out.originZ);
+            const int64_t z1 = CellOf(b.z + b.halfZ, out.originZ);
+            for (int64_t cz = z0; cz <= z1; ++cz)
+                for (int64_t cx = x0; cx <= x1; ++cx) out.cells[static_cast<size_t>(cx + kCells * cz)].push_back(i);
         }
     }
 
     const SettlementWorld& world_;
-    std::unordered_map<TileCoord, std::vector<Box>, TileCoordHasher> boxes_;
-    const std::vector<Box>* last_ = nullptr;
+    std::unordered_map<TileCoord, TileBoxes, TileCoordHasher> tiles_;
+    const TileBoxes* last_ = nullptr;
     TileCoord lastTile_{};
 };
 

@@ -218,5 +218,30 @@ TEST(HumanEntity, GuardsTakeTheDoorAfterTheDelayThenFinish) {
     EXPECT_TRUE(near.done);
 }
 
+TEST(HumanEntity, GuardsFightAHostilePlayerAndApproachOnDemand) {
+    PeopleWorld w;
+    PlayerEntity& body = w.AddPlayer(0.0f, -6.0f);
+    w.player = body.id;
+    HumanEntity& guard = w.Add(Person(101, kPostGuard, kRoleGuard));
+    bool hostile = true;
+    guard.EnableCombat([&hostile] { return hostile; }, w.Recorder());
+    EXPECT_FLOAT_EQ(guard.profile.detectionRange, 28.0f);
+    EXPECT_TRUE(guard.IsHostile());
+    EXPECT_FALSE(guard.IsInteractable());
+    for (int i = 0; i < 40; ++i) guard.Update(0.1f);
+    EXPECT_TRUE(guard.engaged);
+    EXPECT_FALSE(w.strikes.empty());  // it reached the player and struck
+    EXPECT_EQ(w.strikes.front().second, 101u);
+
+    // No longer hostile, and asked to walk up to the player.
+    hostile = false;
+    body.SetPosition(At(0.0f, kPlayerStandingHeight, -12.0f));
+    guard.SetYaw(0.0f);
+    guard.approachTest = [] { return true; };
+    for (int i = 0; i < 80; ++i) guard.Update(0.1f);
+    const double d = WorldPosition::PlanarDistance(guard.position, body.position);
+    EXPECT_NEAR(d, 2.0, 0.1);
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/math/hash.h"
+
 #include "sites/settlement/settlement_geometry.h"
 #include "sites/settlement/settlement_world.h"
 #include "tests/sites/settlement_fixtures.h"
@@ -92,6 +96,49 @@ TEST(WalkPath, NearestReachablePointSkipsPointsBehindAWall) {
     ASSERT_GE(point, 0);
     EXPECT_DOUBLE_EQ(grid.PointZ(point), 0.0);
     EXPECT_EQ(NearestReachableGridPoint(world, grid, At(0.0, 6.0)), -1);
+}
+
+// The segment rule spelled out: every sample, two per unit with both ends,
+// against every building listed for the sample's tile, grown by 0.65.
+bool SegmentClearByHand(const SettlementWorld& world, double ax, double az, double bx, double bz) {
+    double n = std::ceil(std::hypot(bx - ax, bz - az) * 2.0);
+    if (n < 2.0) n = 1.0;
+    for (int i = 0; i <= static_cast<int>(n); ++i) {
+        const double x = ax + (bx - ax) * i / n;
+        const double z = az + (bz - az) * i / n;
+        const TileCoord tile{static_cast<int64_t>(std::floor((x + 64.0) / 128.0)),
+                             static_cast<int64_t>(std::floor((z + 64.0) / 128.0))};
+        for (uint64_t index : world.BuildingsInTile(tile)) {
+            const SettlementBuilding& b = world.buildings[index];
+            if (std::fabs(x - b.position.WorldX()) < b.HalfExtentX() + 0.65 &&
+                std::fabs(z - b.position.WorldZ()) < b.HalfExtentZ() + 0.65)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(WalkPath, SegmentTestMatchesTheRuleAcrossTiles) {
+    // Houses of both turns on a lattice that spans four tiles.
+    SettlementWorld world;
+    world.settlements.push_back(MakeSettlement(kSiteCity, 0.0, 0.0, 0.0f));
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            SettlementBuilding b = MakeBuilding(kBuildingHouse, 0, 6.0f + static_cast<float>(i % 3), 9.0f, 1);
+            b.rotation = (i + j) % 2 == 0 ? 0.0f : 90.0f;
+            PlaceBuilding(world, 0, b, -110.0 + 19.0 * i, -110.0 + 19.0 * j);
+        }
+    }
+    world.IndexTiles();
+    for (uint64_t k = 0; k < 3000; ++k) {
+        const uint64_t h = HashMix64(k + 1);
+        const double ax = static_cast<double>(h % 2400) / 10.0 - 120.0;
+        const double az = static_cast<double>((h >> 12) % 2400) / 10.0 - 120.0;
+        const double bx = ax + static_cast<double>((h >> 24) % 80) / 10.0 - 4.0;
+        const double bz = az + static_cast<double>((h >> 36) % 80) / 10.0 - 4.0;
+        ASSERT_EQ(IsSegmentClearOfBuildings(world, At(ax, az), At(bx, bz)), SegmentClearByHand(world, ax, az, bx, bz))
+            << ax << "," << az << " to " << bx << "," << bz;
+    }
 }
 
 }  // namespace
