@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogue/terrain_material_set.h"
 #include "core/math/digest.h"
 #include "core/progress/generation_progress.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
+#include "sites/settlement/settlement_world.h"
 #include "sites/dungeon/dungeon_digest.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/settlement/generation/settlement_world_build.h"
@@ -129,6 +132,103 @@ TEST(WorldBuild, ANewGameStartsAtTheFirstSiteInAFinishedWorld) {
                            [](const std::string& line) { return line.rfind("History validated: ", 0) == 0; }),
               built.log.lines.end());
     EXPECT_EQ(built.log.lines.back(), "ItemStore restored: 0 items, next ID 1");
+}
+
+// Six plain 64 x 64 terrain materials: enough for the tile worker to compose.
+std::shared_ptr<const TerrainMaterialSet> PlainMaterials() {
+    auto set = std::make_shared<TerrainMaterialSet>();
+    for (TerrainPixels& t : set->materials) {
+        t.width = 64;
+        t.height = 64;
+        for (int texel = 0; texel < 64 * 64; ++texel) t.pixels.insert(t.pixels.end(), {90, 120, 60, 255});
+    }
+    return set;
+}
+
+SavedGame LoadedRecord() {
+    SavedGame saved;
+    saved.seed = kSeed;
+    return saved;
+}
+
+std::unique_ptr<GameSession> Load(const SavedGame& saved, testing::LogLines& log) {
+    return std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, log.Hook(), testing::GameItems(),
+                                         true, true, false);
+}
+
+// Loaded games of the same world: the player comes back where the record
+// left them, and what the record remembers comes with them.
+TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
+    const GameSession& fresh = *NewGame().session;
+    const SettlementWorld& towns = *SettlementWorldOf(*fresh.macroWorld);
+    const auto house = std::find_if(towns.buildings.begin(), towns.buildings.end(),
+                                    [](const SettlementBuilding& b) { return b.HasInterior(); });
+    ASSERT_NE(house, towns.buildings.end());
+    const Entity& start = *fresh.world.FindEntity(fresh.playerId);
+
+    {
+        // Saved outdoors standing 3 units above the ground (a bridge), with
+        // a wolf's last place and an item left in a house.
+        SCOPED_TRACE("outdoors on a bridge");
+        SavedGame saved = LoadedRecord();
+        saved.playerPosition = start.position;
+        saved.playerPosition.localY += 3.0f;
+        saved.playerYaw = 90.0f;
+        saved.creaturePlacements = {{77, start.position, 45.0f}};
+        saved.items = {{1, "bow", 1, 0, "", 0.0f}};
+        saved.nextItemId = 2;
+        saved.worldItems = {{1, house->position, house->id}};
+        testing::LogLines log;
+        const auto s = Load(saved, log);
+        const Entity* body = s->world.FindEntity(s->playerId);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->position, saved.playerPosition);
+        EXPECT_FLOAT_EQ(body->yaw, 90.0f);
+        EXPECT_EQ(s->outdoorPosition, saved.playerPosition);
+        ASSERT_EQ(s->creaturePlacements.count(77), 1u);
+        EXPECT_EQ(s->creaturePlacements.at(77).yaw, 45.0f);
+        EXPECT_EQ(s->worldItems.at(1).spaceKey, house->id);
+
+        // Destroyed while the tile worker prepares tiles and the distant
+        // builder works: both stop before anything they read goes.
+        s->streamer.StartWorker(PlainMaterials());
+        WorldPosition far = body->position;
+        far.tileX += 3;
+        s->streamer.UpdateFocus(far);
+        s->distantLandscape->SetCentre(far.Tile(), 12);
+    }
+    {
+        // Saved inside the house at a spot that is not on its floor: the
+        // player arrives at its entrance, and the log says so.
+        SCOPED_TRACE("inside a house");
+        SavedGame saved = LoadedRecord();
+        saved.spaceKind = kSpaceBuilding;
+        saved.spaceId = house->id;
+        saved.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        testing::LogLines log;
+        const auto s = Load(saved, log);
+        ASSERT_NE(s->currentInterior, nullptr);
+        EXPECT_EQ(s->currentInterior->Key(), (SpaceKey{kSpaceKindBuilding, house->id}));
+        const Entity* body = s->CurrentWorld().FindEntity(s->ActivePlayerEntityId());
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(s->currentInterior->ContainsPosition(body->position));
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                            "Building floor migration: moved to the same building entrance"),
+                  log.lines.end());
+        EXPECT_FALSE(s->restoring);
+    }
+    {
+        // Cancelled while the history is written: the exception leaves and
+        // nothing is left running.
+        SCOPED_TRACE("cancelled");
+        GenerationProgress progress;
+        progress.callback = [](const GenerationProgress& p) {
+            if (p.stage == std::string("Generating recorded history")) throw GenerationCancelled();
+        };
+        ProgressSinkScope scope(&progress);
+        testing::LogLines log;
+        EXPECT_THROW(Load(LoadedRecord(), log), GenerationCancelled);
+    }
 }
 
 }  // namespace

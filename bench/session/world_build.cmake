@@ -1,0 +1,1 @@
+vantrel_add_bench(world_build DEPS session)
