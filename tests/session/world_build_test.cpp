@@ -132,6 +132,12 @@ TEST(WorldBuild, ANewGameStartsAtTheFirstSiteInAFinishedWorld) {
                            [](const std::string& line) { return line.rfind("History validated: ", 0) == 0; }),
               built.log.lines.end());
     EXPECT_EQ(built.log.lines.back(), "ItemStore restored: 0 items, next ID 1");
+
+    // The world can be saved the moment play begins.
+    SavedGame snapshot;
+    s.CaptureSavedGame(snapshot);
+    std::string message;
+    EXPECT_TRUE(snapshot.Validate(message, testing::GameItems())) << message;
 }
 
 // Six plain 64 x 64 terrain materials: enough for the tile worker to compose.
