@@ -7,6 +7,9 @@
 
 #include "actors/player/player_entity.h"
 #include "session/game_session.h"
+#include "streaming/streamer/tile_streamer.h"
+#include "tests/streaming/support/streaming_fixture.h"
+#include "worldgen/terrain/macro_world.h"
 #include "tests/support/session_fixture.h"
 
 namespace vantrel {
@@ -158,6 +161,37 @@ TEST(SessionStep, AVanishedWorldItemIsShownAgainInTheSameStep) {
     ASSERT_EQ(session->liveWorldItems.count(id), 1u);
     EXPECT_NE(session->liveWorldItems.at(id), first);
     EXPECT_NE(session->world.FindEntity(session->liveWorldItems.at(id)), nullptr);
+}
+
+TEST(SessionStep, AnUnreadyTileHoldsThePlayerBack) {
+    MacroWorld macro(5, 1, true, 1);  // flat: every tile streams
+    {
+        SavedGame saved;
+        saved.seed = 5;
+        auto session = MakeFlatSession(saved);
+        session->streamer.SetMacroWorld(&macro);
+        session->playerId = CreatePlayerEntity(session->world);
+        Entity& body = *session->world.FindEntity(session->playerId);
+        const WorldPosition edge{2, 0, 63.9f, kPlayerStandingHeight, 0.0f};  // tile (3, 0) is not resident
+        body.SetPosition(edge);
+        body.SetYaw(90.0f);
+        ASSERT_TRUE(session->streamer.LoadAround(WorldPosition{0, 0, 0.0f, kPlayerStandingHeight, 0.0f}));
+        session->outdoorPosition = edge;
+        session->streamer.StartWorker(testing::FlatMaterials());
+
+        session->Update(0.05f, 1.0f, 0.0f);  // steps over the edge
+        EXPECT_EQ(body.position, edge);
+        EXPECT_EQ(session->streamer.heldBackSteps, 1u);
+        session->Update(0.05f, 1.0f, 0.0f);
+        EXPECT_EQ(session->streamer.heldBackSteps, 2u);
+        // Back on a resident tile the step keeps the last good position.
+        body.SetYaw(270.0f);
+        session->Update(0.05f, 1.0f, 0.0f);
+        EXPECT_EQ(session->streamer.heldBackSteps, 2u);
+        EXPECT_EQ(session->outdoorPosition, body.position);
+        EXPECT_LT(body.position.localX, edge.localX);
+        session->streamer.StopWorker();
+    }
 }
 
 }  // namespace
