@@ -7,6 +7,7 @@
 #include "rules/items/item_registry.h"
 #include "session/game_session.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
 #include "ui/screens/lan_screens.h"
 
@@ -96,7 +97,7 @@ void Application::TickLanSession(float dt, float forward, float right) {
 
 void Application::RenderFrame() {
     if (presenter_ != nullptr) presenter_->BeginScene();
-    RenderApplicationFrame(*this, screens_);
+    RenderApplicationFrame(*this, screens_, WorldFrameResources{presenter_, skySprites_});
 }
 
 const ItemDefinition* Application::FindItemDefinition(std::string_view id) const { return items_.Find(id); }

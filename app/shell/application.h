@@ -15,6 +15,7 @@ class ItemRegistry;
 struct ItemDefinition;
 class ObjectDefinitionRegistry;
 class PalettePresenter;
+struct SkySprites;
 
 // The one program object: the screen controller's state with the running
 // game, the registries and callables start-up hands it, and the hooks the
@@ -45,6 +46,8 @@ public:
     // scene target (set by SetPresenter; without one, into whatever is bound).
     void RenderFrame();
     void SetPresenter(const PalettePresenter* presenter) { presenter_ = presenter; }
+    // The sky pictures the world scene draws (not owned; may stay null).
+    void SetSkySprites(const SkySprites* sprites) { skySprites_ = sprites; }
 
     // After a failed frame: pauses a running game and shows "Runtime error: <message>".
     void ShowRuntimeError(const std::string& message);
@@ -75,6 +78,7 @@ private:
     SeedSource seedSource_;
     bool terrainEnabled_ = true;
     const PalettePresenter* presenter_ = nullptr;
+    const SkySprites* skySprites_ = nullptr;
     FrontEndState screens_;
 };
 

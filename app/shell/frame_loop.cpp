@@ -15,6 +15,9 @@
 #include "platform/time/high_resolution_timer.h"
 #include "platform/window/gl_window.h"
 #include "render/presentation/palette_presenter.h"
+#include "render/scene/first_person_view.h"
+#include "session/game_session.h"
+#include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
 
 namespace vantrel {
@@ -47,6 +50,9 @@ void RunFrame(GameShell& shell, double dt) {
     LogFrameStage(shell, "Gameplay frame streaming complete; update begin");
     const FrameSteps steps = SliceFrame(dt);
     for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
+    const GameSession* game = app.Screens().runningGame.get();
+    TheFirstPersonView().Update(game != nullptr ? FirstPersonFactsOf(*game) : FirstPersonFacts{}, static_cast<float>(dt),
+                                app.Screens().mode == AppMode::Playing);
     LogFrameStage(shell, "Gameplay update complete; render begin");
     app.RenderFrame();
     PresentFrame(shell);

@@ -182,6 +182,7 @@ std::unique_ptr<GameShell> StartGameShell(const StartupOptions& options, int& ex
     shell->app = std::make_unique<Application>(*shell->objects, folder / "saves", log, *shell->items, true,
                                                NewWorldSeed);
     shell->app->SetPresenter(shell->presenter.get());
+    shell->app->SetSkySprites(shell->sky.get());
     shell->app->labMessage = labMessage;
     shell->app->Screens().statusMessage = titleStatus;
     ResetInputState(shell->app->Screens());

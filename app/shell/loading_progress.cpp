@@ -9,7 +9,11 @@
 #include "app/shell/application.h"
 #include "app/shell/game_shell.h"
 #include "platform/diagnostics/startup_diagnostics.h"
+#include "render/effects/visual_effects.h"
+#include "render/resources/render_resources.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
+#include "streaming/streamer/tile_streamer.h"
 #include "ui/input/input_state.h"
 
 namespace vantrel {
@@ -49,28 +53,56 @@ void OnLoadingProgress(LoadingCallbackState& self, const GenerationProgress& pro
     self.lastRedrawMs = now;
 }
 
-// The last step of every world build: the GPU side has everything it needs.
-void FinalizeWorldGraphics(GameSession& session) {
-    (void)session;
-    LogStartupDiagnostic("Graphics finalization begin");
+void ReportFinishing(uint64_t step, double fraction) {
     if (GenerationProgress* sink = CurrentGenerationProgress()) {
         sink->stage = "Finishing graphics uploads";
         sink->total = 1;
-        sink->step = 0;
-        sink->fraction = std::max(sink->fraction, 0.98 * sink->scale);
+        sink->step = step;
+        sink->fraction = std::max(sink->fraction, fraction * sink->scale);
         if (sink->callback) sink->callback(*sink);
     }
+}
+
+// The effects a level shows (flames, impacts, overlays) live with its World;
+// the strikes and projectiles of the session reach the current level's.
+void InstallEffects(GameSession& session) {
+    if (session.world.effects == nullptr) session.world.effects = std::make_unique<EffectsBlock>();
+    GameSession* game = &session;
+    const auto current = [game]() -> EffectsBlock* {
+        World& level = game->CurrentWorld();
+        if (level.effects == nullptr) level.effects = std::make_unique<EffectsBlock>();
+        return dynamic_cast<EffectsBlock*>(level.effects.get());
+    };
+    session.effectHooks.spawn = [current](int kind, const WorldPosition& position, float scale, int orientation,
+                                          const Vec3& vector) {
+        if (EffectsBlock* effects = current()) effects->Spawn(kind, position, scale, orientation, vector);
+    };
+    session.effectHooks.clear = [current] {
+        if (EffectsBlock* effects = current()) effects->Clear();
+    };
+}
+
+// The last step of every world build: the GPU side has everything it needs
+// and the tile worker takes over the streaming.
+void FinalizeWorldGraphics(GameSession& session) {
+    RenderResources& gpu = TheRenderResources();
+    LogStartupDiagnostic("Graphics finalization begin");
+    InstallEffects(session);
+    gpu.PrepareInitialTerrain(session.streamer);
+    ReportFinishing(0, 0.98);
     glFinish();
     if (glGetError() != GL_NO_ERROR) {
         throw std::runtime_error("Graphics finalization failed; see startup-diagnostics.log");
     }
-    if (GenerationProgress* sink = CurrentGenerationProgress()) {
-        sink->stage = "Finishing graphics uploads";
-        sink->total = 1;
-        sink->step = 1;
-        sink->fraction = std::max(sink->fraction, 0.99 * sink->scale);
-        if (sink->callback) sink->callback(*sink);
+    if (session.streamer.Macro() != nullptr && session.streamer.ResidentTiles().size() != gpu.TileTextureCount()) {
+        throw std::runtime_error("Incomplete initial terrain texture set");
     }
+    if (session.currentInterior != nullptr) {
+        session.streamer.Pause();
+    } else if (const Entity* player = session.world.FindEntity(session.playerId)) {
+        session.streamer.UpdateFocus(player->position);
+    }
+    ReportFinishing(1, 0.99);
     LogStartupDiagnostic("Graphics finalization complete");
 }
 

@@ -4,9 +4,12 @@
 #include "app/primitives/ui_draw.h"
 #include "audio/music/music_category.h"
 #include "audio/music/music_thread.h"
+#include "render/resources/render_resources.h"
 #include "session/game_session.h"
 #include "ui/frame/click_dispatch.h"
 #include "ui/frame/menu_space.h"
+#include "ui/frame/world_frame.h"
+#include "ui/input/input_state.h"
 #include "ui/screens/character_creation.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/world_history_screen.h"
@@ -61,7 +64,7 @@ void DrawOverlayBackdrop(const FrontEndState& state) {
 
 }  // namespace
 
-void RenderApplicationFrame(Application& app, FrontEndState& state) {
+void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldFrameResources& resources) {
     (void)app;  // handed to region actions by the click dispatch, not here
     UpdateMusicCategory(state.mode == AppMode::Loading ? nullptr : state.runningGame.get());
     BeginFrameRegions(state);
@@ -79,9 +82,14 @@ void RenderApplicationFrame(Application& app, FrontEndState& state) {
         DrawFrontEndScreen(state);
         return;
     }
-    // The world scene, the HUD and the character menu
-    // draw here as their screens arrive; until then the picture stays empty.
-    ClearEmptyScene();
+    // The character menu draws here once it arrives.
+    if (state.runningGame != nullptr) {
+        DrawRunningWorld(*state.runningGame, TheInputState().mouseLookActive, resources);
+    } else {
+        // Nothing of a world survives its game: a later one starts clean.
+        TheRenderResources().ReleaseTerrain();
+        ClearEmptyScene();
+    }
     if (state.mode == AppMode::InGameScreen) {
         DrawOverlayBackdrop(state);
         BeginMenuSpace();

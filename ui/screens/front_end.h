@@ -19,6 +19,7 @@ namespace vantrel {
 
 class Application;
 class GameSession;
+struct WorldFrameResources;
 
 // The screen controller's state: the mode, the open screen and its row
 // selection, the status line, the running game and the one prepared before
@@ -131,7 +132,7 @@ void CycleDistantTerrainLevel(int32_t delta);
 // Draws the whole 640 x 360 picture of the current state into the bound
 // scene target and registers this frame's click regions. `app` is handed to
 // the regions' actions.
-void RenderApplicationFrame(Application& app, FrontEndState& state);
+void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldFrameResources& resources);
 
 // Draws a front-end screen (title, pause, settings, credits, slots, loading)
 // as a full panel and registers the click regions of its enabled rows.
