@@ -15,8 +15,10 @@
 #include "platform/time/high_resolution_timer.h"
 #include "platform/window/gl_window.h"
 #include "render/presentation/palette_presenter.h"
+#include "render/resources/render_resources.h"
 #include "render/scene/first_person_view.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
 #include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
 
@@ -44,13 +46,35 @@ float HeldAxis(int positive, int negative) {
            static_cast<float>(input.heldKeys[static_cast<size_t>(negative)]);
 }
 
+// Space jumps once per press and rises while held (swimming, levitating);
+// Shift sinks. Without mouse-look nothing is held; a jump already asked for
+// stays for the next step.
+void ReadHeldMovementKeys(GameSession& game) {
+    const InputState& input = TheInputState();
+    if (!input.mouseLookActive) {
+        game.locomotion.ascendHeld = false;
+        game.locomotion.descendHeld = false;
+        return;
+    }
+    const bool space = input.heldKeys[vk::kSpace] != 0;
+    if (space && !game.locomotion.ascendHeld) game.locomotion.jumpRequest = true;
+    game.locomotion.ascendHeld = space;
+    game.locomotion.descendHeld = input.heldKeys[vk::kShift] != 0;
+}
+
 void RunFrame(GameShell& shell, double dt) {
     Application& app = *shell.app;
+    GameSession* game = app.Screens().runningGame.get();
     LogFrameStage(shell, "Gameplay frame streaming begin");
+    if (game != nullptr && app.Screens().mode == AppMode::Playing && game->currentInterior == nullptr) {
+        if (const Entity* player = game->world.FindEntity(game->playerId)) {
+            TheRenderResources().StreamFrame(game->streamer, player->position);
+        }
+    }
     LogFrameStage(shell, "Gameplay frame streaming complete; update begin");
+    if (game != nullptr) ReadHeldMovementKeys(*game);
     const FrameSteps steps = SliceFrame(dt);
     for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
-    const GameSession* game = app.Screens().runningGame.get();
     TheFirstPersonView().Update(game != nullptr ? FirstPersonFactsOf(*game) : FirstPersonFacts{}, static_cast<float>(dt),
                                 app.Screens().mode == AppMode::Playing);
     LogFrameStage(shell, "Gameplay update complete; render begin");

@@ -15,6 +15,7 @@
 #include "platform/window/gl_window.h"
 #include "platform/window/message_box.h"
 #include "render/presentation/letterbox.h"
+#include "session/game_session.h"
 #include "ui/frame/click_dispatch.h"
 #include "ui/input/input_state.h"
 #include "ui/screens/front_end.h"
@@ -64,7 +65,38 @@ void LeftPress(GameShell& shell, int32_t x, int32_t y) {
     if (DispatchUiClick(app, state, x, y, shell.clientWidth, shell.clientHeight, true)) return;
     if (state.mode != AppMode::Playing) return;
     // The press that turns mouse-look on does not attack.
-    if (!TheInputState().mouseLookActive) SetMouseLook(true);
+    if (!TheInputState().mouseLookActive) {
+        SetMouseLook(true);
+    } else if (state.runningGame != nullptr) {
+        state.runningGame->PressAttack();
+    }
+}
+
+// The play keys that act at once rather than being held for the steps; true
+// when the key acted.
+bool HandlePlayKey(FrontEndState& state, int key, bool repeat) {
+    GameSession* game = state.runningGame.get();
+    if (repeat || game == nullptr) return false;
+    const bool looking = TheInputState().mouseLookActive;
+    switch (key) {
+        case vk::kCapital:
+        case vk::kControl: {
+            const bool walk = key == vk::kCapital;
+            if (game->lanActionHook) {
+                game->lanActionHook(walk ? "walk" : "sneak", 0);
+            } else if (walk) {
+                game->locomotion.walking = !game->locomotion.walking;
+            } else {
+                game->locomotion.sneaking = !game->locomotion.sneaking;
+            }
+            return true;
+        }
+        case 'F':
+            if (!looking) return false;
+            game->ToggleWeaponSheathed();
+            return true;
+        default: return false;
+    }
 }
 
 void Wheel(GameShell& shell, int32_t steps) {
@@ -117,6 +149,7 @@ void HandleKeyDown(GameShell& shell, int key, bool repeat, bool ctrl) {
         ResetInputState(state);
         return;
     }
+    if (HandlePlayKey(state, key, repeat)) return;
     // Everything else in play is held for the movement of the next steps.
     InputState& input = TheInputState();
     if (input.mouseLookActive && key > 0 && key < 256) input.heldKeys[static_cast<size_t>(key)] = 1;
@@ -189,6 +222,15 @@ void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
             return;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) LeftPress(shell, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_RIGHT && TheInputState().mouseLookActive &&
+                state.mode == AppMode::Playing && state.runningGame != nullptr) {
+                state.runningGame->SetBlockHeld(true);
+            }
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (state.runningGame == nullptr) return;
+            if (event.button.button == SDL_BUTTON_LEFT) state.runningGame->ReleaseAttack();
+            if (event.button.button == SDL_BUTTON_RIGHT) state.runningGame->SetBlockHeld(false);
             return;
         case SDL_MOUSEWHEEL: {
             const int32_t direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;

@@ -69,7 +69,6 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
 
     RenderResources& gpu = TheRenderResources();
     TileStreamer* streamer = inside || session.streamer.Macro() == nullptr ? nullptr : &session.streamer;
-    if (streamer != nullptr) gpu.StreamFrame(*streamer, viewer);
 
     const SkyState sky = ComputeSkyState(session.clock, session.seed);
     SceneLighting lighting = ComputeSceneLighting(sky);
