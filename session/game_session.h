@@ -60,6 +60,10 @@ struct DungeonLayout;
 struct SpaceKey;
 struct WorldItemRecord;
 
+// The next session serial: process-wide and atomic, so sessions built on any
+// thread get distinct ones (game_session_accessors.cpp).
+uint64_t NextSessionSerial();
+
 // The learnt spells and the selected one (0: none), as the spell screens and
 // the saved game take them.
 struct SpellSelectionRecord {
@@ -896,6 +900,9 @@ public:
 
     // State, in declared order.
 
+    // Tells sessions apart for the views that outlive one (a later session
+    // can reuse an earlier one's address): 1, 2, ... in construction order.
+    const uint64_t serial = NextSessionSerial();
     SignsRecord signPower;
     float levitationTimer = 0.0f;  // seconds
     float slowfallTimer = 0.0f;    // seconds

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "rules/items/item_registry.h"
 #include "rules/magic/enchantments.h"
@@ -8,6 +9,11 @@
 #include "worldgen/terrain/macro_world.h"
 
 namespace vantrel {
+
+uint64_t NextSessionSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 MacroWorld& GameSession::GetMacroWorld() {
     if (!macroWorld) macroWorld = std::make_unique<MacroWorld>(seed, macroWorldVersion, noTerrain);

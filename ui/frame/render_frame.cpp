@@ -1,6 +1,8 @@
 // One whole picture of the game, routed by the mode and screen.
 #include <GL/gl.h>
 
+#include <chrono>
+
 #include "app/primitives/ui_draw.h"
 #include "audio/music/music_category.h"
 #include "audio/music/music_thread.h"
@@ -29,6 +31,10 @@ void UpdateMusicCategory(const GameSession* session) {
     place.secondOfDay = static_cast<int>(session->clock.second);
     place.fraction = session->clock.fraction;
     MusicThread::SetCategory(MusicCategoryFor(place), AmbienceCue{});
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void ClearEmptyScene() {
@@ -89,6 +95,10 @@ void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldF
         // Nothing of a world survives its game: a later one starts clean.
         TheRenderResources().ReleaseTerrain();
         ClearEmptyScene();
+    }
+    if (state.mode == AppMode::Playing && state.runningGame != nullptr) {
+        DrawHud(*state.runningGame, state.hud, SteadySeconds());
+        return;
     }
     if (state.mode == AppMode::InGameScreen) {
         DrawOverlayBackdrop(state);

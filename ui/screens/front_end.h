@@ -11,6 +11,7 @@
 #include "lan/client/lan_client_state.h"
 #include "rules/character/character_profile.h"
 #include "save/slots/save_slots.h"
+#include "ui/hud/hud.h"
 #include "ui/screens/screen_ids.h"
 #include "ui/screens/world_build.h"
 #include "worldgen/history/history_browser.h"
@@ -49,6 +50,9 @@ struct FrontEndState {
     bool prepareOnly = false;
     bool cancelRequested = false;  // Esc on the loading screen
     bool quitRequested = false;    // the frame loop ends the program
+
+    // The HUD's loss trails and target; they outlive the frame.
+    HudState hud;
 
     // The world history screen's cursor; it outlives the screen and the game.
     HistoryBrowser historyBrowser;

@@ -1,0 +1,238 @@
+#include "ui/hud/hud.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "app/primitives/ui_draw.h"
+#include "app/primitives/ui_text.h"
+#include "render/text/bitmap_font.h"
+#include "rules/items/item_definition.h"
+#include "rules/magic/spells.h"
+#include "session/game_session.h"
+#include "session/interior/interior_space.h"
+#include "town/travel/travel_destination.h"
+#include "ui/widgets/item_icons.h"
+#include "ui/widgets/session_texts.h"
+#include "ui/widgets/text_helpers.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr float kText[3] = {0.91f, 0.86f, 0.70f};
+
+void Text(float x, float y, const std::string& text, const float colour[3] = kText) {
+    DrawBitmapText(TheUiFonts().medium, x, y, colour[0], colour[1], colour[2], text);
+}
+
+std::string Fit(const std::string& text, int width) { return FitTextWithEllipsis(TheUiFonts().medium, text, width); }
+
+int Width(const std::string& text) { return TextWidth(TheUiFonts().medium, text); }
+
+void FillQuad(float x0, float y0, float x1, float y1) {
+    glBegin(GL_QUADS);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
+void ResetTrails(HudState& hud) {
+    hud.health.Reset();
+    hud.mana.Reset();
+    hud.fatigue.Reset();
+    hud.target.Reset();
+    hud.targetId = 0;
+}
+
+// The creature under the crosshair with its health across the top.
+void DrawTargetInfo(GameSession& session, HudState& hud, double now) {
+    const CreatureEntity* creature = session.CreatureUnderCrosshair();
+    const uint32_t id = creature != nullptr ? creature->id : 0;
+    uint8_t kind = 0;
+    uint64_t space = 0;
+    if (session.currentInterior != nullptr) {
+        kind = session.currentInterior->kind;
+        space = session.currentInterior->Key().id;
+    }
+    if (kind != hud.targetSpaceKind || space != hud.targetSpaceId || id != hud.targetId) {
+        hud.target.Reset();
+        hud.targetSpaceKind = kind;
+        hud.targetSpaceId = space;
+        hud.targetId = id;
+    }
+    if (creature == nullptr) return;
+    std::string name = creature->DisplayName();
+    if (name.empty()) name = "Creature";
+    name = Fit(name, 300);
+    DrawPanel(158, 30, 324, 37);
+    Text(static_cast<float>(320 - Width(name) / 2), 45.0f, name);
+    constexpr float kTargetColour[3] = {0.58f, 0.16f, 0.12f};
+    DrawStatBar(166, 51, 308, 9, creature->health, creature->maxHealth, kTargetColour, hud.target, now);
+}
+
+void DrawTabs() {
+    struct Tab {
+        const char* label;
+        int x;
+    };
+    constexpr Tab kTabs[] = {{"Magic", 0}, {"Items", 72}, {"Stats", 144}, {"World Map", 240}};
+    for (const Tab& tab : kTabs) {
+        FillRect(tab.x, 297, 1, 62, 0.40f, 0.32f, 0.20f);
+        Text(static_cast<float>(tab.x + 5), 312.0f, tab.label);
+    }
+}
+
+void DrawBars(const GameSession& session, HudState& hud, double now) {
+    struct Bar {
+        const char* label;
+        int32_t current;
+        int32_t maximum;
+        float colour[3];
+        StatBarTrail* trail;
+    };
+    const PlayerVitals& v = session.vitals;
+    const Bar bars[] = {{"H", v.health, v.maxHealth, {0.52f, 0.16f, 0.13f}, &hud.health},
+                        {"M", v.mana, v.maxMana, {0.18f, 0.33f, 0.61f}, &hud.mana},
+                        {"F", v.fatigue, v.maxFatigue, {0.26f, 0.44f, 0.24f}, &hud.fatigue}};
+    constexpr float kShadow[3] = {0.035f, 0.035f, 0.035f};
+    for (int i = 0; i < 3; ++i) {
+        const Bar& bar = bars[i];
+        const int y = 330 + 13 * i;
+        DrawStatBar(148, y - 11, 87, 12, bar.current, bar.maximum, bar.colour, *bar.trail, now);
+        const std::string text = Fit(std::string(bar.label) + " " + std::to_string(bar.current) + "/" +
+                                         std::to_string(bar.maximum),
+                                     84);
+        if (!bar.trail->segments.empty()) Text(151.0f, static_cast<float>(y + 1), text, kShadow);
+        Text(150.0f, static_cast<float>(y), text);
+    }
+}
+
+char DestinationMark(int32_t kind) {
+    switch (kind) {
+        case 0: return '#';
+        case 6: return '^';
+        case 7: return '~';
+        case 8: return '=';
+        default: return '+';
+    }
+}
+
+void DrawCompass(const GameSession& session, const Entity* player) {
+    const float yaw = player != nullptr ? player->yaw : 0.0f;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(244, 16, 152, 25);
+    constexpr const char* kLabels[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    for (int j = 0; j < 8; ++j) {
+        const int x = CompassColumn(45.0f * static_cast<float>(j), yaw);
+        Text(static_cast<float>(x - Width(kLabels[j]) / 2), 338.0f, kLabels[j]);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    if (player != nullptr) {
+        std::set<int> columns;
+        constexpr float kMark[3] = {0.95f, 0.76f, 0.40f};
+        for (const TravelDestination& destination : session.travelDestinations) {
+            if (session.discoveredDestinations.count(destination.id) == 0) continue;
+            if (!(WorldPosition::PlanarDistance(player->position, destination.sitePosition) < 1600.0f)) continue;
+            Vec3 delta;
+            if (!player->position.DeltaTo(destination.sitePosition, delta)) continue;
+            const float bearing = std::atan2(delta.x, -delta.z) * 57.29578f;
+            const int x = CompassColumn(bearing, yaw);
+            if (x < 249 || x > 390) continue;
+            if (!columns.insert(x / 10).second) continue;
+            Text(static_cast<float>(x - 3), 323.0f, std::string(1, DestinationMark(destination.kind)), kMark);
+        }
+    }
+    glColor3f(0.98f, 0.80f, 0.44f);
+    FillQuad(319.0f, 318.0f, 321.0f, 323.0f);
+    FillQuad(319.0f, 341.0f, 321.0f, 345.0f);
+    Text(278.0f, 357.0f, std::to_string(HeadingDegrees(yaw)) + " degrees");
+}
+
+void DrawEquipmentLines(GameSession& session, const SpellDefinition* spell, uint32_t spellId) {
+    Text(407.0f, 312.0f, Fit(EquipmentSlotItemText(session, 0), 225));
+    std::string second;
+    if (session.equipment.TwoHanded()) {
+        const ItemDefinition* main = session.EquippedItemDefinition(0);
+        const bool bow = main != nullptr && main->weaponProfile && main->weaponProfile->weaponType == kWeaponTypeBow;
+        second = bow ? "Arrows: " + std::to_string(CountCarriedArrows(session)) : "Two-handed";
+    } else {
+        second = "Off: " + EquipmentSlotItemText(session, 2);
+    }
+    Text(407.0f, 327.0f, Fit(second, 225));
+    Text(407.0f, 342.0f, Fit(spell != nullptr ? spell->name : "No spell selected", 225));
+    const std::string last = spell != nullptr      ? SpellCostText(session, spellId)
+                             : session.weaponDrawn ? "Weapon drawn"
+                                                   : "Weapon sheathed";
+    Text(407.0f, 357.0f, Fit(last, 225));
+}
+
+void DrawMessageBox(const GameSession& session) {
+    std::string text = !session.statusMessage.empty() ? session.statusMessage : session.combatMessage;
+    if (session.combat.state == PlayerActionState::Drawing) {
+        char spread[32];
+        std::snprintf(spread, sizeof spread, "%f", static_cast<double>(session.BowSpreadDegrees()));
+        text = "Aim spread: " + std::string(spread).substr(0, 4) + " degrees";
+    }
+    if (text.empty()) return;
+    const std::vector<std::string> lines = WrapTextToWidth(text, 610);
+    const int n = static_cast<int>(std::min<size_t>(lines.size(), 2));
+    if (n == 0) return;
+    FillRect(7, 292 - 16 * n, 626, 16 * n, 0.055f, 0.073f, 0.078f);
+    for (int k = 0; k < n; ++k) Text(12.0f, static_cast<float>(16 * (19 - n + k)), lines[static_cast<size_t>(k)]);
+}
+
+void DrawReadings(GameSession& session) {
+    if (session.IsInWater()) {
+        Text(8.0f, 210.0f,
+             "Oxygen " + std::to_string(static_cast<int>(session.breathAndUtility.breath * 100.0f)) + "%");
+    }
+    Text(8.0f, 249.0f,
+         "Hunger " + std::to_string(static_cast<int>(session.economy.hunger)) + " / Sleep " +
+             std::to_string(static_cast<int>(session.economy.sleep)));
+    const std::string prompt = session.InteractionPrompt();
+    if (prompt.empty()) return;
+    const std::string fitted = Fit(prompt, 600);
+    Text(static_cast<float>(std::max(8, 320 - Width(fitted) / 2)), 230.0f, fitted);
+}
+
+}  // namespace
+
+int CompassColumn(float headingDegrees, float yawDegrees) {
+    const float d = std::remainder(headingDegrees - yawDegrees, 360.0f);
+    return 320 + static_cast<int>(1.5f * d);
+}
+
+int HeadingDegrees(float yawDegrees) { return static_cast<int>(std::fmod(yawDegrees + 3600.0f, 360.0f)); }
+
+void DrawHud(GameSession& session, HudState& hud, double now) {
+    BeginUi2D();
+    if (session.serial != hud.sessionSerial) {
+        hud.sessionSerial = session.serial;
+        ResetTrails(hud);
+    }
+    DrawTargetInfo(session, hud, now);
+
+    FillRect(0, 296, 640, 64, 0.055f, 0.065f, 0.064f);
+    FillRect(0, 296, 640, 1, 0.62f, 0.47f, 0.25f);
+    DrawTabs();
+    const uint32_t spellId = session.SpellSelection().selected;
+    const SpellDefinition* spell = FindSpell(static_cast<int32_t>(spellId));
+    DrawEquippedItemIcon(session.EquippedItemDefinition(0), 96, 324, 1);
+    DrawSpellIcon(spell, 24, 324);
+    DrawBars(session, hud, now);
+    const Entity* player = session.CurrentWorld().FindEntity(session.ActivePlayerEntityId());
+    DrawCompass(session, player);
+    DrawEquipmentLines(session, spell, spellId);
+    DrawMessageBox(session);
+    DrawReadings(session);
+}
+
+}  // namespace vantrel

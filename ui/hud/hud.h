@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/hud/stat_bar.h"
+
+namespace vantrel {
+
+class GameSession;
+
+// What the HUD remembers from frame to frame: the loss trails of its bars
+// and which session and target they belong to. Never saved.
+struct HudState {
+    StatBarTrail health;
+    StatBarTrail mana;
+    StatBarTrail fatigue;
+    StatBarTrail target;
+    uint64_t sessionSerial = 0;  // 0: nothing drawn yet
+    // The target panel's creature and the level it stands in (space kind and
+    // id, 0/0 outdoors): a serial and a key, not an address that a later
+    // level could reuse.
+    uint8_t targetSpaceKind = 0;
+    uint64_t targetSpaceId = 0;
+    uint32_t targetId = 0;
+};
+
+// The play overlay of 640 x 360 UI units: the bottom bar with its tabs,
+// icons, bars, compass and equipment lines; above it the mount line, the
+// message box, oxygen, hunger and sleep and the use prompt; at the top the
+// creature under the crosshair. `now` is steady-clock seconds.
+void DrawHud(GameSession& session, HudState& hud, double now);
+
+// The compass label position for a heading `degrees` away from the view:
+// 320 + trunc(1.5 x the remainder of (heading - yaw) in -180..180).
+int CompassColumn(float headingDegrees, float yawDegrees);
+// "359 degrees" for a yaw of 359.6, "270 degrees" for -90.
+int HeadingDegrees(float yawDegrees);
+
+}  // namespace vantrel
