@@ -1,0 +1,54 @@
+#include "ui/frame/world_frame.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/gl_test_window.h"
+#include "tests/support/session_fixture.h"
+#include "ui/hud/hud.h"
+
+namespace vantrel {
+namespace {
+
+TEST(WorldFrameFacts, TheFirstPersonViewReadsTheBodyAndTheTorch) {
+    auto session = testing::MakeFlatSession();
+    FirstPersonFacts facts = FirstPersonFactsOf(*session);
+    EXPECT_EQ(facts.session, session.get());
+    EXPECT_TRUE(facts.hasBody);
+    EXPECT_FALSE(facts.offHandTorch);
+    EXPECT_EQ(facts.interiorKind, 0);
+
+    std::string error;
+    ASSERT_TRUE(session->GiveItem("torch", 1, error)) << error;
+    for (const InventoryEntry& entry : session->inventory.List()) ASSERT_TRUE(session->EquipFromSlot(entry.slot));
+    facts = FirstPersonFactsOf(*session);
+    EXPECT_TRUE(facts.offHandTorch);
+    EXPECT_FALSE(facts.mainHandTorch);
+    session->weaponDrawn = true;
+    EXPECT_TRUE(TheFirstPersonView().TorchLightActive(FirstPersonFactsOf(*session)));
+}
+
+class WorldFrameDrawing : public testing::GlTest {};
+
+// The whole play picture of a session without terrain: the scene and the
+// HUD over it, without a GL error.
+TEST_F(WorldFrameDrawing, APlayFrameDrawsWithoutErrors) {
+    auto session = testing::MakeFlatSession();
+    HudState hud;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    DrawRunningWorld(*session, true, WorldFrameResources{});
+    DrawHud(*session, hud, 1.0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(hud.sessionSerial, session->serial);
+    // A later session is told apart by its serial, even at the same address.
+    const uint64_t first = session->serial;
+    session.reset();
+    session = testing::MakeFlatSession();
+    EXPECT_GT(session->serial, first);
+}
+
+}  // namespace
+}  // namespace vantrel
