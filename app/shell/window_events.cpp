@@ -27,6 +27,7 @@ namespace {
 constexpr float kLookDegreesPerCount = 0.12f;
 
 void ToggleFullscreen(GameShell& shell) {
+    if (shell.app && shell.app->Screens().runningGame) shell.app->Screens().runningGame->CancelPlayerActions();
     SetMouseLook(false);
     if (shell.fullscreen.Active()) {
         shell.fullscreen.Restore();
@@ -91,6 +92,15 @@ bool HandlePlayKey(FrontEndState& state, int key, bool repeat) {
             }
             return true;
         }
+        case 'L':
+        case 'O':
+            if (!looking) return false;
+            game->UnlockTarget(key == 'L' ? 1 : 2);  // lockpick or force
+            return true;
+        case 'C':
+            if (!looking) return false;
+            game->BeginSpellCast();
+            return true;
         case 'F':
             if (!looking) return false;
             game->ToggleWeaponSheathed();
