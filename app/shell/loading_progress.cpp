@@ -77,6 +77,9 @@ void InstallEffects(GameSession& session) {
                                           const Vec3& vector) {
         if (EffectsBlock* effects = current()) effects->Spawn(kind, position, scale, orientation, vector);
     };
+    session.effectHooks.overlay = [current](int kind, bool rising) {
+        if (EffectsBlock* effects = current()) effects->PushOverlay(kind, rising ? 1 : 0);
+    };
     session.effectHooks.clear = [current] {
         if (EffectsBlock* effects = current()) effects->Clear();
     };
