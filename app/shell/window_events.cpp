@@ -37,11 +37,16 @@ void ToggleFullscreen(GameShell& shell) {
 }
 
 // Relative motion turns the player while mouse-look is on.
-void LookAround(float dx, float dy) {
+void LookAround(FrontEndState& state, float dx, float dy) {
     const InputState& input = TheInputState();
     if (!input.mouseLookActive || input.activeWorld == nullptr) return;
     Entity* player = input.activeWorld->FindEntity(input.activePlayerId);
     if (player == nullptr) return;
+    // In the saddle the horse turns and the rider's view has its own limits.
+    if (state.runningGame != nullptr && state.runningGame->horse.mounted) {
+        state.runningGame->ApplyMountedMouseLook(dx, dy);
+        return;
+    }
     player->SetYaw(std::fmod(player->yaw + dx * kLookDegreesPerCount, 360.0f));
     player->pitch = std::clamp(player->pitch + dy * kLookDegreesPerCount, -85.0f, 85.0f);
 }
@@ -224,7 +229,7 @@ void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
             return;
         case SDL_MOUSEMOTION:
             if (TheInputState().mouseLookActive) {
-                LookAround(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+                LookAround(state, static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
             } else {
                 DispatchUiClick(app, state, event.motion.x, event.motion.y, shell.clientWidth, shell.clientHeight,
                                 false);
