@@ -19,6 +19,7 @@
 #include "ui/frame/click_dispatch.h"
 #include "ui/input/input_state.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/interact_with_target.h"
 
 namespace vantrel {
 
@@ -109,6 +110,11 @@ bool HandlePlayKey(FrontEndState& state, int key, bool repeat) {
         case 'F':
             if (!looking) return false;
             game->ToggleWeaponSheathed();
+            return true;
+        case 'E':
+            if (!looking || TheInputState().activeWorld == nullptr) return false;
+            InteractWithTarget(state);
+            ResetInputState(state);
             return true;
         default: return false;
     }
