@@ -31,7 +31,7 @@ bool InteractWithTarget(FrontEndState& state) {
     state.optionWindowTop = 0;
     state.transcriptFollowEnd = true;
     const HumanIdentity* partner = game.ConversationPartner();
-    state.transcript.push_back({partner != nullptr ? partner->name : "Speaker", state.replyText, ""});
+    state.transcript.push_back({partner != nullptr ? partner->fullName : std::string("Speaker"), state.replyText, ""});
     OpenScreen(state, ScreenId::Conversation);
     return true;
 }
