@@ -14,6 +14,8 @@ namespace {
 
 TEST(WorldFrameFacts, TheFirstPersonViewReadsTheBodyAndTheTorch) {
     auto session = testing::MakeFlatSession();
+    EXPECT_FALSE(FirstPersonFactsOf(*session).hasBody);
+    session->playerId = CreatePlayerEntity(session->world);
     FirstPersonFacts facts = FirstPersonFactsOf(*session);
     EXPECT_EQ(facts.session, session.get());
     EXPECT_TRUE(facts.hasBody);
@@ -36,6 +38,7 @@ class WorldFrameDrawing : public testing::GlTest {};
 // HUD over it, without a GL error.
 TEST_F(WorldFrameDrawing, APlayFrameDrawsWithoutErrors) {
     auto session = testing::MakeFlatSession();
+    session->playerId = CreatePlayerEntity(session->world);
     HudState hud;
     while (glGetError() != GL_NO_ERROR) {
     }
