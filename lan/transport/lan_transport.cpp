@@ -97,11 +97,19 @@ void LanTransport::RunHttpJob(const std::shared_ptr<Impl>& impl, uint32_t genera
         HttpResponse response = PerformHttpRequest(spec);
         if (response.failure == HttpFailure::TooLarge) throw std::runtime_error("LAN response too large");
         if (response.failure != HttpFailure::None) throw std::runtime_error(ConnectionFailure(response.code));
-        if (impl->generation.load() != generation) return;
-        PushInboxTo(*impl, PackageLanReply(route, response.body));
+        PushIfCurrent(*impl, generation, PackageLanReply(route, response.body));
     } catch (const std::exception& e) {
-        if (impl->generation.load() == generation) PostNetworkErrorTo(*impl, e.what());
+        PushIfCurrent(*impl, generation, PackageLanNetworkError(e.what()));
     }
+}
+
+void LanTransport::PushIfCurrent(Impl& impl, uint32_t generation, const std::string& text) {
+    // Tested under the inbox lock, which Disconnect holds while it moves the
+    // generation on, so a reply can never slip in after the inbox was emptied.
+    std::lock_guard<std::mutex> inboxLock(impl.inboxMutex);
+    if (impl.generation.load() != generation) return;
+    if (impl.inbox.size() >= kLanInboxLimit) impl.inbox.pop_front();
+    impl.inbox.push_back(text);
 }
 
 void LanTransport::Send(const std::string& text) {
@@ -113,9 +121,9 @@ void LanTransport::Send(const std::string& text) {
 }
 
 void LanTransport::Disconnect() {
-    impl_->generation.fetch_add(1);
     {
         std::lock_guard<std::mutex> inboxLock(impl_->inboxMutex);
+        impl_->generation.fetch_add(1);
         impl_->inbox.clear();
     }
     std::lock_guard<std::mutex> socketLock(impl_->socketMutex);

@@ -90,6 +90,9 @@ private:
     static void RunHttpJob(const std::shared_ptr<Impl>& impl, uint32_t generation, const std::string& baseUrl,
                            const std::string& route, const std::string& body);
     static void PushInboxTo(Impl& impl, const std::string& text);
+    // Pushes a reply of a request started in `generation`, unless a
+    // disconnect has come since.
+    static void PushIfCurrent(Impl& impl, uint32_t generation, const std::string& text);
     static void PostNetworkErrorTo(Impl& impl, const std::string& text);
     static void HttpJobThreadMain(struct HttpJob* job);
 
