@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/art/character_art_registry.h"
 #include "app/primitives/ui_draw.h"
 #include "app/primitives/ui_text.h"
 #include "core/progress/generation_progress.h"
@@ -242,7 +243,10 @@ bool WriteSlotScreens(GlWindow& window, PalettePresenter& presenter, const std::
 // The game's own flow on a whole world: what the player does from the title
 // to a saved, reloaded and deleted game, with a picture of every screen.
 bool WriteGameFlow(GlWindow& window, PalettePresenter& presenter, uint64_t seed,
-                   const std::filesystem::path& folder) {
+                   const std::filesystem::path& runFolder, const std::filesystem::path& folder) {
+    // The townspeople of a whole world are dressed from the character sets,
+    // which start-up reads as the game does.
+    CharacterArtRegistry::Instance().Load(runFolder / "characters");
     ItemRegistry items = ItemRegistry::LoadCompiledDefaults();
     items.AddRankedVariants();
     items.Freeze();
@@ -423,7 +427,7 @@ int main(int argc, char** argv) {
             } else if (mode == "slots") {
                 written = WriteSlotScreens(*window, presenter, out);
             } else {
-                written = WriteGameFlow(*window, presenter, seed, out);
+                written = WriteGameFlow(*window, presenter, seed, folder, out);
             }
         } else {
             written = WriteFrame(*window, presenter,
