@@ -547,11 +547,15 @@ TEST_F(GameShellScenarios, FrontEndByKeysMouseWheelAndFailingActions) {
     }
 }
 
-TEST_F(GameShellScenarios, NewGameCharacterCreationAndTheSlotLists) {
-    NewGameByKeysThenTheSlotLists();
-}
-
-TEST_F(GameShellScenarios, RunningGameLoadingAndFullscreen) {
+// The new game and the slot lists run in this process, not one of their own:
+// every process of this program writes the same startup-diagnostics.log, and
+// the loading scenario reads it back.
+TEST_F(GameShellScenarios, RunningGameNewGameSlotsLoadingAndFullscreen) {
+    {
+        SCOPED_TRACE("NewGameByKeysThenTheSlotLists");
+        NewGameByKeysThenTheSlotLists();
+    }
+    ResetToTitle();
     {
         SCOPED_TRACE("ThePauseAndSettingsScreensOfARunningGame");
         ThePauseAndSettingsScreensOfARunningGame();
