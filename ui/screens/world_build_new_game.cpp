@@ -6,12 +6,14 @@
 #include <stdexcept>
 
 #include "core/math/hash.h"
+#include "core/math/vec3.h"
 #include "core/progress/generation_progress.h"
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "rules/character/attributes.h"
 #include "rules/character/character_validation.h"
 #include "session/game_session.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "worldgen/civilisation/world_sites.h"
 #include "ui/screens/character_creation.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/world_build.h"
@@ -27,6 +29,17 @@ struct KitItem {
 
 // What every new character carries.
 constexpr KitItem kInventoryKit[] = {{"iron_sword", 1}, {"leather_armour", 1}, {"health_potion", 5}};
+
+struct GroundKitItem {
+    const char* id;
+    uint32_t quantity;
+    float xOffset;  // units from the start place along x
+};
+
+// What lies on the ground 8 units north of the start, in a row.
+constexpr GroundKitItem kGroundKit[] = {{"iron_sword", 1, -3.0f}, {"leather_armour", 1, 0.0f}, {"health_potion", 3, 3.0f}};
+constexpr float kGroundKitHeight = 0.195f;
+constexpr float kGroundKitZ = -8.0f;
 
 // A failure that no other seed can mend: the candidate loop ends at once.
 class SeedIndependentFailure : public std::runtime_error {
@@ -45,6 +58,21 @@ void SetStartingVitals(SavedGame& saved, const CharacterProfile& character) {
     saved.vitals.maxMana = mana;
     saved.vitals.fatigue = fatigue;
     saved.vitals.maxFatigue = fatigue;
+}
+
+// Where one piece of the ground kit goes: beside the first site of the
+// civilisation layout in a whole world, else beside the origin of tile (0, 0).
+WorldPosition GroundKitPlace(GameSession& game, const WorldBuildServices& services, float xOffset) {
+    const Vec3 offset{xOffset, kGroundKitHeight, kGroundKitZ};
+    if (services.terrain && services.civilisation) {
+        const std::shared_ptr<const WorldSites>& sites = game.GetWorldSites();
+        if (sites && !sites->sites.empty()) {
+            WorldPosition place = sites->sites.front().position;
+            if (!place.Offset(offset)) throw std::runtime_error("Invalid world item position");
+            return place;
+        }
+    }
+    return WorldPosition{0, 0, offset.x, offset.y, offset.z};
 }
 
 void StopStreamingWorker(GameSession* game) {
@@ -87,6 +115,10 @@ bool PrepareWorldCandidate(FrontEndState& state, std::optional<uint64_t> seed,
         // refused alike.
         for (const KitItem& item : kInventoryKit) {
             if (!game->GiveItem(item.id, item.quantity, error)) throw SeedIndependentFailure(error);
+        }
+        for (const GroundKitItem& item : kGroundKit) {
+            WorldPosition place = GroundKitPlace(*game, services, item.xOffset);
+            if (game->PlaceWorldItem(item.id, item.quantity, place, error) == 0) throw std::runtime_error(error);
         }
         FinishWorldBuild(state, std::move(game));
         return true;

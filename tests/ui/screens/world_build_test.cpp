@@ -66,6 +66,18 @@ TEST(NewGame, AFixedSeedPreparesAWorldAndOpensTheNamePage) {
     EXPECT_EQ(game.vitals.health, game.vitals.maxHealth);
     EXPECT_EQ(game.vitals.mana, game.vitals.maxMana);
     EXPECT_EQ(game.vitals.maxFatigue, (game.profile.EffectiveAttribute(2, 0) + 10) * 5);
+    // The ground kit lies in a row 8 units north of the origin of tile (0, 0).
+    std::vector<std::pair<std::string, float>> ground;
+    for (const auto& entry : game.worldItems) {
+        const WorldItemRecord& record = entry.second;
+        const ItemInstance* item = game.itemStore.Find(record.id);
+        ASSERT_NE(item, nullptr);
+        ground.emplace_back(item->definitionId + " x" + std::to_string(item->quantity), record.position.localX);
+        EXPECT_EQ(record.position.tileX, 0);
+        EXPECT_FLOAT_EQ(record.position.localZ, -8.0f);
+    }
+    EXPECT_EQ(ground, (std::vector<std::pair<std::string, float>>{
+                          {"iron_sword x1", -3.0f}, {"leather_armour x1", 0.0f}, {"health_potion x3", 3.0f}}));
 }
 
 TEST(NewGame, ARepeatedSeedIsStirredAndTheFailedCandidateIsGone) {
