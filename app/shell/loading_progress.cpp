@@ -8,6 +8,7 @@
 
 #include "app/shell/application.h"
 #include "app/shell/game_shell.h"
+#include "audio/engine/audio.h"
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "render/effects/visual_effects.h"
 #include "render/resources/render_resources.h"
@@ -91,6 +92,10 @@ void FinalizeWorldGraphics(GameSession& session) {
     RenderResources& gpu = TheRenderResources();
     LogStartupDiagnostic("Graphics finalization begin");
     InstallEffects(session);
+    // The step moves the listener to the player every step.
+    session.listenerHook = [](const World& level, const WorldPosition& position, float yaw) {
+        Audio::SetListener(&level, position, yaw);
+    };
     gpu.PrepareInitialTerrain(session.streamer);
     ReportFinishing(0, 0.98);
     glFinish();
