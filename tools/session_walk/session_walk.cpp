@@ -226,13 +226,22 @@ SessionWalkReport RunSessionWalk(const SessionWalkOptions& options) {
             body->pitch = 0.0f;
         }
         session.vitals.health = session.vitals.maxHealth;
+        const uint64_t heldBefore = session.streamer.heldBackSteps;
         try {
             session.Update(kStep, 1.0f, steer);
         } catch (const std::exception& e) {
             failed(e);
         }
+        // Flat out, a busy machine's worker falls behind the walker: a held
+        // step waits up to 2 s for the next tile, as play would in frames.
+        const bool waitForTile = !options.paced && session.streamer.heldBackSteps > heldBefore;
         try {
-            if (std::unique_ptr<PreparedTile> tile = session.streamer.TakeReadyTile()) {
+            std::unique_ptr<PreparedTile> tile = session.streamer.TakeReadyTile();
+            for (int wait = 0; tile == nullptr && waitForTile && wait < 400; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                tile = session.streamer.TakeReadyTile();
+            }
+            if (tile != nullptr) {
                 session.streamer.CommitPreparedTile(std::move(tile));
                 ++report.commits;
             }
