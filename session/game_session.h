@@ -621,6 +621,13 @@ public:
     // The three nearest destinations the mode can reach now (boat: ports,
     // carriage: carriage stops, walking: any), quoted.
     std::vector<TravelQuote> ListTravelOptions(int32_t mode);
+    // Makes the confirmed journey: quotes it again, captures this game,
+    // builds a new session at the destination, lets the journey's time pass
+    // there, finds a dry free spot within 7 units of the arrival point and
+    // charges the fare in the new game. This game is never changed. Null
+    // with the player-facing reason in `message` on any refusal or failure
+    // (nothing charged) (game_session_journey.cpp).
+    std::unique_ptr<GameSession> Travel(const TravelQuote& quote, std::string& message);
     // Remembered actor conditions catch up with a journey of `seconds`: an
     // actor not live in the current level that was burning loses 3 health a
     // burning second (plus its remainder) from its saved creature record;

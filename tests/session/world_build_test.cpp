@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,66 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         testing::LogLines log;
         EXPECT_THROW(Load(LoadedRecord(), log), GenerationCancelled);
     }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+double AbsoluteSeconds(const GameClock& clock) { return static_cast<double>(clock.day) * 86400.0 + clock.second; }
+
+// A walk to the nearest other city: the old game stays exactly as it was,
+// the new one is later by the journey's time and stands on a loaded, dry,
+// free spot within the arrival rings; a stale quote is refused.
+TEST(WorldBuild, AJourneyOnFootBuildsTheGameAtTheDestination) {
+    GameSession& s = *NewGame().session;
+    const std::set<uint64_t> discovered = s.discoveredDestinations;
+    const Entity& body = *s.world.FindEntity(s.playerId);
+    const TravelDestination* target = nullptr;
+    for (const TravelDestination& d : s.travelDestinations) {
+        if (d.kind != kDestinationCity || discovered.count(d.id) != 0) continue;
+        if (target == nullptr || WorldPosition::PlanarDistance(body.position, d.sitePosition) <
+                                     WorldPosition::PlanarDistance(body.position, target->sitePosition)) {
+            target = &d;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    s.discoveredDestinations.insert(target->id);
+
+    TravelQuote quote;
+    std::string reason;
+    ASSERT_TRUE(s.QuoteJourney(target->id, kTravelWalking, quote, reason)) << reason;
+    EXPECT_EQ(quote.price, 0u);
+    EXPECT_GE(quote.seconds, 60u);
+
+    SavedGame before;
+    s.CaptureSavedGame(before);
+    std::string message;
+    TravelQuote stale = quote;
+    stale.seconds += 1;
+    EXPECT_EQ(s.Travel(stale, message), nullptr);
+    EXPECT_EQ(message, "Journey changed; choose it again.");
+
+    const std::unique_ptr<GameSession> next = s.Travel(quote, message);
+    ASSERT_NE(next, nullptr) << message;
+    EXPECT_TRUE(message.empty());
+    SavedGame after;
+    s.CaptureSavedGame(after);
+    EXPECT_TRUE(before == after);
+
+    EXPECT_DOUBLE_EQ(AbsoluteSeconds(next->clock), AbsoluteSeconds(s.clock) + static_cast<double>(quote.seconds));
+    EXPECT_EQ(next->economy.gold, s.economy.gold);
+    EXPECT_EQ(next->discoveredDestinations.count(target->id), 1u);
+    const Entity* arrived = next->world.FindEntity(next->playerId);
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_LE(WorldPosition::PlanarDistance(arrived->position, target->arrivalPoint), 7.01);
+    EXPECT_NE(next->streamer.FindResidentTile(arrived->position.Tile()), nullptr);
+    EXPECT_FALSE(next->world.IsBlockedAt(arrived->id, arrived->position, true));
+    EXPECT_GT(arrived->position.localY, next->macroWorld->WaterLevel(arrived->position));
+
+    s.discoveredDestinations = discovered;
 }
 
 }  // namespace
