@@ -174,6 +174,14 @@ void DrawEquipmentLines(GameSession& session, const SpellDefinition* spell, uint
     Text(407.0f, 357.0f, Fit(last, 225));
 }
 
+// While riding: the gait and the riding keys above the message box.
+void DrawMountLine(const GameSession& session) {
+    if (!session.horse.mounted) return;
+    constexpr const char* kGaits[] = {"Stopped", "Walk", "Trot", "Canter", "Gallop"};
+    const int32_t gait = std::clamp(session.horseRiding.gait, 0, 4);
+    Text(8.0f, 268.0f, std::string(kGaits[gait]) + " | W/S: gait   A/D: steer   Mouse: look");
+}
+
 void DrawMessageBox(const GameSession& session) {
     std::string text = !session.statusMessage.empty() ? session.statusMessage : session.combatMessage;
     if (session.combat.state == PlayerActionState::Drawing) {
@@ -231,6 +239,7 @@ void DrawHud(GameSession& session, HudState& hud, double now) {
     const Entity* player = session.CurrentWorld().FindEntity(session.ActivePlayerEntityId());
     DrawCompass(session, player);
     DrawEquipmentLines(session, spell, spellId);
+    DrawMountLine(session);
     DrawMessageBox(session);
     DrawReadings(session);
 }

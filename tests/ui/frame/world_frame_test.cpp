@@ -44,6 +44,10 @@ TEST_F(WorldFrameDrawing, APlayFrameDrawsWithoutErrors) {
     }
     DrawRunningWorld(*session, true, WorldFrameResources{});
     DrawHud(*session, hud, 1.0);
+    // Riding adds the gait line; a gait out of range is clamped, not indexed.
+    session->horse.mounted = true;
+    session->horseRiding.gait = 9;
+    DrawHud(*session, hud, 1.1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(hud.sessionSerial, session->serial);
     // A later session is told apart by its serial, even at the same address.
