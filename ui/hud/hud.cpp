@@ -34,15 +34,6 @@ std::string Fit(const std::string& text, int width) { return FitTextWithEllipsis
 
 int Width(const std::string& text) { return TextWidth(TheUiFonts().medium, text); }
 
-void FillQuad(float x0, float y0, float x1, float y1) {
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
-
 void ResetTrails(HudState& hud) {
     hud.health.Reset();
     hud.mana.Reset();
@@ -150,9 +141,8 @@ void DrawCompass(const GameSession& session, const Entity* player) {
             Text(static_cast<float>(x - 3), 323.0f, std::string(1, DestinationMark(destination.kind)), kMark);
         }
     }
-    glColor3f(0.98f, 0.80f, 0.44f);
-    FillQuad(319.0f, 318.0f, 321.0f, 323.0f);
-    FillQuad(319.0f, 341.0f, 321.0f, 345.0f);
+    FillRect(319, 318, 2, 5, 0.98f, 0.80f, 0.44f);
+    FillRect(319, 341, 2, 4, 0.98f, 0.80f, 0.44f);
     Text(278.0f, 357.0f, std::to_string(HeadingDegrees(yaw)) + " degrees");
 }
 

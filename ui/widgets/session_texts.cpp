@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "rules/items/item_definition.h"
-#include "rules/items/item_registry.h"
 #include "rules/magic/enchantments.h"
 #include "rules/magic/spells.h"
 #include "session/game_session.h"
@@ -21,10 +20,7 @@ std::string WholeNumber(float value) { return std::to_string(static_cast<long lo
 }  // namespace
 
 std::string EquipmentSlotItemText(const GameSession& session, uint8_t slot) {
-    const uint64_t id = slot == 2 && session.equipment.TwoHanded() ? session.equipment.At(0) : session.equipment.At(slot);
-    if (const ItemInstance* item = id != 0 ? session.itemStore.Find(id) : nullptr) {
-        if (const ItemDefinition* definition = session.itemRegistry.Find(item->definitionId)) return definition->name;
-    }
+    if (const ItemDefinition* definition = session.EquippedItemDefinition(slot)) return definition->name;
     return slot == 0 ? "Unarmed" : "Empty";
 }
 
