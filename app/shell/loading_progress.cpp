@@ -10,6 +10,7 @@
 #include "app/shell/game_shell.h"
 #include "audio/engine/audio.h"
 #include "platform/diagnostics/startup_diagnostics.h"
+#include "render/effects/impact_effect.h"
 #include "render/effects/visual_effects.h"
 #include "render/resources/render_resources.h"
 #include "session/game_session.h"
@@ -80,6 +81,9 @@ void InstallEffects(GameSession& session) {
     };
     session.effectHooks.overlay = [current](int kind, bool rising) {
         if (EffectsBlock* effects = current()) effects->PushOverlay(kind, rising ? 1 : 0);
+    };
+    session.effectHooks.impact = [game](const WorldPosition& origin, const RayHit& hit, int kind) {
+        SpawnImpactEffect(game->CurrentWorld(), origin, hit, kind);
     };
     session.effectHooks.clear = [current] {
         if (EffectsBlock* effects = current()) effects->Clear();

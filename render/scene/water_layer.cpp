@@ -9,6 +9,7 @@
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
 #include "core/world/world.h"
+#include "render/effects/world_effects_drawing.h"
 #include "render/far/far_fade.h"
 #include "render/far/far_lists.h"
 #include "render/resources/render_resources.h"
@@ -265,6 +266,8 @@ void DrawWaterLayer(const World& world, const TileStreamer& tiles, const Entity&
     glColor4f(base[0], base[1], base[2], 1.0f);
 
     DrawPlants(world, tiles, player, view, visible, gameMinutes, resources);
+    DrawWorldEffects(world, player.position, view, resources, visible, tiles.Macro(), EffectsPass::BeyondWater,
+                     viewerUnderwater);
     DrawSurfaces(tiles, player, view, visible, base, gameMinutes, resources);
 
     BubblePool& pool = SceneBubblePool();

@@ -8,6 +8,7 @@
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
 #include "core/world/world.h"
+#include "render/effects/world_effects_drawing.h"
 #include "render/far/far_fade.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
@@ -356,6 +357,12 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     // 20. Water.
     if (streamer != nullptr && macro != nullptr && camera != nullptr) {
         DrawWaterLayer(world, *streamer, *camera, pose, lighting, inView, in.playerInWater, sky.gameMinutes, resources);
+    }
+
+    // 21. Effects: after the water surfaces outdoors, all in one pass inside.
+    if (camera != nullptr) {
+        DrawWorldEffects(world, camera->position, pose, resources, inView, in.interior ? nullptr : macro,
+                         streamer != nullptr ? EffectsPass::NearWater : EffectsPass::All, in.playerInWater);
     }
 
     // 22. Label pass state.
