@@ -20,6 +20,7 @@
 #include "ui/input/input_state.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/interact_with_target.h"
+#include "ui/screens/travel/travel_map.h"
 
 namespace vantrel {
 
@@ -69,6 +70,7 @@ void LeftPress(GameShell& shell, int32_t x, int32_t y) {
     if (!WindowToVirtual(FitLetterbox(shell.clientWidth, shell.clientHeight), x, y, ux, uy)) return;
     Application& app = *shell.app;
     FrontEndState& state = app.Screens();
+    HandleTravelMapMouse(state, ux, uy, kTravelMapPress);
     if (DispatchUiClick(app, state, x, y, shell.clientWidth, shell.clientHeight, true)) return;
     if (state.mode != AppMode::Playing) return;
     // The press that turns mouse-look on does not attack.
@@ -118,6 +120,21 @@ bool HandlePlayKey(FrontEndState& state, int key, bool repeat) {
             return true;
         default: return false;
     }
+}
+
+// The travel map follows a held press: moves pan it, the release clicks
+// (outside the picture it only lets go).
+bool TravelMapPointer(GameShell& shell, int32_t x, int32_t y, bool release) {
+    FrontEndState& state = shell.app->Screens();
+    if (!state.travelMap.pressed) return false;
+    float ux = 0.0f;
+    float uy = 0.0f;
+    if (!WindowToVirtual(FitLetterbox(shell.clientWidth, shell.clientHeight), x, y, ux, uy)) {
+        if (release) state.travelMap.pressed = false;
+        return true;
+    }
+    HandleTravelMapMouse(state, ux, uy, release ? kTravelMapRelease : kTravelMapMove);
+    return true;
 }
 
 void Wheel(GameShell& shell, int32_t steps) {
@@ -236,7 +253,7 @@ void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             if (TheInputState().mouseLookActive) {
                 LookAround(state, static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
-            } else {
+            } else if (!TravelMapPointer(shell, event.motion.x, event.motion.y, false)) {
                 DispatchUiClick(app, state, event.motion.x, event.motion.y, shell.clientWidth, shell.clientHeight,
                                 false);
             }
@@ -249,6 +266,7 @@ void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
             }
             return;
         case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) TravelMapPointer(shell, event.button.x, event.button.y, true);
             if (state.runningGame == nullptr) return;
             if (event.button.button == SDL_BUTTON_LEFT) state.runningGame->ReleaseAttack();
             if (event.button.button == SDL_BUTTON_RIGHT) state.runningGame->SetBlockHeld(false);

@@ -13,6 +13,7 @@
 #include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
 #include "ui/screens/character_creation.h"
+#include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/world_history_screen.h"
 
@@ -88,7 +89,10 @@ void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldF
         DrawFrontEndScreen(state);
         return;
     }
-    // The character menu draws here once it arrives.
+    if (IsCharacterMenuOpen(state)) {
+        DrawCharacterMenu(state);
+        return;
+    }
     if (state.runningGame != nullptr) {
         DrawRunningWorld(*state.runningGame, TheInputState().mouseLookActive, resources);
     } else {

@@ -34,6 +34,12 @@ std::string Fit(const std::string& text, int width) { return FitTextWithEllipsis
 
 int Width(const std::string& text) { return TextWidth(TheUiFonts().medium, text); }
 
+UiAction OpenPageAction(const HudMenuLinks& menu, int32_t page) {
+    return [open = menu.openPage, page](Application&) {
+        if (open) open(page);
+    };
+}
+
 void ResetTrails(HudState& hud) {
     hud.health.Reset();
     hud.mana.Reset();
@@ -68,15 +74,22 @@ void DrawTargetInfo(GameSession& session, HudState& hud, double now) {
     DrawStatBar(166, 51, 308, 9, creature->health, creature->maxHealth, kTargetColour, hud.target, now);
 }
 
-void DrawTabs() {
+void DrawTabs(const HudMenuLinks* menu) {
     struct Tab {
         const char* label;
         int x;
+        int width;
+        int32_t page;  // the character-menu page the tab opens
     };
-    constexpr Tab kTabs[] = {{"Magic", 0}, {"Items", 72}, {"Stats", 144}, {"World Map", 240}};
+    constexpr Tab kTabs[] = {{"Magic", 0, 72, 2}, {"Items", 72, 72, 1}, {"Stats", 144, 96, 0}, {"World Map", 240, 160, 3}};
     for (const Tab& tab : kTabs) {
         FillRect(tab.x, 297, 1, 62, 0.40f, 0.32f, 0.20f);
-        Text(static_cast<float>(tab.x + 5), 312.0f, tab.label);
+        if (menu != nullptr) {
+            UiListButton(tab.x + 1, 298, tab.width - 2, 19, tab.label, OpenPageAction(*menu, tab.page),
+                         menu->currentPage == tab.page, true);
+        } else {
+            Text(static_cast<float>(tab.x + 5), 312.0f, tab.label);
+        }
     }
 }
 
@@ -210,25 +223,53 @@ int CompassColumn(float headingDegrees, float yawDegrees) {
 
 int HeadingDegrees(float yawDegrees) { return static_cast<int>(std::fmod(yawDegrees + 3600.0f, 360.0f)); }
 
-void DrawHud(GameSession& session, HudState& hud, double now) {
+void DrawHud(GameSession& session, HudState& hud, double now, const HudMenuLinks* menu) {
     BeginUi2D();
     if (session.serial != hud.sessionSerial) {
         hud.sessionSerial = session.serial;
         ResetTrails(hud);
     }
-    DrawTargetInfo(session, hud, now);
+    if (menu == nullptr) {
+        DrawTargetInfo(session, hud, now);
+    } else {
+        hud.target.Reset();
+        hud.targetId = 0;
+    }
 
     FillRect(0, 296, 640, 64, 0.055f, 0.065f, 0.064f);
     FillRect(0, 296, 640, 1, 0.62f, 0.47f, 0.25f);
-    DrawTabs();
+    DrawTabs(menu);
     const uint32_t spellId = session.SpellSelection().selected;
     const SpellDefinition* spell = FindSpell(static_cast<int32_t>(spellId));
     DrawEquippedItemIcon(session.EquippedItemDefinition(0), 96, 324, 1);
     DrawSpellIcon(spell, 24, 324);
+    UiFrameState& ui = TheUiFrameState();
+    if (menu != nullptr) {
+        // The icon areas are buttons too; the icons go back on top of them.
+        UiListButton(1, 319, 70, 39, "", OpenPageAction(*menu, 2), false, true);
+        UiListButton(73, 319, 70, 39, "", OpenPageAction(*menu, 1), false, true);
+        DrawEquippedItemIcon(session.EquippedItemDefinition(0), 96, 324, 1);
+        DrawSpellIcon(spell, 24, 324);
+        ui.menuHitRegions.push_back({144.0f, 318.0f, 96.0f, 42.0f, OpenPageAction(*menu, 0), UiAction{}});
+    }
     DrawBars(session, hud, now);
     const Entity* player = session.CurrentWorld().FindEntity(session.ActivePlayerEntityId());
     DrawCompass(session, player);
+    if (menu != nullptr) {
+        ui.menuHitRegions.push_back({240.0f, 318.0f, 160.0f, 42.0f,
+                                     [open = menu->openTravelMap](Application&) {
+                                         if (open) open();
+                                     },
+                                     UiAction{}});
+    }
     DrawEquipmentLines(session, spell, spellId);
+    if (menu != nullptr) {
+        if (ui.pointerX >= 400.0f && ui.pointerX < 640.0f && ui.pointerY >= 318.0f && ui.pointerY < 360.0f) {
+            ui.hoverText = EquipmentSlotItemText(session, 0) + " / " +
+                           (spell != nullptr ? spell->name : std::string("No spell selected"));
+        }
+        return;
+    }
     DrawMountLine(session);
     DrawMessageBox(session);
     DrawReadings(session);

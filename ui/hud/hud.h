@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/hud/stat_bar.h"
 
@@ -24,11 +25,25 @@ struct HudState {
     uint32_t targetId = 0;
 };
 
+// What the bottom bar does under the character menu: its tabs and icon
+// areas open menu pages. `currentPage` is the page on show (its tab is
+// drawn selected); `openPage` opens a page, `openTravelMap` the travel map.
+struct HudMenuLinks {
+    int32_t currentPage = -1;
+    std::function<void(int32_t page)> openPage;
+    std::function<void()> openTravelMap;
+};
+
 // The play overlay of 640 x 360 UI units: the bottom bar with its tabs,
 // icons, bars, compass and equipment lines; above it the mount line, the
 // message box, oxygen, hunger and sleep and the use prompt; at the top the
 // creature under the crosshair. `now` is steady-clock seconds.
-void DrawHud(GameSession& session, HudState& hud, double now);
+//
+// With `menu` it is the bar under the character menu instead: the tabs and
+// the icon, bar and compass areas become buttons, the target panel is not
+// drawn (its flash trail is forgotten), nothing above the bar is drawn, and
+// the pointer over the equipment lines shows them whole as the hover text.
+void DrawHud(GameSession& session, HudState& hud, double now, const HudMenuLinks* menu = nullptr);
 
 // The compass label position for a heading `degrees` away from the view:
 // 320 + trunc(1.5 x the remainder of (heading - yaw) in -180..180).

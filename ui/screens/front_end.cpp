@@ -7,6 +7,7 @@
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
 #include "ui/screens/save_slot_screens.h"
+#include "ui/screens/travel/travel_map.h"
 
 namespace vantrel {
 
@@ -123,6 +124,10 @@ void TypeCharacterName(FrontEndState& state, uint32_t code) {
 
 void HandleMenuWheel(FrontEndState& state, int32_t steps, float px, float py) {
     if (state.mode == AppMode::Playing || state.mode == AppMode::Loading) return;
+    if (IsTravelMapOpen(state) && px < 240.0f) {
+        ZoomTravelMap(state, px, py, steps);
+        return;
+    }
     if (state.mode == AppMode::CharacterCreation && px > 240.0f) {
         state.creationDetailScroll = std::max(0, state.creationDetailScroll - steps);
         return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@
 #include "lan/client/lan_client_state.h"
 #include "rules/character/character_profile.h"
 #include "save/slots/save_slots.h"
+#include "town/travel/travel_quote.h"
 #include "ui/hud/hud.h"
+#include "ui/screens/character_menu/character_menu_state.h"
 #include "ui/screens/screen_ids.h"
+#include "ui/screens/travel/travel_map_state.h"
 #include "ui/screens/world_build.h"
 #include "worldgen/history/history_browser.h"
 
@@ -56,6 +60,16 @@ struct FrontEndState {
 
     // The world history screen's cursor; it outlives the screen and the game.
     HistoryBrowser historyBrowser;
+
+    // The tabbed character menu; its pages, cursors and tracked quest
+    // outlive the menu and the game.
+    CharacterMenuState characterMenu;
+    // The travel map's view; reset whenever a game becomes the running one.
+    TravelMapState travelMap;
+    // The quotes TRANSPORT DESTINATIONS lists, and the one awaiting CONFIRM
+    // JOURNEY.
+    std::vector<TravelQuote> travelOptions;
+    std::optional<TravelQuote> pendingJourney;
 
     // The conversation: the partner's last reply and the log of the talk.
     std::string replyText;

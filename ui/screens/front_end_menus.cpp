@@ -9,10 +9,12 @@
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
 #include "ui/screens/character_creation.h"
+#include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/save_slot_screens.h"
 #include "ui/screens/world_history_screen.h"
 #include "ui/screens/lan_screens.h"
+#include "ui/screens/travel/journeys.h"
 
 namespace vantrel {
 
@@ -130,11 +132,13 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
     if (command == MenuCommand::Back) CueSink("ui.cancel");
     if (command == MenuCommand::Confirm) CueSink("ui.confirm");
     if (HandleLanMenuAction(state, command)) return;
+    if (HandleJourneyScreenCommand(state, command)) return;
 
     if (state.screen == ScreenId::Settings) {
         ApplySettingsCommand(state, command);
         return;
     }
+    if (HandleCharacterMenuCommand(state, command)) return;
     if (state.mode == AppMode::Loading) {
         if (command == MenuCommand::Back) state.cancelRequested = true;
         return;
@@ -191,6 +195,8 @@ std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state) {
         case ScreenId::CreateCharacter: return CharacterCreationRows(state.creationPage);
         case ScreenId::SaveGame:
         case ScreenId::LoadGame: return SaveSlotRows(state);
+        case ScreenId::TransportDestinations:
+        case ScreenId::ConfirmJourney: return JourneyScreenRows(state);
         default: return {};
     }
 }

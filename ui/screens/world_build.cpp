@@ -11,6 +11,7 @@
 #include "session/game_session.h"
 #include "streaming/streamer/tile_streamer.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/travel/travel_map.h"
 
 namespace vantrel {
 
@@ -75,6 +76,13 @@ void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game) {
 }
 
 void EnterPlay(FrontEndState& state) {
+    // A new game starts with the whole map in view and no message waiting;
+    // the menu's pages and cursors are kept.
+    ResetTravelMap(state.travelMap);
+    state.characterMenu.equipmentView = false;
+    state.characterMenu.messageOpen = false;
+    state.characterMenu.messageScroll = 0;
+    state.characterMenu.message.clear();
     state.screen = ScreenId::Inventory;
     state.mode = AppMode::Playing;
     state.statusMessage.clear();
