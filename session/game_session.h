@@ -30,6 +30,7 @@
 #include "rules/locks/locks.h"
 #include "session/actor_memory.h"
 #include "session/level_actor_block.h"
+#include "session/player/fire_wave.h"
 #include "session/player/player_vitals.h"
 #include "session/records/saved_game.h"
 #include "streaming/distant/distant_landscape.h"
@@ -44,6 +45,7 @@
 namespace vantrel {
 
 class BuildingLevelPortal;
+struct FloraInstance;
 class HumanEntity;
 class InteriorSpace;
 class PortalEntity;
@@ -408,6 +410,66 @@ public:
     // Calls the spirit wolf for `duration` seconds, striking for `level`,
     // replacing any ally there was. False when there is no spot for it.
     bool SummonAlliedWolf(int32_t level, float duration);
+
+    // Lunar powers (game_session_lunar_powers.cpp). Used and automatic
+    // powers share one readiness: a day of game time after each use. Notices
+    // are action notices.
+
+    // The cast key with the power's pseudo-spell selected: Open unlocks the
+    // lock in reach up to the level's allowance, Second Life calls the
+    // spirit ally. Refusals ("No manual lunar power", the status while
+    // waiting, "Aim at a locked normal door or chest", "Beyond your power's
+    // current lock allowance", "No safe space for your ally") spend nothing.
+    bool UseLunarPower();
+    // After a hit on the player: below a fifth of the maximum health a ready
+    // Sanctuary starts Rage, Moonstep the Ethereal and Flight states, Lunar
+    // Wrath the fire wave. Nothing while time is skipped.
+    void TriggerPowerOnHit();
+    // "Passive: ..." for the passive powers; else the running states, the
+    // ally or the lock allowance, then "Ready" or "Ready in <h>h <m>m game
+    // time".
+    std::string PowerStatusText() const;
+    // Runs the timed states down by dt seconds and ends them with their
+    // notices, then grows the fire wave and strikes what its front reaches.
+    void ExpireLunarPowers(float dt);
+    // Lets the player's body pass hostile actors while Ethereal runs and
+    // not otherwise; returns the body, or null without one.
+    Entity* SyncPlayerPowerHook();
+    // Moves the body out of whatever it stands inside: the nearest free spot
+    // within 8 units reachable in a straight line, else straight up; failing
+    // both, the hostile actors within 2 units are pushed aside.
+    void ResolvePlayerOverlap();
+    // Moves the body by `offset` when the end spot and the way there are free
+    // (hostile actors passable).
+    bool TryShiftPlayerBody(const Vec3& offset);
+
+    // Wild flowers (game_session_flowers.cpp): the flowers of the grass
+    // layer of resident tiles, picked by the use key and grown back a game
+    // year later. Refusals are status notices.
+
+    // Picked and not grown back: before its regrowth time, or, without one,
+    // picked in this session.
+    bool IsFlowerHarvested(uint64_t seed) const;
+    // The nearest unpicked flower along the view within reach (2.5 units,
+    // or 0.1 beyond the first solid thing), outdoors, alive and on foot;
+    // null otherwise. Valid until the streamer next changes its tiles.
+    const FloraInstance* TargetedFlower();
+    // Picks the targeted flower into the inventory ("Collected <name>");
+    // "No harvestable flower in reach.", "This flower was already
+    // collected.", "Harvest history limit reached." or GiveItem's reason.
+    bool HarvestFlower();
+    // The unpicked flowers of the nine tiles around `tile` (built on the
+    // spot when not resident) plus those carried, by flower item id.
+    std::map<std::string, int32_t> CountAvailableFlowers(TileCoord tile);
+
+    // Restoring (game_session_restore.cpp), once at the end of the build.
+
+    // Brings records saved before the renewal schedules forward once (chests
+    // and corpses scheduled a year ahead with what they hold kept, the
+    // dungeons of remembered encounters visited now), raises the peak skill
+    // levels, and calls back the saved spirit ally ("Saved ally dismissed: no
+    // safe space. Daily cooldown unchanged." when it has no room).
+    void RestoreSavedAlly();
 
     // Residents (game_session_residents.cpp). The live townspeople of the
     // current level are `level.trackedHumans`; their remembered wounds,
@@ -911,12 +973,14 @@ public:
     // can reuse an earlier one's address): 1, 2, ... in construction order.
     const uint64_t serial = NextSessionSerial();
     SignsRecord signPower;
+    FireWave fireWave;  // Lunar Wrath's ring while it grows
     float levitationTimer = 0.0f;  // seconds
     float slowfallTimer = 0.0f;    // seconds
     BreathUtilityRecord breathAndUtility;
     SummonedAlly ally;  // the live ally; the saved one is in `refinement`
     bool noTerrain = false;  // flat test world; nothing sets it
     RefinementValues refinement;
+    std::set<uint64_t> harvestedFlowers;  // flora seeds picked in this session; not saved
     bool restoring = false;       // held while the player is placed and while game time is skipped
     LanActionHook lanActionHook;  // set only by a LAN client; never in this game
     uint8_t dungeonLayoutVersion = 3;

@@ -80,9 +80,8 @@ bool GameSession::BeginSpellCast() {
     c.queuedPower = false;
     c.queuedHoldTime = 0.0f;
 
-    // The sign's power is performed by the lunar powers, which are not part
-    // of this game yet: nothing is cast and nothing is spent.
-    if (IsSignPowerSpell(selectedSpell, profile.power)) return false;
+    // The sign's power is not a spell: the lunar power performs it.
+    if (IsSignPowerSpell(selectedSpell, profile.power)) return UseLunarPower();
 
     const SpellDefinition* spell = FindSpell(static_cast<int32_t>(selectedSpell));
     if (spell == nullptr) return ShowActionNotice("No spell selected");

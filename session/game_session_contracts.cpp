@@ -59,6 +59,19 @@ bool GameSession::AcceptContract(uint64_t id) {
         }
         if (kind == kContractGuildFort) quest.reward = quest.designatedCreatures.size() * quest.proofPay;
     }
+    if (kind == kContractTempleFlowers && !quest.stages.empty() && !quest.stages.front().objectives.empty()) {
+        // Picked since the offer: the flowers asked for must still be there.
+        const QuestObjective& objective = quest.stages.front().objectives.front();
+        const SettlementWorld* settlements = Settlements();
+        const SettlementBuilding* temple =
+            settlements != nullptr ? settlements->FindBuilding(quest.giverBuildingId) : nullptr;
+        if (temple != nullptr) {
+            const auto counts = CountAvailableFlowers(temple->position.Tile());
+            const auto available = counts.find(objective.itemId);
+            if (available == counts.end() || available->second < static_cast<int32_t>(objective.quantity))
+                return ShowErrorNotice("Those flowers are no longer available nearby. Request another offering.");
+        }
+    }
 
     ItemStore store = itemStore;
     std::map<uint64_t, WorldItemRecord> placed = worldItems;

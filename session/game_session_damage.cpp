@@ -123,7 +123,9 @@ void GameSession::DamagePlayer(int32_t damage, uint64_t attackerKey, EntityID at
         combatMessage = RosterCharacterIds().empty() ? "DEAD - press Esc to load a save or return to menu"
                                                       : "You died. Respawning in 5 seconds.";
         combatMessageTime = 0.0f;
+        return;
     }
+    TriggerPowerOnHit();
 }
 
 float GameSession::DamageFlashAlpha() const {

@@ -103,6 +103,7 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
     if (levitationEnds || slowfallEnds) CueSink("magic.expire");
     levitationTimer = std::max(levitationTimer - dt, 0.0f);
     slowfallTimer = std::max(slowfallTimer - dt, 0.0f);
+    ExpireLunarPowers(dt);
 
     for (const ExpiringEffect& effect : kExpiringEffects) {
         float& seconds = timed.*effect.seconds;
@@ -184,6 +185,7 @@ void GameSession::BreakConcealment() {
     signPower.etherealSeconds = 0.0f;
     TickEffectEndTimers(0.0);
     UpdateStance(0.0f);
+    ResolvePlayerOverlap();
 }
 
 void GameSession::ClearEffectsOnDeath() {
@@ -201,6 +203,7 @@ void GameSession::ClearEffectsOnDeath() {
     timed.featherMagnitude = 0.0f;
     RecomputeDerivedStats();
     UpdateStance(0.0f);
+    SyncPlayerPowerHook();
 }
 
 void GameSession::RestoreCreatureState(CreatureEntity& creature) {

@@ -7,6 +7,10 @@
 #include "actors/creatures/creature_entity.h"
 #include "actors/horses/horse_entity.h"
 #include "actors/people/human_entity.h"
+#include "content/catalogue/decoration_asset.h"
+#include "content/catalogue/decoration_lookup.h"
+#include "content/catalogue/flower_catalogue.h"
+#include "content/dressing/flora/tile_flora.h"
 #include "core/world/interaction.h"
 #include "core/world/query_filter.h"
 #include "core/world/sound_cue.h"
@@ -50,8 +54,7 @@ bool GameSession::Interact() {
     if (vitals.health <= 0) return false;
     BreakConcealment();
     if (horse.mounted) return DismountHorse();
-    // A targeted wild flower is harvested here, once flowers are part of
-    // the session.
+    if (TargetedFlower() != nullptr) return HarvestFlower();
 
     World& level = CurrentWorld();
     const EntityID body = ActivePlayerEntityId();
@@ -96,8 +99,11 @@ bool GameSession::Interact() {
 
 std::string GameSession::InteractionPrompt() {
     if (horse.mounted) return "MOUNTED | E DISMOUNT";
-    // A targeted wild flower ("E Harvest " and its name) comes next, once
-    // flowers are part of the session.
+    if (const FloraInstance* plant = TargetedFlower()) {
+        const DecorationAsset* asset = FloraPickListEntry(0, plant->variant);
+        const FlowerVariant* flower = asset != nullptr ? FindFlowerByDecorationId(asset->id) : nullptr;
+        if (flower != nullptr) return std::string("E Harvest ") + flower->display_name;
+    }
 
     World& level = CurrentWorld();
     RayHit hit;

@@ -137,6 +137,7 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
     statusMessage.clear();
     statusTimer = 0.0f;
     CueSink(opening < 0 ? "door.wood.open" : "item.cloth");
+    SyncPlayerPowerHook();
     Log("Enter " + InteriorDebugText());
     return true;
 }
@@ -187,6 +188,7 @@ bool GameSession::ExitInterior(int32_t opening) {
     statusMessage.clear();
     statusTimer = 0.0f;
     CueSink(opening < 0 ? "door.wood.close" : "item.cloth");
+    SyncPlayerPowerHook();
     Log("Exit space " + std::to_string(key.id));
     return true;
 }

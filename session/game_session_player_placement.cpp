@@ -140,8 +140,8 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
     refinement.allySeconds = r.values.allySeconds;
     refinement.allyStrength = r.values.allyStrength;
     restoring = false;
-    // The saved ally returns here (GameSession::RestoreSavedAlly), and the
-    // lunar power's hook follows the player (GameSession::SyncPlayerPowerHook).
+    RestoreSavedAlly();
+    SyncPlayerPowerHook();
     UpdateStance(0.0f);
     ExpireQuests();
     SyncResidents(false);

@@ -52,6 +52,7 @@ void GameSession::ApplyCharacterProfile(const CharacterProfile& character) {
     vitals.health = vitals.maxHealth;
     vitals.mana = vitals.maxMana;
     vitals.fatigue = vitals.maxFatigue;
+    SyncPlayerPowerHook();
 }
 
 }  // namespace vantrel

@@ -251,7 +251,8 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
 }
 
 uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, const CameraPose& pose,
-                         const ViewVolume& volume, const SceneLighting& lighting, RenderResources& resources) {
+                         const ViewVolume& volume, const SceneLighting& lighting, RenderResources& resources,
+                         const std::function<bool(uint64_t seed)>& picked) {
     if (tiles.Macro() == nullptr) return 0;
     uint32_t drawn = 0;
     const TileCoord cameraTile = camera != nullptr ? camera->position.Tile() : TileCoord{};
@@ -274,6 +275,7 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
                 glBegin(GL_QUADS);
                 for (const FloraInstance& f : tile.flora[layer].instances) {
                     if (f.variant != j) continue;
+                    if (layer == 0 && picked && picked(f.seed)) continue;
                     Vec3 p;
                     if (!f.position.InTileFrame(cameraTile, p)) continue;
                     const float w = f.width, h = f.height;

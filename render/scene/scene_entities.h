@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "core/world/entity.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/scene/camera_pose.h"
@@ -27,8 +30,11 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
 // Grass and flowers, rocks, bushes and trees of the resident tiles as
 // camera-facing sprites, one texture bind per layer asset; out to 100, 160,
 // 220 metres and the far distance for trees.
+// A grass-layer plant whose seed `picked` names (a flower picked and not
+// grown back) is left out; an empty test leaves out nothing.
 // Returns the number of sprites drawn.
 uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, const CameraPose& pose,
-                         const ViewVolume& volume, const SceneLighting& lighting, RenderResources& resources);
+                         const ViewVolume& volume, const SceneLighting& lighting, RenderResources& resources,
+                         const std::function<bool(uint64_t seed)>& picked = {});
 
 }  // namespace vantrel

@@ -351,7 +351,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     DrawStaticBoxes(world, cameraTile, resources, lighting, &inView);
     stats.entities = DrawSceneEntities(world, camera, pose, volume, lighting, resources);
     if (streamer != nullptr && macro != nullptr) {
-        stats.flora = DrawWildernessFlora(*streamer, camera, pose, volume, lighting, resources);
+        stats.flora = DrawWildernessFlora(*streamer, camera, pose, volume, lighting, resources, in.flowerPicked);
     }
 
     // 20. Water.

@@ -31,6 +31,7 @@ struct WorldSceneInputs {
     float damageFlashAlpha = 0.0f;
     Rgb horseTint{1.0f, 1.0f, 1.0f};
     std::function<void(const Rgb& tint)> drawFirstPersonOverlay;  // the horse's head while riding
+    std::function<bool(uint64_t seed)> flowerPicked;  // grass-layer plants left out; empty: none
 };
 
 // Counters of one frame, for measuring.

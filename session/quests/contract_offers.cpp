@@ -91,6 +91,22 @@ void MagesGuildOffers(GameSession& session, const ContractContext& context, uint
     }
 }
 
+// The Temple's flower offering: a species of which at least two grow around
+// the temple's tile or are carried, chosen by the seed among those in item
+// id order.
+void TempleFlowerOffer(GameSession& session, const ContractContext& context, uint64_t seed,
+                       std::vector<Quest>& offers) {
+    std::vector<std::pair<std::string, int32_t>> eligible;
+    for (const auto& [itemId, count] : session.CountAvailableFlowers(context.building->position.Tile())) {
+        if (count >= 2) eligible.emplace_back(itemId, count);
+    }
+    if (eligible.empty()) return;
+    const auto& [itemId, count] = eligible[seed % eligible.size()];
+    const ItemDefinition* definition = session.itemRegistry.Find(itemId);
+    if (definition == nullptr) return;
+    offers.push_back(FlowerOffer(context, itemId, definition->name, static_cast<uint32_t>(count)));
+}
+
 }  // namespace
 
 bool IsTargetOfActiveQuest(const QuestLog& log, uint64_t id) {
@@ -138,10 +154,9 @@ std::vector<Quest> GenerateContractOffers(GameSession& session, const HumanIdent
     std::vector<Quest> offers;
     if (organisation == kFightersGuild) FightersGuildOffers(session, context, seed, offers);
     if (organisation == kMagesGuild) MagesGuildOffers(session, context, seed, offers);
-    // The Temple's flower offering counts the unpicked flowers around the
-    // temple and its relic contract the living undead of a crypt; neither
-    // count is available to the session yet, so the Temple offers nothing.
-    (void)kTemple;
+    if (organisation == kTemple) TempleFlowerOffer(session, context, seed, offers);
+    // The Temple's relic contract counts the living undead of a crypt, which
+    // the session does not list yet.
     return offers;
 }
 

@@ -100,6 +100,7 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
     in.mouseLook = mouseLook;
     in.crosshairRow = body != nullptr ? view.CrosshairY(body->pitch, 1000.0f) : 180.0f;
     in.damageFlashAlpha = session.DamageFlashAlpha();
+    in.flowerPicked = [&session](uint64_t seed) { return session.IsFlowerHarvested(seed); };
     DrawWorldScene(level, streamer, sky, lighting, in, resources.presenter, resources.skySprites, gpu);
 }
 
