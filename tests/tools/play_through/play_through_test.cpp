@@ -1,0 +1,25 @@
+// The game played through its own window and input events, from the title to
+// a saved and reloaded game, with every log line read for errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tools/play_through/play_through.h"
+
+namespace vantrel {
+namespace {
+
+TEST(PlayThrough, TitleToFirstTownToSavedAndReloadedGame) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+    PlayThroughOptions options;
+    options.runFolder = VANTREL_TEST_RUN_DIR;
+    options.outFolder = std::filesystem::temp_directory_path() / "vantrel_play_through";
+    const PlayThroughResult result = RunPlayThrough(options);
+    for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
+    for (const std::string& line : result.logErrors) ADD_FAILURE() << "log error: " << line;
+    std::filesystem::remove_all(options.outFolder);
+}
+
+}  // namespace
+}  // namespace vantrel

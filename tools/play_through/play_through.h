@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+struct PlayThroughOptions {
+    std::filesystem::path runFolder;  // the build's run folder (data, art, font)
+    std::filesystem::path outFolder;  // pictures, the private run folder, saves and logs
+    uint64_t seed = 20261215;
+    // Each step's line as it finishes.
+    std::function<void(const std::string&)> report;
+};
+
+struct PlayThroughResult {
+    std::vector<std::string> failures;   // one line per failed check
+    std::vector<std::string> logErrors;  // log lines that name an error
+    double worldSeconds = 0.0;           // NEW GAME to the character's name page
+    bool Passed() const { return failures.empty() && logErrors.empty(); }
+};
+
+// Plays the game the way a player does, through SDL input events pushed into
+// the real window's queue and the game's own frame loop: the title, a new
+// game of `seed`, character creation, the first town, walking, turning and
+// drawing the weapon, saving, quitting to the main menu and loading the save
+// again, which must give the same game. Takes a picture after every step and
+// reads every line of the game's logs at the end. Needs a display; runs on
+// the calling (main) thread and starts and stops the game shell itself.
+PlayThroughResult RunPlayThrough(const PlayThroughOptions& options);
+
+}  // namespace vantrel
