@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/math/hash.h"
@@ -186,21 +185,7 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
     }
 
     std::ifstream roster(root / "town_roster.txt");
-    std::string line;
-    while (roster && std::getline(roster, line)) {
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string role;
-        if (!(words >> role)) continue;
-        std::vector<std::string>& list = roster_[role];
-        std::string word;
-        while (words >> word) {
-            if (!Has(word)) throw std::runtime_error("Incomplete town roster appearance: " + word);
-            list.push_back(word);
-        }
-        if (list.empty()) throw std::runtime_error("Empty town roster role: " + role);
-    }
+    ReadTownRoster(roster, [this](std::string_view name) { return Has(name); }, roster_);
 }
 
 const CharacterAppearance& CharacterArtRegistry::Appearance(std::string_view name) const {

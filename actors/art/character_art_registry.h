@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/art/town_roster.h"
+
 namespace vantrel {
 
 inline constexpr int kCharacterClipCount = 8;    // idle walk run dead attack gothit cast block
@@ -86,7 +88,7 @@ public:
 
     const std::map<std::string, CharacterAppearance, std::less<>>& Sets() const { return sets_; }
     const std::vector<std::string>& Messages() const { return messages_; }
-    const std::map<std::string, std::vector<std::string>, std::less<>>& Roster() const { return roster_; }
+    const TownRoster& Roster() const { return roster_; }
 
     // The set a townsperson or armed humanoid of `role` and gender (0 male,
     // 1 female) wears; see the roster rules. Throws std::invalid_argument
@@ -103,7 +105,7 @@ public:
 private:
     std::map<std::string, CharacterAppearance, std::less<>> sets_;
     std::vector<std::string> messages_;
-    std::map<std::string, std::vector<std::string>, std::less<>> roster_;
+    TownRoster roster_;
 };
 
 }  // namespace vantrel
