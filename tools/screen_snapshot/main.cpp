@@ -10,6 +10,8 @@
 //   screen_snapshot flow SEED OUT_FOLDER  NEW GAME on the whole world of a
 //       seed, the six pages by commands into play, then save to slot 1, load
 //       it back (printing whether the two records are equal) and delete it
+//   screen_snapshot menu SEED OUT_FOLDER  the character menu of a new game on
+//       the whole world of a seed, walked by its keys (character_menu_shots.h)
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
@@ -43,6 +45,7 @@
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
+#include "tools/screen_snapshot/character_menu_shots.h"
 #include "ui/screens/character_creation.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/save_slot_screens.h"
@@ -62,7 +65,8 @@ int Usage() {
                          "       screen_snapshot frontend title|credits OUT.png\n"
                          "       screen_snapshot creation OUT_FOLDER\n"
                          "       screen_snapshot slots OUT_FOLDER\n"
-                         "       screen_snapshot flow SEED OUT_FOLDER\n");
+                         "       screen_snapshot flow SEED OUT_FOLDER\n"
+                         "       screen_snapshot menu SEED OUT_FOLDER\n");
     return 2;
 }
 
@@ -377,7 +381,7 @@ int main(int argc, char** argv) {
         out = argv[3];
     } else if ((mode == "ui" || mode == "creation" || mode == "slots") && argc == 3) {
         out = argv[2];
-    } else if (mode == "flow" && argc == 4 && ParseU64(argv[2], seed)) {
+    } else if ((mode == "flow" || mode == "menu") && argc == 4 && ParseU64(argv[2], seed)) {
         out = argv[3];
     } else if (mode == "worldmap" && argc == 5 && ParseU64(argv[2], seed) && ParseU64(argv[3], version) &&
                version <= 5) {
@@ -420,7 +424,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         bool written = false;
-        if (mode == "creation" || mode == "slots" || mode == "flow") {
+        if (mode == "menu") {
+            std::filesystem::create_directories(out);
+            written = WriteCharacterMenuShots(
+                [&](const std::function<void()>& draw, const std::filesystem::path& file) {
+                    return WriteFrame(*window, presenter, draw, file);
+                },
+                seed, folder, out);
+        } else if (mode == "creation" || mode == "slots" || mode == "flow") {
             std::filesystem::create_directories(out);
             if (mode == "creation") {
                 written = WriteCreationPages(*window, presenter, out);

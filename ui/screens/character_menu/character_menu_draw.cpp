@@ -2,6 +2,7 @@
 // actions, sub-page tabs, the preview, the bottom bar, tooltip and message
 // box.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,6 @@
 #include "ui/screens/front_end.h"
 #include "ui/screens/travel/travel_map.h"
 #include "ui/widgets/text_helpers.h"
-
-#include <chrono>
 
 namespace vantrel {
 
@@ -65,21 +64,20 @@ const ItemInstance* SelectedItem(GameSession& game, const CharacterMenuState& me
     return id != 0 ? game.itemStore.Find(id) : nullptr;
 }
 
-void DrawItemBox(GameSession& game, const ItemDefinition& definition) {
+void DrawItemBox(const ItemDefinition& definition) {
     DrawPanel(593, 156, 35, 36);
     if (const FlowerVariant* flower = FindFlowerByItemId(definition.id)) {
         DrawTexturedRect(TheRenderResources().TextureByName(flower->decoration_id), 595, 158, 31, 32);
     } else {
         DrawItemIcon(definition, 599, 163);
     }
-    (void)game;
 }
 
 void DrawItemButtons(FrontEndState& state, GameSession& game, const CharacterMenuState& menu,
                      const CharacterMenuRow& row) {
     const ItemInstance* item = SelectedItem(game, menu, row);
     const ItemDefinition* definition = item != nullptr ? game.itemRegistry.Find(item->definitionId) : nullptr;
-    if (item != nullptr && definition != nullptr) DrawItemBox(game, *definition);
+    if (item != nullptr && definition != nullptr) DrawItemBox(*definition);
     if (menu.equipmentView) {
         UiListButton(13, 227, 130, 23, "E: Unequip", Command(state, MenuCommand::KeyE), false, item != nullptr);
         UiListButton(148, 227, 130, 23, "U: Use", Command(state, MenuCommand::KeyU), false, false);

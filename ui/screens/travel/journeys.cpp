@@ -98,6 +98,7 @@ void QuoteJourney(FrontEndState& state, uint64_t destinationId, int32_t mode) {
     if (!state.runningGame->QuoteJourney(destinationId, mode, quote, reason)) {
         state.statusMessage = reason;
         state.characterMenu.message = reason;
+        state.characterMenu.messageOpen = IsCharacterMenuOpen(state);
         return;
     }
     state.pendingJourney = quote;
@@ -119,12 +120,9 @@ void ConfirmJourney(FrontEndState& state) {
     state.cancelRequested = false;
     state.runningGame->streamer.StopWorker();
     BeginLoadingWorld(state);
-    std::unique_ptr<GameSession> next;
+    ProgressSinkScope scope(&state.progress);
     std::string reason;
-    {
-        ProgressSinkScope scope(&state.progress);
-        next = state.runningGame->Travel(quote, reason);
-    }
+    std::unique_ptr<GameSession> next = state.runningGame->Travel(quote, reason);
     if (!next) {
         state.mode = mode;
         state.screen = screen;

@@ -12,6 +12,7 @@
 #include "ui/frame/click_dispatch.h"
 #include "ui/hud/hud.h"
 #include "ui/screens/character_menu/character_menu.h"
+#include "ui/screens/character_menu/character_sheet.h"
 #include "ui/screens/front_end.h"
 
 namespace vantrel {
@@ -73,6 +74,10 @@ TEST_F(CharacterMenuDrawing, EveryPageAndSubPageDraws) {
     }
     SwitchToScreenTab(state_, ScreenId::Equipment);
     Frame();
+    // The sheet panel, with and without a game.
+    DrawCharacterSheet(state_.runningGame->profile, state_.runningGame.get());
+    DrawCharacterSheet(CharacterProfile{}, nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(CharacterMenuDrawing, ButtonsTabsAndTheBottomBarActThroughTheirRegions) {
