@@ -26,7 +26,9 @@
 #include "session/game_session.h"
 #include "tests/app/shell/private_run_folder.h"
 #include "tests/support/session_fixture.h"
+#include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/travel/travel_map.h"
 
 namespace vantrel {
 namespace {
@@ -289,6 +291,121 @@ protected:
         ReturnToMainMenu(state);
         DrawOneFrame();
         EXPECT_FALSE(state.runningGame);
+    }
+
+    // The character menu of a flat game by keys and the mouse, as SDL
+    // delivers them: Tab, ] and [, Left and Right, E and D, the message box,
+    // and on the travel map the wheel, a drag, a marker click and its quote.
+    void TheCharacterMenuByKeysAndTheMouse() {
+        FrontEndState& state = State();
+        state.runningGame = testing::MakeFlatSession();
+        GameSession& game = *state.runningGame;
+        game.playerId = CreatePlayerEntity(game.world);
+        std::string error;
+        ASSERT_TRUE(game.GiveItem("iron_sword", 1, error)) << error;
+        ASSERT_TRUE(game.GiveItem("bread", 2, error)) << error;
+        TravelDestination place;
+        place.id = 77;
+        place.kind = kDestinationVillage;
+        place.name = "Marsh End";
+        place.sitePosition = WorldPosition::FromWorldXZ(1200.0, 0.0);
+        place.arrivalPoint = WorldPosition::FromWorldXZ(1200.0, 10.0);
+        game.travelDestinations.push_back(place);
+        game.discoveredDestinations.insert(place.id);
+        state.mode = AppMode::Playing;
+        DrawOneFrame();
+
+        PushKey(vk::kTab);
+        DrawOneFrame();
+        ASSERT_EQ(state.mode, AppMode::InGameScreen);
+        EXPECT_EQ(state.screen, ScreenId::Inventory);
+        Snapshot("menu_items");
+        PushKey(vk::kOem6);  // ]
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::Spellbook);
+        PushKey(vk::kOem4);  // [
+        PushKey(vk::kOem4);
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::CharacterSheet);
+        PushKey(vk::kRight);
+        DrawOneFrame();
+        EXPECT_EQ(state.characterMenu.subPage[0], 1);
+        PushKey(vk::kLeft);
+        PushKey(vk::kLeft);
+        DrawOneFrame();
+        EXPECT_EQ(state.characterMenu.subPage[0], 4);
+        Snapshot("menu_stats_deeds");
+        PushKey(vk::kOem6);  // back to Items
+
+        PushKey('E');  // the sword
+        DrawOneFrame();
+        EXPECT_TRUE(game.equipment.IsEquipped(game.inventory.List()[0].id));
+        if (state.characterMenu.messageOpen) PushKey(vk::kReturn);
+        PushKey(vk::kDown);
+        PushKey('D');  // the bread
+        DrawOneFrame();
+        EXPECT_EQ(game.inventory.List().size(), 1u);
+        EXPECT_EQ(game.worldItems.size(), 1u);
+        ASSERT_TRUE(state.characterMenu.messageOpen);
+        Snapshot("menu_dropped");
+        PushKey('E');  // the box takes it and does nothing
+        PushKey(vk::kReturn);
+        DrawOneFrame();
+        EXPECT_FALSE(state.characterMenu.messageOpen);
+        EXPECT_TRUE(IsCharacterMenuOpen(state));
+
+        // The travel map: the wheel zooms at the pointer, a drag pans, a
+        // click picks the marker and "Fast travel" quotes it.
+        PushKey('Q');
+        PushKey(vk::kLeft);
+        PushKey(vk::kLeft);
+        DrawOneFrame();
+        ASSERT_EQ(state.characterMenu.subPage[3], 1);
+        PushMouse(126.0f, 154.0f, false);
+        PushWheel(2);
+        DrawOneFrame();
+        EXPECT_NEAR(state.travelMap.zoom, 1.69, 1e-9);
+        PushMouse(100.0f, 100.0f, true);
+        PushMouse(150.0f, 100.0f, false);
+        PushRelease(150.0f, 100.0f);
+        DrawOneFrame();
+        EXPECT_LT(state.travelMap.centreX, 0.45);
+        EXPECT_FALSE(state.travelMap.pressed);
+        CentreTravelMapOnPlayer(state);
+        float x = 0.0f;
+        float y = 0.0f;
+        TravelMapScreenPoint(state.travelMap, 1200.0 / 16384.0 + 0.5, 0.5, x, y);
+        DrawOneFrame();
+        PushMouse(x, y, true);
+        PushRelease(x, y);
+        DrawOneFrame();
+        EXPECT_EQ(state.travelMap.marker, 77u);
+        Snapshot("menu_travel_marker");
+        PushMouse(337.0f, 234.0f, true);  // Fast travel
+        DrawOneFrame();
+        EXPECT_EQ(state.screen, ScreenId::ConfirmJourney);
+        Snapshot("menu_confirm_journey");
+        PushKey(vk::kEscape);
+        DrawOneFrame();
+        EXPECT_TRUE(IsCharacterMenuOpen(state));
+        PushKey(vk::kTab);
+        DrawOneFrame();
+        EXPECT_EQ(state.mode, AppMode::Playing);
+        ReturnToMainMenu(state);
+        DrawOneFrame();
+    }
+
+    void PushRelease(float ux, float uy) {
+        int32_t x = 0;
+        int32_t y = 0;
+        WindowPoint(ux, uy, x, y);
+        SDL_Event button{};
+        button.type = SDL_MOUSEBUTTONUP;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = SDL_RELEASED;
+        button.button.x = x;
+        button.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&button), 1);
     }
 
     void LoadingReportsRedrawLogAndEscCancels() {
@@ -559,6 +676,11 @@ TEST_F(GameShellScenarios, RunningGameNewGameSlotsLoadingAndFullscreen) {
     {
         SCOPED_TRACE("ThePauseAndSettingsScreensOfARunningGame");
         ThePauseAndSettingsScreensOfARunningGame();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("TheCharacterMenuByKeysAndTheMouse");
+        TheCharacterMenuByKeysAndTheMouse();
     }
     ResetToTitle();
     {
