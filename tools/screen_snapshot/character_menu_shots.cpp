@@ -119,7 +119,7 @@ bool WriteCharacterMenuShots(const SnapshotWriter& write, uint64_t seed, const s
     shot("items_dropped");
     press(MenuCommand::Confirm);  // OK
     press(MenuCommand::End);
-    press(MenuCommand::Up);  // the camping supplies
+    press(MenuCommand::Up, 2);  // the camping supplies
     press(MenuCommand::KeyE);
     shot("items_message_box");
     press(MenuCommand::Confirm);

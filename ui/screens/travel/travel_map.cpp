@@ -224,19 +224,25 @@ void DrawTravelMapPage(FrontEndState& state) {
     }
     const std::unordered_set<uint64_t> discovered(game.discoveredDestinations.begin(),
                                                   game.discoveredDestinations.end());
+    // The shared view takes the travel map's pan, zoom and known places for
+    // this one draw and returns to its own afterwards.
     WorldMapView& view = TheWorldMapView();
-    const WorldMapView before = view;
+    const bool customView = view.customView;
+    const double centreU = view.centreU;
+    const double centreV = view.centreV;
+    const double zoom = view.zoom;
+    const std::unordered_set<uint64_t>* known = view.discovered;
     view.customView = true;
     view.centreU = map.centreX;
     view.centreV = map.centreY;
     view.zoom = map.zoom;
     view.discovered = &discovered;
     view.Draw(world, at, sites, dungeons, kTravelMapLeft, kTravelMapTop, kTravelMapSize, 640.0f, 360.0f);
-    view.customView = before.customView;
-    view.centreU = before.centreU;
-    view.centreV = before.centreV;
-    view.zoom = before.zoom;
-    view.discovered = before.discovered;
+    view.customView = customView;
+    view.centreU = centreU;
+    view.centreV = centreV;
+    view.zoom = zoom;
+    view.discovered = known;
     BeginUi2D();
 
     DrawQuestMarkers(state);
