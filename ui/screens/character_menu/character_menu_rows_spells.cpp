@@ -36,7 +36,7 @@ std::vector<std::string> SpellDetails(GameSession& session, uint32_t id, const S
     std::vector<std::string> lines{spell.name, school + " - " + SpellCostText(session, id),
                                    "Preparation: " + FormatFixed(spell.castTime, 2) + " seconds"};
     if (power) {
-        // GameSession::PowerStatusText joins here once the powers are in.
+        lines.push_back(session.PowerStatusText());
         lines.push_back(PowerDescription(session));
     }
     for (const SpellEffect& effect : session.ScaledSpellEffects(id)) {
@@ -80,7 +80,8 @@ std::string Remaining(float seconds) { return "Remaining: " + FormatFixed(second
 
 void ActiveEffectRows(GameSession& session, CharacterMenuRows& rows) {
     const IdentityChoice* power = FindIdentityChoice(PowerCatalogue(), session.profile.power);
-    rows.Add("Lunar: " + (power != nullptr ? power->name : std::string()), {"", PowerDescription(session)});
+    rows.Add("Lunar: " + (power != nullptr ? power->name : std::string()),
+             {session.PowerStatusText(), PowerDescription(session)});
     const BreathUtilityRecord& timed = session.breathAndUtility;
     if (timed.wardSeconds > 0.0f) {
         const double w = session.WardMagnitude();

@@ -31,9 +31,8 @@ void CharacterRows(GameSession& session, CharacterMenuRows& rows) {
     for (const Identity& identity : identities) {
         const IdentityChoice* choice = FindIdentityChoice(identity.catalogue, identity.id);
         if (choice == nullptr) continue;
-        // The lunar power's state line comes from GameSession::PowerStatusText
-        // once the powers are in; until then the line stays empty.
-        rows.Add(std::string(identity.title) + ": " + choice->name, {choice->description, ""});
+        rows.Add(std::string(identity.title) + ": " + choice->name,
+                 {choice->description, identity.power ? session.PowerStatusText() : std::string()});
     }
     const std::array<int32_t, 2> weaponArmour = WeaponBaseAndArmour(session);
     const DerivedStats derived = session.ComputePlayerDerivedStats();

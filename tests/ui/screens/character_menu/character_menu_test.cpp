@@ -259,6 +259,7 @@ TEST_F(CharacterMenuPlay, SpellsSelectWithoutABoxAndQuestsRefuseAnEndedOne) {
     rows = Lines();
     ASSERT_FALSE(rows.empty());
     EXPECT_TRUE(rows[0].label.starts_with("Lunar: "));
+    EXPECT_EQ(rows[0].details[0], Game().PowerStatusText());
 
     Quest failed;
     failed.title = "Lost Letter";
