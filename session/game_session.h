@@ -462,6 +462,23 @@ public:
     // spot when not resident) plus those carried, by flower item id.
     std::map<std::string, int32_t> CountAvailableFlowers(TileCoord tile);
 
+    // Furnishing and renewal (game_session_furnishing.cpp,
+    // game_session_renewal.cpp).
+
+    // Closes the open container, bed and conversation, then fills the
+    // current interior: a dungeon's storage containers and its chests (each
+    // made with its loot on the first visit, restocked on every visit), a
+    // building's furniture. Nothing outdoors or in a world without sites.
+    // "Container limit reached" (4096 containers, a limit of the saved game)
+    // leaves the chests not yet made out.
+    void FurnishInterior();
+    // Renews a dungeon the player left at least a game year ago and no
+    // active quest targets: chests restocked, corpses emptied of their loot
+    // (what the player stored moves to a storage container), creatures,
+    // doors and locks forgotten. True when renewed or not due (and always
+    // while time is skipped); false when the site does not exist.
+    bool RenewDungeonSite(uint64_t dungeon);
+
     // Restoring (game_session_restore.cpp), once at the end of the build.
 
     // Brings records saved before the renewal schedules forward once (chests
@@ -897,6 +914,14 @@ public:
     // Where the world map marks the quest: its target building or dungeon,
     // else the giver's building.
     WorldPosition QuestMarkerPosition(const Quest& quest);
+    // The basement creature of each basement contract on the house the
+    // player is in: live while the contract runs, else only its body once
+    // killed (game_session_basement.cpp).
+    void SpawnBasementCreatures();
+    // Where the basement creature may walk: the current interior's floor at
+    // the basement's height (-4).
+    bool BasementWalkable(const WorldPosition& p) const;
+
     // Encounters and saved creatures (game_session_encounters.cpp).
 
     // What the creatures admitted to one tile have used of its budget: at

@@ -7,6 +7,7 @@
 #include "core/world/sound_cue.h"
 #include "rules/items/item_registry.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/dungeon/prefab_generator.h"
@@ -38,6 +39,10 @@ bool GameSession::AcceptContract(uint64_t id) {
     const uint32_t kind = offer->kind;
     const uint64_t target = offer->targetId;
     const bool dungeonContract = kind == kContractGuildFort || kind == kContractTempleRelic;
+    // A site left long enough is renewed before its creatures are counted;
+    // the one the player stands in is as it is.
+    const bool inside = currentInterior && currentInterior->interior.id == target;
+    if (dungeonContract && !inside && !RenewDungeonSite(target)) return ShowErrorNotice("Site renewal unavailable.");
     if ((dungeonContract || kind == kContractGuildBasement) &&
         std::any_of(quests.quests.begin(), quests.quests.end(), [target](const Quest& other) {
             return other.state == QuestState::Active && other.targetId == target;

@@ -178,9 +178,12 @@ EntityID GameSession::AdmitCreature(World& into, bool outdoors, CreatureKind kin
 
 void GameSession::SpawnInteriorEncounters() {
     if (!civilisationActive || !currentInterior) return;
-    // The basement creature of an active contract is the only thing a
-    // building spawns (GameSession::SpawnBasementCreatures, with the quests).
-    if (currentInterior->kind != kSpaceKindDungeon) return;
+    // The basement creature of a contract is the only thing a building
+    // spawns.
+    if (currentInterior->kind != kSpaceKindDungeon) {
+        SpawnBasementCreatures();
+        return;
+    }
     InteriorSpace& space = *currentInterior;
     const DungeonLayout& layout = *space.layout;
     std::map<int32_t, std::pair<int32_t, int32_t>> rooms;

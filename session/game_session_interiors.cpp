@@ -70,8 +70,9 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         if (Entity* body = space->world.FindEntity(space->playerId)) PlaceBody(*body, arrival, window.side);
     }
 
-    // Renewing the dungeon's contents on a return after a long absence
-    // belongs here, before the space is set up (GameSession::RenewDungeonSite).
+    // A return after a long absence finds the dungeon renewed, before the
+    // space takes the doors' states.
+    if (key.kind == kSpaceKindDungeon) RenewDungeonSite(key.id);
 
     space->world.logSink = logHook;
     space->BindDoorStates(&doorStates);
@@ -137,6 +138,7 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
     statusMessage.clear();
     statusTimer = 0.0f;
     CueSink(opening < 0 ? "door.wood.open" : "item.cloth");
+    FurnishInterior();
     SyncPlayerPowerHook();
     Log("Enter " + InteriorDebugText());
     return true;
