@@ -14,7 +14,9 @@
 #include "ui/input/input_state.h"
 #include "ui/screens/character_creation.h"
 #include "ui/screens/character_menu/character_menu.h"
+#include "ui/screens/conversation_screen.h"
 #include "ui/screens/front_end.h"
+#include "ui/screens/in_game_overlay.h"
 #include "ui/screens/world_history_screen.h"
 
 namespace vantrel {
@@ -93,6 +95,11 @@ void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldF
         DrawCharacterMenu(state);
         return;
     }
+    // A conversation hides the world: its screen is the whole picture.
+    if (InConversation(state)) {
+        DrawConversationScreen(state);
+        return;
+    }
     if (state.runningGame != nullptr) {
         DrawRunningWorld(*state.runningGame, TheInputState().mouseLookActive, resources);
     } else {
@@ -107,8 +114,12 @@ void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldF
     if (state.mode == AppMode::InGameScreen) {
         DrawOverlayBackdrop(state);
         BeginMenuSpace();
-        if (state.screen != ScreenId::Title) DrawBackButton(state);
-        if (state.screen == ScreenId::WorldHistory) DrawWorldHistoryScreen(state);
+        if (state.screen == ScreenId::WorldHistory || IsCharacterMenuOpen(state)) {
+            DrawBackButton(state);
+            if (state.screen == ScreenId::WorldHistory) DrawWorldHistoryScreen(state);
+        } else {
+            DrawInGameScreenOverlay(state);
+        }
     }
 }
 

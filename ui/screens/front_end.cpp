@@ -6,6 +6,7 @@
 #include "audio/engine/audio.h"
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
+#include "ui/screens/conversation_screen.h"
 #include "ui/screens/save_slot_screens.h"
 #include "ui/screens/travel/travel_map.h"
 
@@ -103,13 +104,13 @@ void ReturnToMainMenu(FrontEndState& state) {
 }
 
 void SelectMenuRow(FrontEndState& state, uint64_t row, int32_t side) {
-    (void)side;  // the two-column lists of containers and trade are not among these screens
     if (state.mode == AppMode::Playing || state.mode == AppMode::Loading) return;
     const bool twoColumns = state.screen == ScreenId::Container || state.screen == ScreenId::Trade;
     const uint64_t count = twoColumns ? 20 : BuildMenuOptions(state).size();
     if (row >= count) return;
     if (row != state.selection) CueSink("ui.select");
     state.selection = row;
+    if (twoColumns && side >= 0) state.leftColumnActive = side == 0;
 }
 
 void TypeCharacterName(FrontEndState& state, uint32_t code) {
@@ -126,6 +127,10 @@ void HandleMenuWheel(FrontEndState& state, int32_t steps, float px, float py) {
     if (state.mode == AppMode::Playing || state.mode == AppMode::Loading) return;
     if (IsTravelMapOpen(state) && px < 240.0f) {
         ZoomTravelMap(state, px, py, steps);
+        return;
+    }
+    if (InConversation(state)) {
+        ScrollConversation(state, steps, px);
         return;
     }
     if (state.mode == AppMode::CharacterCreation && px > 240.0f) {

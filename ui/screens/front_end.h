@@ -78,6 +78,16 @@ struct FrontEndState {
     int32_t transcriptScroll = 0;
     bool transcriptFollowEnd = true;
     int32_t optionWindowTop = 0;
+    // The topic whose list of places is open, and the buildings it offers.
+    std::string subTopicKey;
+    std::vector<uint64_t> subTopicEntries;
+    // Trade and container screens: the cursor is in the left column, the
+    // player's own items.
+    bool leftColumnActive = false;
+    // The quests the available-work list offers, and the one shown on the
+    // quest offer screen.
+    std::vector<uint64_t> availableWork;
+    std::optional<uint64_t> offeredQuestId;
 
     // Starts a new game from the title's "NEW GAME" row; empty until the
     // application installs one, and then the row does nothing.

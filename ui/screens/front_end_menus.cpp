@@ -10,8 +10,10 @@
 #include "session/game_session.h"
 #include "ui/screens/character_creation.h"
 #include "ui/screens/character_menu/character_menu.h"
+#include "ui/screens/conversation_screen.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/save_slot_screens.h"
+#include "ui/screens/service_screens.h"
 #include "ui/screens/world_history_screen.h"
 #include "ui/screens/lan_screens.h"
 #include "ui/screens/travel/journeys.h"
@@ -153,6 +155,7 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
         }
         return;
     }
+    if (ApplyServiceScreenCommand(state, command)) return;
     if (command == MenuCommand::KeyH) {
         OpenWorldHistory(state);
         return;
@@ -162,6 +165,12 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
         return;
     }
     if (code >= 14) return;
+    if (state.mode == AppMode::InGameScreen && (state.screen == ScreenId::Conversation || state.screen == ScreenId::Inn ||
+                                                state.screen == ScreenId::Sleep)) {
+        ApplyConversationCommand(state, command);
+        return;
+    }
+    if (ApplyTradeOrContainerCommand(state, command)) return;
     if (state.mode == AppMode::Playing) {
         if (command == MenuCommand::Back) {
             state.mode = AppMode::Paused;
@@ -197,11 +206,20 @@ std::vector<MenuOption> BuildMenuOptions(const FrontEndState& state) {
         case ScreenId::LoadGame: return SaveSlotRows(state);
         case ScreenId::TransportDestinations:
         case ScreenId::ConfirmJourney: return JourneyScreenRows(state);
+        case ScreenId::Conversation: return ConversationRows(state);
+        case ScreenId::Inn:
+        case ScreenId::Sleep:
+        case ScreenId::Training:
+        case ScreenId::AvailableWork:
+        case ScreenId::QuestOffer:
+        case ScreenId::TempleHealingDonation: return ServiceScreenRows(state);
         default: return {};
     }
 }
 
-void HandleMenuCommand(FrontEndState& state, MenuCommand command) { ApplyMenuCommand(state, command); }
+void HandleMenuCommand(FrontEndState& state, MenuCommand command) {
+    HandleCommandInConversation(state, command, [&state, command] { ApplyMenuCommand(state, command); });
+}
 
 std::string DistantTerrainLevelName() {
     switch (GraphicsLevel()) {
