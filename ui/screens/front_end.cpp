@@ -59,6 +59,8 @@ const std::vector<std::string>& CreditsLines() {
 
 void OpenScreen(FrontEndState& state, ScreenId screen) {
     CueSink("ui.open");
+    state.subTopicEntries.clear();
+    state.subTopicKey.clear();
     state.screen = screen;
     state.selection = 0;
     state.pendingDeleteSlot = 0;
