@@ -12,6 +12,9 @@
 //       it back (printing whether the two records are equal) and delete it
 //   screen_snapshot menu SEED OUT_FOLDER  the character menu of a new game on
 //       the whole world of a seed, walked by its keys (character_menu_shots.h)
+//   screen_snapshot talk OUT_FOLDER  a scripted talk with the innkeeper of a
+//       generated city: topics, a place list, the inn's trade, a work offer,
+//       an arrest demand, and the overlays drawn without a partner
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
@@ -46,7 +49,11 @@
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "tools/screen_snapshot/character_menu_shots.h"
+#include "tests/ui/screens/talk_city_scene.h"
 #include "ui/screens/character_creation.h"
+#include "ui/screens/conversation_screen.h"
+#include "ui/screens/in_game_overlay.h"
+#include "ui/screens/interact_with_target.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/save_slot_screens.h"
 #include "worldgen/civilisation/world_sites.h"
@@ -66,7 +73,9 @@ int Usage() {
                          "       screen_snapshot creation OUT_FOLDER\n"
                          "       screen_snapshot slots OUT_FOLDER\n"
                          "       screen_snapshot flow SEED OUT_FOLDER\n"
-                         "       screen_snapshot menu SEED OUT_FOLDER\n");
+                         "       screen_snapshot menu SEED OUT_FOLDER\n"
+
+                         "       screen_snapshot talk OUT_FOLDER\n");
     return 2;
 }
 
@@ -360,6 +369,108 @@ bool WriteGameFlow(GlWindow& window, PalettePresenter& presenter, uint64_t seed,
     return ok && loaded == saved;
 }
 
+// A talk with an innkeeper of a generated city, pictured screen by screen
+// as the frame draws it, then the same screens drawn without a partner (the
+// overlays over the dimmed world) and an arrest demand.
+bool WriteTalkScreens(GlWindow& window, PalettePresenter& presenter, const std::filesystem::path& folder) {
+    testing::TalkCityScene scene;
+    FrontEndState& state = scene.state;
+    GameSession& game = scene.Game();
+    bool ok = true;
+    const auto frame = [&](const std::string& name) {
+        ok = WriteFrame(window, presenter,
+                        [&state] {
+                            BeginUi2D();
+                            if (InConversation(state)) {
+                                DrawConversationScreen(state);
+                            } else {
+                                DrawInGameScreenOverlay(state);
+                            }
+                        },
+                        folder / (name + ".png")) &&
+             ok;
+    };
+    if (!InteractWithTarget(state) || state.screen != ScreenId::Conversation) {
+        std::fprintf(stderr, "no conversation: %s\n", game.statusMessage.c_str());
+        return false;
+    }
+    frame("01_greeting");
+    scene.Command(MenuCommand::Up);  // the last service row, first in the walk
+    frame("02_services_first");
+    scene.Choose("Directions: Inn");
+    frame("03_place_list");
+    scene.Choose("Back");
+    frame("04_place_list_back");
+    scene.Choose("SERVICE: Inn");
+    frame("05_inn");
+    scene.Choose("Buy Food");
+    frame("06_trade_buying");
+    scene.Command(MenuCommand::Confirm);
+    scene.Command(MenuCommand::Left);
+    frame("07_trade_selling");
+    // The hover pop-up of a shortened label: the pointer over the first row.
+    TheUiFrameState().pointerX = 30.0f;
+    TheUiFrameState().pointerY = 180.0f;
+    scene.Command(MenuCommand::Back);
+    scene.Command(MenuCommand::Back);
+    scene.Choose("SERVICE: Work");
+    frame("08_available_work");
+    scene.Command(MenuCommand::Confirm);
+    frame("09_quest_offer");
+    scene.Choose("Accept");
+    frame("10_accepted_quest_rows");
+    for (int i = 0; i < 3; ++i) scene.Command(MenuCommand::Down);
+    TheUiFrameState().pointerX = -1.0f;
+    TheUiFrameState().pointerY = -1.0f;
+    const std::vector<MenuOption> rows = BuildMenuOptions(state);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].label.rfind("Progress: ", 0) != 0) continue;
+        state.selection = i;
+        scene.Command(MenuCommand::Confirm);
+        break;
+    }
+    frame("11_quest_progress");
+
+    // The same screens with no partner set: the overlays of the dimmed world.
+    const uint64_t partner = game.conversationPartner;
+    game.conversationPartner = 0;
+    state.selection = 0;
+    frame("12_overlay_conversation");
+    OpenScreen(state, ScreenId::Inn);
+    frame("13_overlay_inn");
+    game.conversationPartner = partner;
+    scene.Choose("Buy Food");
+    game.conversationPartner = 0;
+    state.statusMessage = "Item bought";
+    frame("14_overlay_trade");
+    OpenScreen(state, ScreenId::Container);
+    game.openContainer = game.tradeOffer;
+    state.selection = 3;
+    frame("15_overlay_container");
+    game.openContainer = 0;
+    OpenScreen(state, ScreenId::Sleep);
+    frame("16_overlay_sleep");
+    OpenScreen(state, ScreenId::AvailableWork);
+    state.availableWork = game.quests.QuestIdsInState(QuestState::Offered);
+    frame("17_overlay_work");
+    game.conversationPartner = partner;
+
+    // A guard's demand, as the play step leaves it: the three answers.
+    JailCases& jail = game.refinement.jail;
+    jail.cases[1].offences = 2;
+    jail.pendingArrestCase = 1;
+    game.economy.gold = 99;
+    state.mode = AppMode::InGameScreen;
+    OpenScreen(state, ScreenId::Conversation);
+    state.replyText = game.ConversationGreeting();
+    state.transcript.clear();
+    state.transcript.push_back({"Guard", state.replyText, ""});
+    frame("18_arrest_demand");
+    jail.pendingArrestCase = 0;
+    jail.cases.clear();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,7 +490,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
         out = argv[3];
-    } else if ((mode == "ui" || mode == "creation" || mode == "slots") && argc == 3) {
+    } else if ((mode == "ui" || mode == "creation" || mode == "slots" || mode == "talk") && argc == 3) {
         out = argv[2];
     } else if ((mode == "flow" || mode == "menu") && argc == 4 && ParseU64(argv[2], seed)) {
         out = argv[3];
@@ -431,12 +542,14 @@ int main(int argc, char** argv) {
                     return WriteFrame(*window, presenter, draw, file);
                 },
                 seed, folder, out);
-        } else if (mode == "creation" || mode == "slots" || mode == "flow") {
+        } else if (mode == "creation" || mode == "slots" || mode == "flow" || mode == "talk") {
             std::filesystem::create_directories(out);
             if (mode == "creation") {
                 written = WriteCreationPages(*window, presenter, out);
             } else if (mode == "slots") {
                 written = WriteSlotScreens(*window, presenter, out);
+            } else if (mode == "talk") {
+                written = WriteTalkScreens(*window, presenter, out);
             } else {
                 written = WriteGameFlow(*window, presenter, seed, folder, out);
             }

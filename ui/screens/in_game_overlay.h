@@ -19,7 +19,7 @@ void DrawInGameScreenOverlay(FrontEndState& state);
 // The partner's reply as the dialogue layout shows it: at most four lines
 // of at most 105 characters, each broken at the last space at or before
 // position 105 (hard when there is none, or only at position 0), the
-// leading spaces of the rest dropped.
+// leading spaces of the rest dropped. A line feed also ends a line.
 std::vector<std::string> OverlayReplyLines(std::string_view text);
 
 // A line cut into pieces of exactly `width` characters (the last may be

@@ -171,6 +171,13 @@ void DrawPlainListLayout(FrontEndState& state) {
 std::vector<std::string> OverlayReplyLines(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty() && lines.size() < kReplyLines) {
+        // A line feed ends a line too: the small font has no glyph for it.
+        const size_t feed = text.find('\n');
+        if (feed != std::string_view::npos && feed <= kReplyLineLength) {
+            lines.emplace_back(text.substr(0, feed));
+            text.remove_prefix(feed + 1);
+            continue;
+        }
         if (text.size() <= kReplyLineLength) {
             lines.emplace_back(text);
             break;

@@ -193,6 +193,8 @@ TEST(ConversationScreen, TheOverlayCutsTheReplyAndTheOfferLines) {
     const std::string leading = " " + std::string(120, 'd');  // a space only at position 0 cuts hard
     EXPECT_EQ(OverlayReplyLines(leading)[0].size(), 105u);
 
+    EXPECT_EQ(OverlayReplyLines("Local Delivery\nACTIVE\n"), (std::vector<std::string>{"Local Delivery", "ACTIVE"}));
+
     EXPECT_EQ(FixedWidthPieces("", 76), (std::vector<std::string>{""}));
     EXPECT_EQ(FixedWidthPieces(std::string(152, 'e') + "f", 76).size(), 3u);
 }
