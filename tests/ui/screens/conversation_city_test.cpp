@@ -103,7 +103,15 @@ TEST(ConversationCity, TalkingToAnInnkeeperOfAGeneratedCity) {
     scene.Command(MenuCommand::Back);
     EXPECT_EQ(state.screen, ScreenId::Conversation);
 
-    // Work: the offers, one shown and accepted; its rows join the talk.
+    // Work: the offers, one shown and declined, then accepted; its rows
+    // join the talk.
+    ASSERT_TRUE(scene.Choose("SERVICE: Work"));
+    ASSERT_EQ(state.screen, ScreenId::AvailableWork);
+    scene.Command(MenuCommand::Confirm);
+    ASSERT_EQ(state.screen, ScreenId::QuestOffer);
+    ASSERT_TRUE(scene.Choose("Decline"));
+    EXPECT_EQ(state.screen, ScreenId::Conversation);
+    EXPECT_EQ(state.replyText, "Very well. Perhaps another time.");
     ASSERT_TRUE(scene.Choose("SERVICE: Work"));
     ASSERT_EQ(state.screen, ScreenId::AvailableWork);
     ASSERT_FALSE(state.availableWork.empty()) << state.statusMessage;
@@ -139,6 +147,7 @@ TEST(ConversationCity, TalkingToAnInnkeeperOfAGeneratedCity) {
     EXPECT_TRUE(spoke(name, "What else would you like to know?"));
     EXPECT_TRUE(spoke("Result", "Item sold"));
     EXPECT_TRUE(spoke("You", "Accept"));
+    EXPECT_TRUE(spoke(name, "Very well. Perhaps another time."));
 
     ASSERT_TRUE(scene.Choose("Goodbye"));
     EXPECT_EQ(state.mode, AppMode::Playing);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,76 @@ TEST(ConversationScreen, AnArrestDemandOffersItsThreeAnswers) {
     ASSERT_NE(you, state.transcript.end());
     EXPECT_EQ(you->text, "Resist arrest");
     EXPECT_TRUE(you->extra.empty());
+}
+
+TEST(ConversationScreen, TrainingDonationAndTheStableKeeper) {
+    testing::TownBuildings ids;  // the same town every fixture builds
+    testing::MakeServicesTown(ids);
+    TalkingTown trainer(MakePerson(kKeeper, kRoleGuildLeader, ids.fightersHall, {0, 2, 3}));
+    FrontEndState& state = trainer.state;
+    // An outsider is first asked to join; joining opens the guild's services.
+    EXPECT_EQ(Labels(state)[6], "SERVICE: Join organisation");
+    ASSERT_TRUE(trainer.Game().SetSkillLevel(kSkillBlock, 40));
+    state.selection = 6;
+    trainer.Command(MenuCommand::Confirm);
+    EXPECT_EQ(state.screen, ScreenId::Conversation);
+    EXPECT_EQ(state.statusMessage, trainer.Game().statusMessage);
+    EXPECT_FALSE(state.statusMessage.empty());
+    const std::vector<std::string> joined = Labels(state);
+    const auto training = std::find(joined.begin(), joined.end(), "SERVICE: Training");
+    ASSERT_NE(training, joined.end());
+    state.selection = static_cast<uint64_t>(training - joined.begin());
+    trainer.Command(MenuCommand::Confirm);
+    ASSERT_EQ(state.screen, ScreenId::Training);
+    const std::vector<MenuOption> rows = BuildMenuOptions(state);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows.back().label, "Back");
+    const std::vector<SkillId> skills = trainer.Game().PartnerTrainableSkills();
+    const auto block = std::find(skills.begin(), skills.end(), kSkillBlock);
+    ASSERT_NE(block, skills.end());
+    const size_t row = static_cast<size_t>(block - skills.begin());
+    EXPECT_EQ(rows[row].label, "Block  40 -> 41   85 Gold");
+    EXPECT_FALSE(rows[row].enabled);
+    state.selection = row;
+    trainer.Command(MenuCommand::Confirm);  // a disabled row still asks the trainer
+    EXPECT_EQ(state.statusMessage, "This trainer can teach you no further");
+    state.selection = rows.size() - 1;
+    trainer.Command(MenuCommand::Confirm);
+    EXPECT_EQ(state.screen, ScreenId::Conversation);
+
+    TalkingTown priest(MakePerson(kKeeper, kRoleTemple, ids.temple, {0, 2, 3}));
+    FrontEndState& temple = priest.state;
+    const std::vector<std::string> offered = Labels(temple);
+    const auto donation = std::find_if(offered.begin(), offered.end(),
+                                       [](const std::string& l) { return l.rfind("SERVICE: Donate", 0) == 0; });
+    ASSERT_NE(donation, offered.end());
+    temple.selection = static_cast<uint64_t>(donation - offered.begin());
+    priest.Command(MenuCommand::Confirm);
+    ASSERT_EQ(temple.screen, ScreenId::TempleHealingDonation);
+    EXPECT_EQ(temple.replyText, "Donate 10 gold for full Health? This does not restore mana or fatigue.");
+    const std::vector<MenuOption> donate = BuildMenuOptions(temple);
+    EXPECT_EQ(donate[0].label, "Confirm healing - 10 gold");
+    EXPECT_FALSE(donate[0].enabled);  // at full health
+    priest.Command(MenuCommand::Down);
+    EXPECT_EQ(temple.selection, 1u);
+    priest.Command(MenuCommand::Up);
+    priest.Command(MenuCommand::Confirm);
+    EXPECT_EQ(temple.screen, ScreenId::Conversation);
+    EXPECT_EQ(temple.statusMessage, priest.Game().statusMessage);
+
+    TalkingTown stable(MakePerson(kKeeper, kRoleShopkeeper, ids.stable, {0}));
+    FrontEndState& horses = stable.state;
+    horses.selection = 6;
+    stable.Command(MenuCommand::Confirm);
+    ASSERT_EQ(horses.screen, ScreenId::Trade) << horses.statusMessage;
+    stable.Command(MenuCommand::Left);  // a stable only sells
+    EXPECT_FALSE(horses.leftColumnActive);
+    stable.Command(MenuCommand::Up);
+    EXPECT_EQ(horses.selection, 2u);
+    stable.Command(MenuCommand::Down);
+    EXPECT_EQ(horses.selection, 0u);
+    stable.Command(MenuCommand::Back);
+    EXPECT_EQ(horses.screen, ScreenId::Conversation);
 }
 
 TEST(ConversationScreen, TheOverlayCutsTheReplyAndTheOfferLines) {
