@@ -18,6 +18,7 @@ bool InteractWithTarget(FrontEndState& state) {
             OpenScreen(state, ScreenId::Sleep);
         } else if (game.openContainer != 0) {
             game.streamer.StopWorker();
+            state.leftColumnActive = false;
             state.mode = AppMode::InGameScreen;
             OpenScreen(state, ScreenId::Container);
         }

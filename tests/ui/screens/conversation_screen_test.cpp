@@ -253,6 +253,46 @@ TEST(ConversationScreen, TrainingDonationAndTheStableKeeper) {
     EXPECT_EQ(horses.screen, ScreenId::Conversation);
 }
 
+TEST(ContainerScreen, TakeStoreByColumnAndCloseBackToPlay) {
+    FrontEndState state;
+    state.runningGame = testing::MakeFlatSession();
+    GameSession& game = *state.runningGame;
+    game.playerId = CreatePlayerEntity(game.world);  // feet at 0, z -2.7
+    SavedContainer box;
+    box.id = 0xB0B;
+    box.kind = kContainerStorage;
+    box.position.localZ = -4.7f;
+    std::string error;
+    const uint64_t bread = game.itemStore.Create(game.itemRegistry, "bread", 2, error);
+    ASSERT_NE(bread, 0u) << error;
+    box.contents.push_back({5, bread});
+    game.containers[box.id] = box;
+    game.openContainer = box.id;
+    state.mode = AppMode::InGameScreen;
+    state.leftColumnActive = true;
+    OpenScreen(state, ScreenId::Container);
+
+    HandleMenuCommand(state, MenuCommand::Right);
+    EXPECT_FALSE(state.leftColumnActive);
+    HandleMenuCommand(state, MenuCommand::Up);
+    EXPECT_EQ(state.selection, 19u);
+    for (int i = 0; i < 6; ++i) HandleMenuCommand(state, MenuCommand::Down);
+    EXPECT_EQ(state.selection, 5u);
+    HandleMenuCommand(state, MenuCommand::KeyE);  // takes the stack
+    EXPECT_EQ(state.statusMessage, game.statusMessage);
+    ASSERT_NE(game.inventory.ItemAt(0), nullptr);
+    EXPECT_TRUE(game.containers.at(box.id).contents.empty());
+    HandleMenuCommand(state, MenuCommand::Left);
+    HandleMenuCommand(state, MenuCommand::Confirm);  // and stores it again
+    EXPECT_EQ(game.inventory.ItemAt(0), nullptr);
+    EXPECT_EQ(game.containers.at(box.id).contents.size(), 1u);
+
+    HandleMenuCommand(state, MenuCommand::Tab);
+    EXPECT_EQ(state.mode, AppMode::Playing);
+    EXPECT_EQ(game.openContainer, 0u);
+    EXPECT_TRUE(state.statusMessage.empty());
+}
+
 TEST(ConversationScreen, TheOverlayCutsTheReplyAndTheOfferLines) {
     const std::string noSpace(500, 'x');
     const std::vector<std::string> lines = OverlayReplyLines(noSpace);
