@@ -247,10 +247,9 @@ void OpenTradeScreen(FrontEndState& state) {
 }
 
 void OpenTransportDestinations(FrontEndState& state, int32_t mode) {
-    // Wire: the travel screens' transport list, filled from
-    // GameSession::ListTravelOptions(mode), opens here.
-    (void)mode;
-    state.statusMessage = "No other reachable stops are available.";
+    state.travelOptions = state.runningGame->ListTravelOptions(mode);
+    OpenScreen(state, ScreenId::TransportDestinations);
+    if (state.travelOptions.empty()) state.statusMessage = "No other reachable stops are available.";
 }
 
 // Wire each of these to the GameSession operation of the same name once the

@@ -41,9 +41,8 @@ bool ApplyTradeOrContainerCommand(FrontEndState& state, MenuCommand command);
 // shows the refusal.
 void OpenTradeScreen(FrontEndState& state);
 
-// The boat (1) or carriage (2) stops the partner serves, on the transport
-// list. The list and its journeys belong to the travel screens; until they
-// arrive this shows that no stop is reachable.
+// The boat (1) or carriage (2) stops the partner serves, priced by the game,
+// on the transport list (whose journeys belong to the travel screens).
 void OpenTransportDestinations(FrontEndState& state, int32_t mode);
 
 // The crime and bed operations of the running game that these screens call.

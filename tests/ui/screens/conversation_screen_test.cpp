@@ -160,6 +160,20 @@ TEST(ConversationScreen, InnTradeColumnsAndLeaving) {
     EXPECT_EQ(talk.Game().conversationPartner, 0u);
 }
 
+TEST(ConversationScreen, BoatTravelWithNoStopsShowsOnlyBack) {
+    TalkingTown talk(MakePerson(kKeeper, kRoleBoatOperator, 0, {kServiceBoatTravel}));
+    FrontEndState& state = talk.state;
+    ASSERT_EQ(Labels(state)[6], "SERVICE: Boat travel");
+    state.selection = 6;
+    talk.Command(MenuCommand::Confirm);
+    ASSERT_EQ(state.screen, ScreenId::TransportDestinations);
+    EXPECT_EQ(Labels(state), (std::vector<std::string>{"Back"}));
+    EXPECT_EQ(state.statusMessage, "No other reachable stops are available.");
+    EXPECT_EQ(state.transcript.back().speaker, "Result");
+    talk.Command(MenuCommand::Back);
+    EXPECT_EQ(state.screen, ScreenId::Conversation);
+}
+
 TEST(ConversationScreen, AnArrestDemandOffersItsThreeAnswers) {
     TalkingTown talk(MakePerson(kKeeper, kRoleInnkeeper, 0, {kServiceInn}));
     FrontEndState& state = talk.state;
