@@ -74,7 +74,6 @@ int Usage() {
                          "       screen_snapshot slots OUT_FOLDER\n"
                          "       screen_snapshot flow SEED OUT_FOLDER\n"
                          "       screen_snapshot menu SEED OUT_FOLDER\n"
-
                          "       screen_snapshot talk OUT_FOLDER\n");
     return 2;
 }
