@@ -1,6 +1,6 @@
 // The distant landscape of a real world: one chunk at a time around the
-// first city, and the whole radius-7 square (range 768) filled from an empty
-// cache by the builder thread. Counters say what the chunks hold, so a run
+// first city, and the whole square of each graphics level's range filled
+// from an empty cache by the builder thread. Counters say what the chunks hold, so a run
 // also shows that roads, sea sheets and trees come out.
 #include <benchmark/benchmark.h>
 
@@ -55,14 +55,19 @@ void BM_DistantChunkAroundACity(benchmark::State& state) {
 }
 BENCHMARK(BM_DistantChunkAroundACity)->Unit(benchmark::kMillisecond);
 
-void BM_DistantLandscapeFillRange768(benchmark::State& state) {
+// What the end of a world build waits for: BuildAround at the range of
+// graphics level 1 (768: 15 x 15 waited, 19 x 19 requested) or 2 (1536:
+// 27 x 27 waited, 31 x 31 requested), from an empty cache.
+void BM_DistantLandscapeBuildAround(benchmark::State& state) {
     const BuiltWorld& world = World();
+    const auto range = static_cast<float>(state.range(0));
     for (auto _ : state) {
         DistantLandscape landscape(*world.macro, world.sites);
-        benchmark::DoNotOptimize(landscape.ChunksAround(FirstCity(), 768.0f));
+        landscape.BuildAround(FirstCity(), range);
+        state.counters["cached_chunks"] = static_cast<double>(landscape.CachedChunks());
     }
 }
-BENCHMARK(BM_DistantLandscapeFillRange768)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistantLandscapeBuildAround)->Arg(768)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace vantrel

@@ -70,7 +70,23 @@ void SetStippleOpacity(float opacity, bool direct) {
         glDisable(GL_POLYGON_STIPPLE);
         return;
     }
-    const StipplePattern pattern = StipplePatternAt(StippleLevelFor(opacity), direct);
+    const int level = StippleLevelFor(opacity);
+    // A full pattern lets every fragment through: drawing without the
+    // stipple gives the same pixels, and software rasterisers run a slower
+    // path for any stipple at all.
+    if ((direct && level == 64) || (!direct && level == 0)) {
+        glDisable(GL_POLYGON_STIPPLE);
+        return;
+    }
+    static const std::array<std::array<StipplePattern, 65>, 2> patterns = [] {
+        std::array<std::array<StipplePattern, 65>, 2> out{};
+        for (int l = 0; l <= 64; ++l) {
+            out[0][static_cast<size_t>(l)] = StipplePatternAt(l, false);
+            out[1][static_cast<size_t>(l)] = StipplePatternAt(l, true);
+        }
+        return out;
+    }();
+    const StipplePattern& pattern = patterns[direct ? 1 : 0][static_cast<size_t>(level)];
     glEnable(GL_POLYGON_STIPPLE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPolygonStipple(pattern.data());

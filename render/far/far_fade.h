@@ -43,7 +43,8 @@ int StippleLevelFor(float opacity);
 // Screen-door transparency for what is drawn next: off (solid) while far
 // terrain is inactive, else the pattern of the opacity, complemented when
 // not direct, so a near version drawn direct and its far version inverted
-// cover every pixel exactly once. Needs the GL context.
+// cover every pixel exactly once. A full pattern switches the stipple off
+// instead (the same pixels). Needs the GL context.
 void SetStippleOpacity(float opacity, bool direct);
 
 }  // namespace vantrel

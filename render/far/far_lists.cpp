@@ -1,5 +1,6 @@
 #include "render/far/far_lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -58,8 +59,20 @@ FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk
     if (slots.chunk != chunk) {
         ReleaseFarListSlots(slots);
         slots.chunk = chunk;
+        slots.roads = -1;
     }
     return slots;
+}
+
+bool FarChunkHasRoads(const std::shared_ptr<const DistantChunk>& chunk) {
+    FarListSlots& slots = FarListCacheEntry(chunk);
+    if (slots.roads < 0) {
+        slots.roads = std::any_of(chunk->fullFacets.begin(), chunk->fullFacets.end(),
+                                  [](const FarFacet& f) { return f.colourIndex == 3 || f.colourIndex == 4; })
+                          ? 1
+                          : 0;
+    }
+    return slots.roads == 1;
 }
 
 void CallFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part) {

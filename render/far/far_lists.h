@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@ namespace vantrel {
 struct FarListSlots {
     std::shared_ptr<const DistantChunk> chunk;  // what the lists were compiled from
     std::array<GLuint, 4> lists{};
+    int8_t roads = -1;  // whether any full facet is a road: -1 not looked at yet
 };
 
 inline constexpr int kFarWaterPart = 3;
@@ -29,6 +31,21 @@ struct FarTerrainState {
     std::vector<std::shared_ptr<const DistantChunk>> heldChunks;  // this frame's chunks, kept alive while drawn
     std::unordered_map<TileCoord, FarListSlots, TileCoordHasher> lists;
     float range = 768.0f;  // metres, from the graphics level
+
+    // What the colour table was built for; a change rebuilds it and
+    // recompiles every list.
+    bool coloursBuilt = false;
+    bool coloursVivid = false;
+    uint64_t coloursSerial = 0;
+    // When each near tile and building was first seen, seconds on the
+    // monotonic clock; their fades grow from there.
+    std::unordered_map<TileCoord, double, TileCoordHasher> tileFirstSeen;
+    std::unordered_map<uint64_t, double> buildingFirstSeen;
+    // Far models of buildings by id, built on first use.
+    std::unordered_map<uint64_t, std::vector<FarFacet>> detailModels;
+    // The landscape whose builder failure was reported; far terrain stays
+    // off while it is the game's.
+    const void* failedLandscape = nullptr;
 };
 
 FarTerrainState& SceneFarTerrain();
@@ -40,6 +57,9 @@ void DrawFacetList(const std::vector<FarFacet>& facets, const FarColourTable& co
 // The cache entry of the chunk's tile, created when absent; a rebuilt chunk
 // for the same tile drops the lists of the old one first.
 FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk);
+// Whether any full-detail facet of the chunk is a road (colour 3 or 4),
+// remembered in its cache entry.
+bool FarChunkHasRoads(const std::shared_ptr<const DistantChunk>& chunk);
 // Calls the part's list (0..2), compiling it on first use.
 void CallFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part);
 // Deletes the slots' lists and zeroes them.

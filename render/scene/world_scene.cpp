@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/tuning/tuning_descriptors.h"
@@ -10,6 +11,7 @@
 #include "core/world/world.h"
 #include "render/effects/world_effects_drawing.h"
 #include "render/far/far_fade.h"
+#include "render/far/far_terrain.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
 #include "render/scene/scene_entities.h"
@@ -210,7 +212,37 @@ void DrawHarbour(const World& world, const TileStreamer& streamer, TileCoord cam
     }
 }
 
+// Times the passes of one frame when asked, each up to the GL's finish.
+class PassTimer {
+public:
+    PassTimer(bool on, WorldSceneStats& stats) : on_(on), stats_(stats) {
+        if (on_) Restart();
+    }
+    void Done(ScenePass pass) {
+        if (!on_) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stats_.passMs[static_cast<size_t>(pass)] += std::chrono::duration<float, std::milli>(now - start_).count();
+        start_ = now;
+    }
+
+private:
+    void Restart() {
+        glFinish();
+        start_ = std::chrono::steady_clock::now();
+    }
+    bool on_;
+    WorldSceneStats& stats_;
+    std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
+
+const char* ScenePassName(ScenePass pass) {
+    static constexpr const char* kNames[] = {"sky",   "far update", "far landscape", "terrain", "harbour", "boxes",
+                                             "entities", "flora",    "water",         "effects", "overlays"};
+    return kNames[static_cast<size_t>(pass)];
+}
 
 Rgb UnderwaterColour(float daylight, float depth, float tint) {
     const float u = (0.28f + 0.72f * daylight) * std::max(0.4f, 1.0f - 0.035f * depth);
@@ -239,6 +271,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
                                const WorldSceneInputs& in, const PalettePresenter* presenter, const SkySprites* sprites,
                                RenderResources& resources) {
     WorldSceneStats stats;
+    PassTimer timer(in.timePasses, stats);
     // 1. Camera.
     const Entity* camera = world.FindEntity(in.cameraEntity);
     CameraPose pose = PoseOf(camera);
@@ -269,6 +302,8 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     // 4. Sky.
     if (!in.interior && sprites != nullptr) DrawSky(*sprites, tinted, {pose.pitch, pose.yaw, pose.roll}, 1.7777778f);
 
+    timer.Done(ScenePass::Sky);
+
     // 5. Base state.
     const float fog[4] = {sky.fogColour[0], sky.fogColour[1], sky.fogColour[2], 1.0f};
     glFogfv(GL_FOG_COLOR, fog);
@@ -293,8 +328,19 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
         }
     }
 
-    // 7.-8. Far terrain state and view distance.
-    const bool farActive = !in.interior && SceneFarFade().farActive;
+    // 7. Far terrain: wanted outdoors above water when the graphics level
+    // and the tuning allow it; possible only with a game's landscape.
+    const bool farWanted = !in.interior && !in.playerInWater && in.graphicsLevel != 0 &&
+                           GameplayTuning(tuning_keys::kFarEnabled) > 0.5f;
+    const auto farStart = std::chrono::steady_clock::now();
+    UpdateFarTerrain(in.far, &world, streamer, camera, farWanted, in.graphicsLevel, resources);
+    stats.farUpdateMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - farStart).count();
+    const bool farActive = SceneFarFade().farActive;
+
+    timer.Done(ScenePass::FarUpdate);
+
+    // 8. View distance.
     float d = 360.0f;
     if (farActive) {
         d = in.graphicsLevel == 1 ? 768.0f : 1536.0f;
@@ -336,6 +382,13 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     const ViewVolume volume{pose, farPlane};
     const ViewConePredicate inView = MakeViewConePredicate(volume);
 
+    // 13. Far landscape.
+    if (farActive && streamer != nullptr && camera != nullptr) {
+        stats.far = DrawFarLandscape(*streamer, *camera, pose, lighting, inView, resources);
+    }
+
+    timer.Done(ScenePass::FarLandscape);
+
     // 14. Near terrain.
     if (!in.interior && streamer != nullptr) {
         DrawTerrainTiles(*streamer, cameraTile, volume, lighting, resources, stats);
@@ -344,26 +397,36 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
         glDisable(GL_CULL_FACE);
     }
 
+    timer.Done(ScenePass::Terrain);
+
     // 15.-16. Harbour boats and carriages.
     if (!in.interior && streamer != nullptr) DrawHarbour(world, *streamer, cameraTile, volume, resources);
+    timer.Done(ScenePass::Harbour);
 
     // 17. Static boxes; 18. entities; 19. wilderness flora.
     DrawStaticBoxes(world, cameraTile, resources, lighting, &inView);
+    timer.Done(ScenePass::StaticBoxes);
     stats.entities = DrawSceneEntities(world, camera, pose, volume, lighting, resources);
+    timer.Done(ScenePass::Entities);
     if (streamer != nullptr && macro != nullptr) {
         stats.flora = DrawWildernessFlora(*streamer, camera, pose, volume, lighting, resources, in.flowerPicked);
     }
+
+    timer.Done(ScenePass::Flora);
 
     // 20. Water.
     if (streamer != nullptr && macro != nullptr && camera != nullptr) {
         DrawWaterLayer(world, *streamer, *camera, pose, lighting, inView, in.playerInWater, sky.gameMinutes, resources);
     }
 
+    timer.Done(ScenePass::Water);
+
     // 21. Effects: after the water surfaces outdoors, all in one pass inside.
     if (camera != nullptr) {
         DrawWorldEffects(world, camera->position, pose, resources, inView, in.interior ? nullptr : macro,
                          streamer != nullptr ? EffectsPass::NearWater : EffectsPass::All, in.playerInWater);
     }
+    timer.Done(ScenePass::Effects);
 
     // 22. Label pass state.
     glDisable(GL_TEXTURE_2D);
@@ -424,6 +487,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
         glEnd();
         glPopMatrix();
     }
+    timer.Done(ScenePass::Overlays);
     return stats;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
 #include "core/world/entity.h"
+#include "render/far/far_terrain.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/scene/camera_pose.h"
 #include "render/sky/sky_state.h"
@@ -32,7 +34,28 @@ struct WorldSceneInputs {
     Rgb horseTint{1.0f, 1.0f, 1.0f};
     std::function<void(const Rgb& tint)> drawFirstPersonOverlay;  // the horse's head while riding
     std::function<bool(uint64_t seed)> flowerPicked;  // grass-layer plants left out; empty: none
+    FarTerrainSource far;  // the running game's distant landscape; none: far terrain off
+    // Measuring only: wait for the GL after each pass and time it (slows
+    // the frame down; the game leaves it off).
+    bool timePasses = false;
 };
+
+// The passes timed when WorldSceneInputs::timePasses is set.
+enum class ScenePass {
+    Sky,
+    FarUpdate,
+    FarLandscape,
+    Terrain,
+    Harbour,
+    StaticBoxes,
+    Entities,
+    Flora,
+    Water,
+    Effects,
+    Overlays,
+    Count
+};
+const char* ScenePassName(ScenePass pass);
 
 // Counters of one frame, for measuring.
 struct WorldSceneStats {
@@ -41,6 +64,9 @@ struct WorldSceneStats {
     uint32_t entities = 0;  // entities drawn
     uint32_t flora = 0;     // flora sprites drawn
     float viewDistance = 0.0f;
+    FarLandscapeStats far;  // zero while far terrain is off
+    float farUpdateMs = 0.0f;  // UpdateFarTerrain, with any wait for distant chunks
+    std::array<float, static_cast<size_t>(ScenePass::Count)> passMs{};  // with timePasses only
 };
 
 // The colour under water at eye depth `depth` metres: darker with depth and
@@ -54,7 +80,8 @@ void OutdoorFogRange(bool farActive, float viewDistance, float cloudCover, float
                      float& end);
 
 // Draws the 3-D view of the current space into the scene target: camera,
-// underwater tint, sky, fog, projection, near terrain tiles, harbour boats
+// underwater tint, sky, fog, far terrain, projection, the far landscape,
+// near terrain tiles (faded in over it), harbour boats
 // and carriages, static boxes, entities, wilderness flora, water, the
 // first-person overlay, the damage flash and, in the 2-D UI projection it
 // leaves installed, the crosshair. Main thread only.

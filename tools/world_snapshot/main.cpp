@@ -1,15 +1,23 @@
 // Draws the world scene at fixed poses of one world and measures it:
-//   world_snapshot OUT_FOLDER [SEED] [FRAMES]
+//   world_snapshot OUT_FOLDER [SEED] [FRAMES] [LEVEL]
 // Poses: open country at 12:00 ("noon.png"), the busiest city square at
-// 22:00 ("city_night.png"), under water at 12:00 ("underwater.png"), and a
-// ride across a tile boundary at 12:00 ("riding.png"). Each pose draws
+// 22:00 ("city_night.png"), under water at 12:00 ("underwater.png"), a ride
+// across a tile boundary at 12:00 ("riding.png"), and the view from the
+// highest ground towards the map centre at 16:00 ("vista.png");
+// WORLD_SNAPSHOT_POSES=noon,vista draws only those named. Each pose also
+// prints the digest of its last picture (equal digests, equal pixels) and
+// the parts of its worst frame; WORLD_SNAPSHOT_PASSES=1 waits for the GL
+// after every pass of the scene and prints their mean times. Each pose draws
 // FRAMES frames (default 100) of 1280 x 720, waits for each with glFinish
 // and prints the median and worst frame, what was drawn and the GL errors
-// seen. The run folder (generated art, data/) is the build's unless
+// seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
+// default, 2 full): above 0 each pose builds its distant landscape first, as
+// a new game does, and prints how long that took. The run folder (generated art, data/) is the build's unless
 // VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +32,7 @@
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
 #include "render/effects/visual_effects.h"
+#include "render/far/far_terrain.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/presentation/back_buffer_readback.h"
 #include "render/presentation/palette_presenter.h"
@@ -35,6 +44,7 @@
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/settlement_geometry.h"
+#include "streaming/distant/distant_landscape.h"
 #include "streaming/streamer/tile_streamer.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/terrain/macro_world.h"
@@ -109,22 +119,73 @@ WorldPosition ShallowSea(const MacroWorld& macro, const WorldSites& sites, const
     return PositionAtWorld(0.0, 0.0, 0.0f);
 }
 
+// 45 units above the highest dry ground on a coarse grid over the map,
+// looking towards the map centre: a wide view over the far landscape.
+Pose Vista(const MacroWorld& macro, const WorldSites& sites) {
+    WorldPosition best = PositionAtWorld(0.0, 0.0, 0.0f);
+    float bestHeight = -1e9f;
+    for (double z = -6144.0; z <= 6144.0; z += 256.0) {
+        for (double x = -6144.0; x <= 6144.0; x += 256.0) {
+            const WorldPosition p = PositionAtWorld(x, z, 0.0f);
+            const float h = macro.GroundHeight(p, &sites);
+            if (h > bestHeight && macro.IsDryLand(p)) {
+                bestHeight = h;
+                best = p;
+            }
+        }
+    }
+    // Yaw 0 looks along -z; the yaw turns the view towards +x.
+    const float yaw = static_cast<float>(std::atan2(best.WorldX(), -best.WorldZ()) * -57.29578);
+    Pose pose{"vista", best, yaw, 12.0f, 16 * 3600};
+    pose.eyeHeight = 45.0f;  // above the treetops, as from a tower
+    return pose;
+}
+
+// Poses named in WORLD_SNAPSHOT_POSES (comma separated), or all.
+bool Wanted(const std::string& name) {
+    const char* list = std::getenv("WORLD_SNAPSHOT_POSES");
+    if (list == nullptr || *list == 0) return true;
+    return ("," + std::string(list) + ",").find("," + name + ",") != std::string::npos;
+}
+
+// One frame's parts, milliseconds.
+struct FrameTime {
+    double total = 0.0, stream = 0.0, scene = 0.0, present = 0.0;
+    WorldSceneStats stats;
+};
+
 struct Measure {
-    std::vector<double> frames;
+    std::vector<FrameTime> frames;
     WorldSceneStats stats;
     int glErrors = 0;
+    double worstFarUpdate = 0.0;
+    std::array<double, static_cast<size_t>(ScenePass::Count)> passTotals{};
+    uint64_t digest = 0;  // of the last frame's picture
 };
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// FNV-1a 64 of the pixels: equal digests, equal pictures.
+uint64_t Digest(const RgbaImage& image) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t byte : image.pixels) h = (h ^ byte) * 0x100000001b3ull;
+    return h;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: world_snapshot OUT_FOLDER [SEED] [FRAMES]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: world_snapshot OUT_FOLDER [SEED] [FRAMES] [LEVEL]\n");
         return 2;
     }
     const std::filesystem::path outFolder = argv[1];
     const uint64_t seed = argc >= 3 ? std::strtoull(argv[2], nullptr, 0) : 0x5EED0F3A11CE5EEDull;
     const int frameCount = argc >= 4 ? std::max(1, std::atoi(argv[3])) : 100;
+    const int level = argc >= 5 ? std::clamp(std::atoi(argv[4]), 0, 2) : 1;
+    const bool timePasses = std::getenv("WORLD_SNAPSHOT_PASSES") != nullptr;
     const char* runDir = std::getenv("VANTREL_RUN_DIR");
     const std::filesystem::path folder = runDir != nullptr ? runDir : VANTREL_DEFAULT_RUN_DIR;
     try {
@@ -151,6 +212,8 @@ int main(int argc, char** argv) {
         riding.riding = true;
         riding.eyeHeight = 2.6f;
         poses.push_back(riding);
+        poses.push_back(Vista(macro, *sites));
+        std::erase_if(poses, [](const Pose& p) { return !Wanted(p.name); });
 
         std::string error;
         GlWindowOptions options;
@@ -171,7 +234,9 @@ int main(int argc, char** argv) {
         FirstPersonView& view = TheFirstPersonView();
         view.SetAssetRoot(folder);
 
+        uint64_t serial = 0;
         for (const Pose& pose : poses) {
+            ++serial;  // each pose is a game of its own
             World world;
             world.groundHeight = [&macro, &sites](const WorldPosition& p) { return macro.GroundHeight(p, sites.get()); };
             world.effects = std::make_unique<EffectsBlock>();
@@ -183,6 +248,14 @@ int main(int argc, char** argv) {
             eye.localY = pose.underwater ? macro.WaterLevel(eye) - 2.5f : ground + pose.eyeHeight;
             streamer.LoadAround(eye);
             resources.PrepareInitialTerrain(streamer);
+            std::unique_ptr<DistantLandscape> landscape;
+            double landscapeMs = 0.0;
+            if (level > 0) {
+                const auto started = std::chrono::steady_clock::now();
+                landscape = std::make_unique<DistantLandscape>(macro, *sites);
+                landscape->BuildAround(eye.Tile(), FarRange(level));
+                landscapeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            }
 
             auto body = std::make_unique<Entity>(EntityType::PlayerBody);
             body->SetPosition(eye);
@@ -206,8 +279,10 @@ int main(int argc, char** argv) {
                     p.localY = macro.GroundHeight(p, sites.get()) + pose.eyeHeight;
                     camera->SetPosition(p);
                 }
+                FrameTime ft;
                 const auto start = std::chrono::steady_clock::now();
                 resources.StreamFrame(streamer, camera->position);
+                const auto streamed = std::chrono::steady_clock::now();
                 const SkyState sky = ComputeSkyState(clock, seed);
                 SceneLighting lighting = ComputeSceneLighting(sky);
                 lighting.AddNightLights(world, camera->position);
@@ -215,8 +290,12 @@ int main(int argc, char** argv) {
                 in.cameraEntity = cameraId;
                 in.playerInWater = pose.underwater;
                 in.swimming = pose.underwater;
-                in.graphicsLevel = 0;
+                in.graphicsLevel = level;
+                in.far.landscape = landscape.get();
+                in.far.sessionSerial = serial;
+                in.far.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
                 in.mouseLook = true;
+                in.timePasses = timePasses;
                 if (pose.riding) {
                     HorseOverlayFacts horse;
                     horse.mounted = true;
@@ -231,23 +310,36 @@ int main(int argc, char** argv) {
                     };
                 }
                 m.stats = DrawWorldScene(world, &streamer, sky, lighting, in, &presenter, &sprites, resources);
+                if (timePasses) glFinish();
+                const auto drawn = std::chrono::steady_clock::now();
+                m.worstFarUpdate = std::max(m.worstFarUpdate, static_cast<double>(m.stats.farUpdateMs));
+                for (size_t i = 0; i < m.passTotals.size(); ++i) m.passTotals[i] += m.stats.passMs[i];
                 int w = 0, h = 0;
                 window->ClientSize(w, h);
                 presenter.Present(w, h);
                 glFinish();
                 const auto end = std::chrono::steady_clock::now();
-                m.frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                ft.total = Ms(start, end);
+                ft.stream = Ms(start, streamed);
+                ft.scene = Ms(streamed, drawn);
+                ft.present = Ms(drawn, end);
+                ft.stats = m.stats;
+                m.frames.push_back(ft);
                 while (glGetError() != GL_NO_ERROR) ++m.glErrors;
                 if (frame == frameCount - 1) {
                     const RgbaImage image = ReadBackBuffer(w, h);
+                    m.digest = Digest(image);
                     const std::filesystem::path png = outFolder / (pose.name + ".png");
                     if (!WritePngFile(png.string(), image)) std::fprintf(stderr, "cannot write %s\n", png.c_str());
                 }
                 window->SwapBuffers();
                 clock.AdvanceReal(1.0 / 60.0);
             }
-            std::vector<double> sorted = m.frames;
+            std::vector<double> sorted;
+            for (const FrameTime& f : m.frames) sorted.push_back(f.total);
             std::sort(sorted.begin(), sorted.end());
+            const auto worst = std::max_element(m.frames.begin(), m.frames.end(),
+                                                [](const FrameTime& a, const FrameTime& b) { return a.total < b.total; });
             const Entity* camera = world.FindEntity(cameraId);
             std::printf("%-11s tile %lld,%lld  frames %d  median %.2f ms  worst %.2f ms  tiles %u  terrain vertices %u  "
                         "entities %u of %zu  flora %u  view %.0f m  GL errors %d\n",
@@ -255,8 +347,27 @@ int main(int argc, char** argv) {
                         static_cast<long long>(camera->position.tileZ), frameCount, sorted[sorted.size() / 2],
                         sorted.back(), m.stats.terrainTiles, m.stats.vertices, m.stats.entities,
                         world.LiveEntityCount(), m.stats.flora, m.stats.viewDistance, m.glErrors);
+            std::printf("%-11s picture digest %016llx  worst frame #%d: stream %.2f ms  scene %.2f ms (far update "
+                        "%.2f)  present %.2f ms\n",
+                        pose.name.c_str(), static_cast<unsigned long long>(m.digest),
+                        static_cast<int>(worst - m.frames.begin()), worst->stream, worst->scene,
+                        worst->stats.farUpdateMs, worst->present);
+            if (timePasses) {
+                std::printf("%-11s passes (mean ms):", pose.name.c_str());
+                for (size_t i = 0; i < m.passTotals.size(); ++i) {
+                    std::printf("  %s %.2f", ScenePassName(static_cast<ScenePass>(i)), m.passTotals[i] / frameCount);
+                }
+                std::printf("\n");
+            }
+            if (landscape) {
+                std::printf("%-11s far: landscape built in %.0f ms  chunks %u  list calls %u  vertices %u  trees %u  "
+                            "buildings %u  worst update %.2f ms\n",
+                            pose.name.c_str(), landscapeMs, m.stats.far.chunks, m.stats.far.listCalls,
+                            m.stats.far.vertices, m.stats.far.trees, m.stats.far.buildings, m.worstFarUpdate);
+            }
             streamer.StopWorker();
             resources.ReleaseTerrain();
+            landscape.reset();
         }
         view.ReleaseTextures();
         presenter.Release();

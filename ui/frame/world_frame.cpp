@@ -101,6 +101,9 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
     in.crosshairRow = body != nullptr ? view.CrosshairY(body->pitch, 1000.0f) : 180.0f;
     in.damageFlashAlpha = session.DamageFlashAlpha();
     in.flowerPicked = [&session](uint64_t seed) { return session.IsFlowerHarvested(seed); };
+    in.far.landscape = session.distantLandscape.get();
+    in.far.sessionSerial = session.serial;
+    in.far.log = session.logHook;
     DrawWorldScene(level, streamer, sky, lighting, in, resources.presenter, resources.skySprites, gpu);
 }
 

@@ -2,9 +2,11 @@
 // open-sea sheet, and a chunk of a real world.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "streaming/distant/distant_chunk.h"
+#include "tests/content/dressing/support/content_test_world.h"
 #include "tests/streaming/support/streaming_fixture.h"
 #include "worldgen/civilisation/world_sites.h"
 #include "worldgen/terrain/macro_world.h"
@@ -61,6 +63,28 @@ TEST_F(DistantChunkOnFlatWorld, AUniformFlatTileGivesTheLevelCountsAndNoSlope) {
     }
     EXPECT_EQ(chunk->lowest, chunk->highest);
     EXPECT_EQ(chunk->tile, (TileCoord{-400, -400}));
+}
+
+TEST(DistantChunkOfAGeneratedWorld, OpenSeaBeyondTheMapIsOnePlainSheet) {
+    // Off the macro map the ground lies at open-sea depth under a flat sea.
+    const testing::ContentTestWorld& w = testing::SharedContentWorld();
+    const auto chunk = BuildDistantChunk(*w.macro, *w.sites, {100, -3});
+    EXPECT_LT(chunk->highest, -2.525f);
+    ASSERT_EQ(chunk->water.size(), 96u);
+    for (const Vec3& v : chunk->water) {
+        EXPECT_EQ(v.y, -2.5f);
+        EXPECT_GE(v.x, -64.0f);
+        EXPECT_LE(v.x, 64.0f);
+    }
+    // Sixteen 32 x 32 squares of two triangles cover the tile once.
+    double area = 0.0;
+    for (size_t i = 0; i < chunk->water.size(); i += 3) {
+        const Vec3& a = chunk->water[i];
+        const Vec3& b = chunk->water[i + 1];
+        const Vec3& c = chunk->water[i + 2];
+        area += std::fabs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z)) / 2.0;
+    }
+    EXPECT_DOUBLE_EQ(area, 128.0 * 128.0);
 }
 
 }  // namespace

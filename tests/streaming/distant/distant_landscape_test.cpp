@@ -97,6 +97,17 @@ TEST(DistantLandscape, ChunksAroundReturnsTheSquareRowByRowAndRequestsAMargin) {
     EXPECT_EQ(landscape.CachedChunks(), 361u);
 }
 
+TEST(DistantLandscape, TheFullRangeWaitsForTheRadius13Square) {
+    BuildLog log;
+    DistantLandscape landscape(nullptr, nullptr, log.Builder());
+    const auto chunks = landscape.ChunksAround({0, 0}, 1536.0f);
+    ASSERT_EQ(chunks.size(), 729u);  // 27 x 27
+    EXPECT_EQ(chunks.front()->tile, (TileCoord{-13, -13}));
+    EXPECT_EQ(chunks.back()->tile, (TileCoord{13, 13}));
+    WaitIdle(landscape, log, 961);
+    EXPECT_EQ(log.builds.load(), 961);  // 31 x 31 with the margin
+}
+
 TEST(DistantLandscape, AChunkFinishedAfterTheCentreMovedAwayIsDropped) {
     BuildLog log;
     log.held = {0, 0};

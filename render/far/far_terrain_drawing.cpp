@@ -1,0 +1,192 @@
+#include "render/far/far_terrain.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/tuning/tuning_descriptors.h"
+#include "core/tuning/tuning_registry.h"
+#include "core/world/entity.h"
+#include "render/far/far_fade.h"
+#include "render/far/far_lists.h"
+#include "render/resources/render_resources.h"
+#include "sites/building/building_exterior.h"
+#include "sites/settlement/settlement_world.h"
+#include "streaming/streamer/tile_streamer.h"
+#include "worldgen/terrain/macro_world.h"
+
+namespace vantrel {
+namespace {
+
+constexpr float kFullDetailDistance = 640.0f;
+constexpr float kRoadDetailDistance = 960.0f;
+constexpr float kBlendEndDistance = 768.0f;
+
+void DirectionalLight(GLenum light, const Direction& direction, const Rgb& colour, float strength) {
+    const float position[4] = {direction[0], direction[1], direction[2], 0.0f};
+    const float diffuse[4] = {colour[0] * strength, colour[1] * strength, colour[2] * strength, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glEnable(light);
+    glLightfv(light, GL_POSITION, position);
+    glLightfv(light, GL_DIFFUSE, diffuse);
+    glLightfv(light, GL_AMBIENT, black);
+    glLightfv(light, GL_SPECULAR, black);
+}
+
+size_t PartFacets(const DistantChunk& chunk, int part) {
+    return part == 0 ? chunk.fullFacets.size() : part == 1 ? chunk.halfFacets.size() : chunk.quarterFacets.size();
+}
+
+// Right vector of an upright silhouette at p facing the camera, as for
+// sprites: straight across the view when the camera stands on it.
+void FacingRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz) {
+    const float dx = pose.x - p.x, dz = pose.z - p.z;
+    const float len = std::sqrt(dx * dx + dz * dz);
+    if (len < 0.00001f) {
+        const float yaw = pose.yaw * 0.017453292f;
+        rx = -std::cos(yaw);
+        rz = std::sin(yaw);
+        return;
+    }
+    rx = dz / len;
+    rz = -dx / len;
+}
+
+void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose& pose, bool vivid,
+               const std::vector<std::array<float, 3>>& treeColours, FarLandscapeStats& stats) {
+    if (chunk.trees.empty()) return;
+    const std::array<float, 3>& plain = PlainFarColours()[kFarTreeColour];
+    const std::array<float, 3>& layer = SceneFarTerrain().colours[kFarTreeColour];
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_TRIANGLES);
+    for (const FloraInstance& tree : chunk.trees) {
+        Vec3 p;
+        if (!tree.position.InTileFrame(cameraTile, p)) continue;
+        const std::array<float, 3>& c = !vivid ? plain : tree.variant < treeColours.size() ? treeColours[tree.variant] : layer;
+        glColor3f(c[0], c[1], c[2]);
+        float rx = 0.0f, rz = 0.0f;
+        FacingRight(pose, p, rx, rz);
+        const float w = tree.width * 0.35f, h = tree.height;
+        glVertex3f(p.x - w * rx, p.y + 0.15f * h, p.z - w * rz);
+        glVertex3f(p.x + w * rx, p.y + 0.15f * h, p.z + w * rz);
+        glVertex3f(p.x, p.y + 0.9f * h, p.z);
+        ++stats.trees;
+    }
+    glEnd();
+    stats.vertices += static_cast<uint32_t>(chunk.trees.size() * 3);
+}
+
+void CallPart(const std::shared_ptr<const DistantChunk>& chunk, int part, FarLandscapeStats& stats) {
+    CallFarDetailList(chunk, part);
+    ++stats.listCalls;
+    stats.vertices += static_cast<uint32_t>(PartFacets(*chunk, part) * 3);
+}
+
+void DrawFarBuildings(const std::vector<uint64_t>& indices, const SettlementWorld& settlements, TileCoord cameraTile,
+                      bool vivid, RenderResources& resources, FarLandscapeStats& stats) {
+    FarTerrainState& state = SceneFarTerrain();
+    for (uint64_t index : indices) {
+        if (index >= settlements.buildings.size()) continue;
+        const SettlementBuilding& b = settlements.buildings[index];
+        const float fade = BuildingFadeAlpha(b.id);
+        if (fade >= 1.0f) continue;
+        Vec3 at;
+        if (!b.position.InTileFrame(cameraTile, at)) continue;
+        SetStippleOpacity(fade, false);
+        auto model = state.detailModels.find(b.id);
+        if (model == state.detailModels.end()) model = state.detailModels.emplace(b.id, BuildFarDetailBoxes(b)).first;
+        if (vivid) {
+            state.colours[kFarWallColour] = resources.AverageTextureColour(resources.TextureByName(WallTextureName(b)));
+            state.colours[kFarRoofColour] = resources.AverageTextureColour(resources.TextureByName(RoofTextureName(b)));
+        } else {
+            state.colours[kFarWallColour] = PlainFarColours()[kFarWallColour];
+            state.colours[kFarRoofColour] = PlainFarColours()[kFarRoofColour];
+        }
+        glPushMatrix();
+        glTranslatef(at.x, b.position.localY, at.z);
+        glRotatef(b.rotation, 0.0f, 1.0f, 0.0f);
+        DrawFacetList(model->second, state.colours);
+        glPopMatrix();
+        ++stats.buildings;
+        stats.vertices += static_cast<uint32_t>(model->second.size() * 3);
+    }
+}
+
+}  // namespace
+
+FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const CameraPose& pose,
+                                   const SceneLighting& lighting, const ViewConePredicate& inView,
+                                   RenderResources& resources) {
+    FarLandscapeStats stats;
+    if (!SceneFarFade().farActive) return stats;
+    FarTerrainState& state = SceneFarTerrain();
+    const TileCoord cameraTile = camera.position.Tile();
+    const bool vivid = GameplayTuning(tuning_keys::kFarVivid) > 0.5f;
+    const int coarsePart = GameplayTuning(tuning_keys::kFarDetail) > 0.5f ? 1 : 2;
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    const float ambient[4] = {lighting.ambient[0], lighting.ambient[1], lighting.ambient[2], 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    DirectionalLight(GL_LIGHT0, lighting.sunDirection, lighting.sunColour, lighting.sunStrength);
+    DirectionalLight(GL_LIGHT1, lighting.moonDirection, lighting.moonColour, lighting.moonStrength);
+
+    std::vector<std::array<float, 3>> treeColours;
+    if (vivid) {
+        for (GLuint texture : resources.FoliageList(3)) treeColours.push_back(resources.AverageTextureColour(texture));
+    }
+
+    std::vector<uint64_t> buildings;
+    for (const auto& chunk : state.heldChunks) {
+        const float cx = static_cast<float>(static_cast<double>(chunk->tile.x - cameraTile.x) * 128.0);
+        const float cz = static_cast<float>(static_cast<double>(chunk->tile.z - cameraTile.z) * 128.0);
+        const float d = std::hypot(cx - pose.x, cz - pose.z);
+        if (d > state.range + 100.0f) continue;
+        if (!inView({cx, (chunk->lowest + chunk->highest) / 2.0f, cz}, (chunk->highest - chunk->lowest) / 2.0f + 100.0f)) {
+            continue;
+        }
+        buildings.insert(buildings.end(), chunk->buildings.begin(), chunk->buildings.end());
+        const float near = TileFadeAlpha(chunk->tile);
+        if (near >= 1.0f) continue;  // the near tile has replaced it
+        SetStippleOpacity(near, false);
+        glPushMatrix();
+        glTranslatef(cx, 0.0f, cz);
+        if (d < kFullDetailDistance || (d < kRoadDetailDistance && FarChunkHasRoads(chunk))) {
+            CallPart(chunk, 0, stats);
+        } else {
+            if (d < kBlendEndDistance) {
+                const float blend = (kBlendEndDistance - d) / (kBlendEndDistance - kFullDetailDistance);
+                SetStippleOpacity(blend, true);
+                CallPart(chunk, 0, stats);
+                SetStippleOpacity(blend, false);
+            }
+            CallPart(chunk, coarsePart, stats);
+        }
+        SetStippleOpacity(near, false);
+        glPopMatrix();
+        DrawTrees(*chunk, cameraTile, pose, vivid, treeColours, stats);
+        ++stats.chunks;
+    }
+
+    const MacroWorld* macro = streamer.Macro();
+    const auto* settlements = macro != nullptr ? dynamic_cast<const SettlementWorld*>(macro->Settlements().get()) : nullptr;
+    if (settlements != nullptr && !buildings.empty()) {
+        std::sort(buildings.begin(), buildings.end());
+        buildings.erase(std::unique(buildings.begin(), buildings.end()), buildings.end());
+        DrawFarBuildings(buildings, *settlements, cameraTile, vivid, resources, stats);
+    }
+    glPopAttrib();
+    return stats;
+}
+
+}  // namespace vantrel
