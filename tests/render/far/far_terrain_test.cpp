@@ -42,6 +42,7 @@ DistantLandscape::ChunkBuilder FlatChunks(std::vector<TileCoord> failing = {}) {
 }
 
 void SetTuning(const char* property, float value) {
+    RegisterGameplayTuningType(TuningRegistry::Instance());
     std::string message;
     ASSERT_TRUE(TuningRegistry::Instance().SetPreview("gameplay", property, value, message)) << message;
 }
