@@ -23,6 +23,7 @@
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
 #include "render/resources/startup_art.h"
+#include "render/scene/first_person_view.h"
 #include "render/sky/sky_sprites.h"
 #include "render/text/bitmap_font.h"
 #include "rules/items/item_registry.h"
@@ -100,6 +101,7 @@ GameShell::~GameShell() {
     if (window) {
         TheWorldMapView().ReleaseTexture();
         if (sky) sky->Release();
+        TheFirstPersonView().ReleaseTextures();
         TheRenderResources().ReleaseAll();
         if (presenter) presenter->Release();
     }
@@ -183,6 +185,7 @@ std::unique_ptr<GameShell> StartGameShell(const StartupOptions& options, int& ex
                                                NewWorldSeed);
     shell->app->SetPresenter(shell->presenter.get());
     shell->app->SetSkySprites(shell->sky.get());
+    TheFirstPersonView().SetAssetRoot(folder);  // the horse's head seen while riding
     shell->app->labMessage = labMessage;
     shell->app->Screens().statusMessage = titleStatus;
     ResetInputState(shell->app->Screens());

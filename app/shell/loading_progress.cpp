@@ -16,6 +16,7 @@
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
 
 namespace vantrel {
@@ -92,7 +93,7 @@ void InstallEffects(GameSession& session) {
 
 // The last step of every world build: the GPU side has everything it needs
 // and the tile worker takes over the streaming.
-void FinalizeWorldGraphics(GameSession& session) {
+void FinalizeWorldGraphics(GameSession& session, const WorldFrameResources& frame) {
     RenderResources& gpu = TheRenderResources();
     LogStartupDiagnostic("Graphics finalization begin");
     InstallEffects(session);
@@ -114,6 +115,12 @@ void FinalizeWorldGraphics(GameSession& session) {
     } else if (const Entity* player = session.world.FindEntity(session.playerId)) {
         session.streamer.UpdateFocus(player->position);
     }
+    // One picture of the world drawn here and never shown: the software
+    // rasteriser compiles its shader variants and the far landscape its
+    // display lists now, behind the loading screen, instead of in the
+    // first frames of play.
+    DrawRunningWorld(session, false, frame);
+    glFinish();
     ReportFinishing(1, 0.99);
     LogStartupDiagnostic("Graphics finalization complete");
 }
@@ -126,7 +133,10 @@ void InstallLoadingCallbacks(GameShell& shell) {
     shell.app->Screens().progress.callback = [state](const GenerationProgress& progress) {
         OnLoadingProgress(*state, progress);
     };
-    shell.app->Screens().services.finishWorld = [](GameSession& session) { FinalizeWorldGraphics(session); };
+    GameShell* owner = &shell;
+    shell.app->Screens().services.finishWorld = [owner](GameSession& session) {
+        FinalizeWorldGraphics(session, WorldFrameResources{owner->presenter.get(), owner->sky.get()});
+    };
 }
 
 }  // namespace vantrel

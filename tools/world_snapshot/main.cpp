@@ -7,7 +7,9 @@
 // WORLD_SNAPSHOT_POSES=noon,vista draws only those named. Each pose also
 // prints the digest of its last picture (equal digests, equal pixels) and
 // the parts of its worst frame; WORLD_SNAPSHOT_PASSES=1 waits for the GL
-// after every pass of the scene and prints their mean times. Each pose draws
+// after every pass of the scene and prints their mean times;
+// WORLD_SNAPSHOT_WARMUP=1 first draws one frame untimed, as the game does
+// behind its loading screen. Each pose draws
 // FRAMES frames (default 100) of 1280 x 720, waits for each with glFinish
 // and prints the median and worst frame, what was drawn and the GL errors
 // seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
     const int frameCount = argc >= 4 ? std::max(1, std::atoi(argv[3])) : 100;
     const int level = argc >= 5 ? std::clamp(std::atoi(argv[4]), 0, 2) : 1;
     const bool timePasses = std::getenv("WORLD_SNAPSHOT_PASSES") != nullptr;
+    const bool warmUp = std::getenv("WORLD_SNAPSHOT_WARMUP") != nullptr;
     const char* runDir = std::getenv("VANTREL_RUN_DIR");
     const std::filesystem::path folder = runDir != nullptr ? runDir : VANTREL_DEFAULT_RUN_DIR;
     try {
@@ -269,9 +272,9 @@ int main(int argc, char** argv) {
             Measure m;
             while (glGetError() != GL_NO_ERROR) {
             }
-            for (int frame = 0; frame < frameCount; ++frame) {
+            for (int frame = warmUp ? -1 : 0; frame < frameCount; ++frame) {
                 Entity* camera = world.FindEntity(cameraId);
-                if (pose.riding) {
+                if (pose.riding && frame >= 0) {
                     // 8 m/s east, 1/60 s a frame.
                     WorldPosition p = camera->position;
                     p.Offset({8.0f / 60.0f, 0.0f, 0.0f});
@@ -324,6 +327,13 @@ int main(int argc, char** argv) {
                 ft.scene = Ms(streamed, drawn);
                 ft.present = Ms(drawn, end);
                 ft.stats = m.stats;
+                if (frame < 0) {
+                    std::printf("%-11s warm-up frame %.2f ms (scene %.2f, present %.2f)\n", pose.name.c_str(), ft.total,
+                                ft.scene, ft.present);
+                    std::fill(m.passTotals.begin(), m.passTotals.end(), 0.0);
+                    m.worstFarUpdate = 0.0;
+                    continue;
+                }
                 m.frames.push_back(ft);
                 while (glGetError() != GL_NO_ERROR) ++m.glErrors;
                 if (frame == frameCount - 1) {

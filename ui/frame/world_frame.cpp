@@ -101,6 +101,18 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
     in.crosshairRow = body != nullptr ? view.CrosshairY(body->pitch, 1000.0f) : 180.0f;
     in.damageFlashAlpha = session.DamageFlashAlpha();
     in.flowerPicked = [&session](uint64_t seed) { return session.IsFlowerHarvested(seed); };
+    if (body != nullptr && session.horse.mounted && !inside) {
+        HorseOverlayFacts horse;
+        horse.mounted = true;
+        horse.pitch = body->pitch;
+        horse.riderYawOffset = session.RiderYawOffset();
+        horse.gait = session.horseRiding.gait;
+        horse.horseSpeed = session.horseRiding.speed;
+        const EffectsBlock* effects = EffectsOf(level);
+        horse.clock = effects != nullptr ? effects->clock : 0.0f;
+        GameSession::LogHook log = session.logHook;
+        in.drawFirstPersonOverlay = [&view, horse, log](const Rgb& tint) { view.DrawHorseOverlay(horse, tint, log); };
+    }
     in.far.landscape = session.distantLandscape.get();
     in.far.sessionSerial = session.serial;
     in.far.log = session.logHook;

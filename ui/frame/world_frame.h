@@ -22,7 +22,8 @@ FirstPersonFacts FirstPersonFactsOf(const GameSession& session);
 // The 3-D view of the running game: the sky and lights of its clock, the
 // interior's lights inside, campfires and night lights outside, the torch
 // in hand, the underwater tint, then the world scene of the current level
-// with the session's streamer outdoors. Main thread only.
+// with the session's streamer and distant landscape outdoors, and the
+// horse's head over it while the player rides. Main thread only.
 void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameResources& resources);
 
 }  // namespace vantrel

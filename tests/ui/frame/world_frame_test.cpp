@@ -3,7 +3,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/image/png_image.h"
+#include "render/scene/first_person_view.h"
 
 #include "tests/support/gl_test_window.h"
 #include "tests/support/session_fixture.h"
@@ -55,6 +60,33 @@ TEST_F(WorldFrameDrawing, APlayFrameDrawsWithoutErrors) {
     session.reset();
     session = testing::MakeFlatSession();
     EXPECT_GT(session->serial, first);
+}
+
+// Riding, the horse's head covers the middle of the lower screen; on foot
+// the scene's clear colour shows there.
+TEST_F(WorldFrameDrawing, RidingDrawsTheHorsesHead) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "world_frame_horse";
+    std::filesystem::create_directories(folder / "horse");
+    RgbaImage head{640, 360, std::vector<uint8_t>(640 * 360 * 4, 255)};  // opaque white
+    ASSERT_TRUE(WritePngFile(folder / "horse" / "first_person.png", head));
+    FirstPersonView& view = TheFirstPersonView();
+    view.ReleaseTextures();
+    view.SetAssetRoot(folder);
+
+    auto session = testing::MakeFlatSession();
+    session->playerId = CreatePlayerEntity(session->world);
+    const auto centreBelow = [&] {
+        DrawRunningWorld(*session, false, WorldFrameResources{});
+        uint8_t pixel[4] = {};
+        glReadPixels(320, 40, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // rows count from the bottom
+        return static_cast<int>(pixel[0]);
+    };
+    EXPECT_LT(centreBelow(), 40);
+    session->horse.mounted = true;
+    EXPECT_GT(centreBelow(), 80);  // white, in the light of where the rider is
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    view.ReleaseTextures();
+    view.SetAssetRoot({});
 }
 
 }  // namespace
