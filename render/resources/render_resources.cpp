@@ -120,6 +120,7 @@ void RenderResources::SetFoliageList(size_t layer, std::vector<GLuint> textures)
 
 void RenderResources::ReleaseAll() {
     CheckOwnerThread();
+    DropTileUpload();
     colourCache_.clear();
     clearanceCache_.clear();
     for (const auto& [tile, list] : waterLists_) glDeleteLists(list, 1);

@@ -87,8 +87,12 @@ public:
     // the streamer's worker; streaming is live from then on.
     void PrepareInitialTerrain(TileStreamer& streamer);
     // The frame's streaming work: eviction, initial terrain when the worker
-    // is not running, the new focus, and at most one finished tile uploaded
-    // and committed.
+    // is not running, the new focus, and at most one finished tile taken.
+    // A taken tile's texture goes up over two frames, so that no frame
+    // carries a whole upload: the first frame takes the tile and uploads the
+    // two largest levels, the next uploads the rest of the mip chain and
+    // commits the tile before the focus update (so the worker never sees it
+    // wanted and missing) and takes no other.
     void StreamFrame(TileStreamer& streamer, const WorldPosition& player);
     // Drops the textures, water lists and clearance entries of tiles no longer
     // resident, or all of them when the world (seed, layout, settlement or
@@ -143,7 +147,19 @@ public:
     void ReleaseAll();
 
 private:
+    struct TileUpload;  // a taken tile whose texture is half uploaded
+
     const TerrainMaterialSet& RequireTerrainMaterials() const;
+    // The two halves of UploadTileTexture: a new texture with levels 0 and
+    // 1 (level 1 kept in `level`), then the rest of the chain from it. A GL
+    // error in either throws "Terrain texture upload failed" after deleting
+    // the texture.
+    GLuint StartTileTexture(const std::vector<uint8_t>& pixels, std::vector<uint8_t>& level);
+    void FinishTileTexture(GLuint texture, std::vector<uint8_t> level);
+    // Registers a finished texture as the tile's, replacing any earlier one.
+    void RegisterTileTexture(TileCoord tile, GLuint texture);
+    // Deletes a half-uploaded texture and forgets its tile.
+    void DropTileUpload();
 
     std::thread::id owner_;
     bool streamingLive_ = false;
@@ -162,6 +178,7 @@ private:
     std::unordered_map<TileCoord, GLuint, TileCoordHasher> waterLists_;
     std::unordered_map<TileCoord, std::unordered_map<uint64_t, bool, PlantSeedHasher>, TileCoordHasher> clearanceCache_;
     float clearanceScale_ = 0.0f;
+    std::shared_ptr<TileUpload> tileUpload_;
 };
 
 // Frame `frame` (0..15) of the ocean animation made from the ripple

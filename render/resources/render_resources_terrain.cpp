@@ -1,11 +1,15 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/progress/generation_progress.h"
 #include "render/resources/png_texture.h"
 #include "render/resources/render_resources.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/settlement/generation/settlement_world_build.h"
+#include "streaming/preparation/prepared_tile.h"
 #include "streaming/streamer/tile_streamer.h"
 
 namespace vantrel {
@@ -26,8 +30,7 @@ std::string TerrainLabel(TileCoord tile) {
 
 }  // namespace
 
-GLuint RenderResources::UploadTileTexture(TileCoord tile, const std::vector<uint8_t>& pixels) {
-    CheckOwnerThread();
+GLuint RenderResources::StartTileTexture(const std::vector<uint8_t>& pixels, std::vector<uint8_t>& level) {
     if (pixels.size() != kTileImageBytes) throw std::invalid_argument("Terrain texture needs 1024 x 1024 RGBA pixels");
     // An error left by earlier, unrelated calls would otherwise be blamed on
     // this upload.
@@ -43,13 +46,49 @@ GLuint RenderResources::UploadTileTexture(TileCoord tile, const std::vector<uint
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTileImageSize, kTileImageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.data());
-    UploadMipChain(kTileImageSize, kTileImageSize, pixels);
+    level = NextMipLevel(kTileImageSize, kTileImageSize, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, kTileImageSize / 2, kTileImageSize / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.data());
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
         throw std::runtime_error("Terrain texture upload failed");
     }
+    return texture;
+}
+
+void RenderResources::FinishTileTexture(GLuint texture, std::vector<uint8_t> level) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The rest of the chain, each level from the one above it, as
+    // UploadMipChain makes it.
+    int32_t side = kTileImageSize / 2;
+    GLint index = 1;
+    while (side > 1) {
+        level = NextMipLevel(side, side, level);
+        side /= 2;
+        ++index;
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        throw std::runtime_error("Terrain texture upload failed");
+    }
+}
+
+void RenderResources::RegisterTileTexture(TileCoord tile, GLuint texture) {
     if (const auto old = tileTextures_.find(tile); old != tileTextures_.end()) glDeleteTextures(1, &old->second);
     tileTextures_[tile] = texture;
+}
+
+GLuint RenderResources::UploadTileTexture(TileCoord tile, const std::vector<uint8_t>& pixels) {
+    CheckOwnerThread();
+    std::vector<uint8_t> level;
+    const GLuint texture = StartTileTexture(pixels, level);
+    FinishTileTexture(texture, std::move(level));
+    RegisterTileTexture(tile, texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     return texture;
 }
 
@@ -133,18 +172,52 @@ void RenderResources::PrepareInitialTerrain(TileStreamer& streamer) {
     log("Initial terrain resources complete");
 }
 
+struct RenderResources::TileUpload {
+    std::unique_ptr<PreparedTile> tile;
+    const TileStreamer* streamer = nullptr;  // whose worker made it
+    GLuint texture = 0;                      // levels 0 and 1 uploaded
+    std::vector<uint8_t> level;              // level 1's pixels
+};
+
+void RenderResources::DropTileUpload() {
+    if (tileUpload_ && tileUpload_->texture != 0) glDeleteTextures(1, &tileUpload_->texture);
+    tileUpload_.reset();
+}
+
 void RenderResources::StreamFrame(TileStreamer& streamer, const WorldPosition& player) {
     CheckOwnerThread();
     EvictTerrain(streamer);
-    if (!streamer.Macro()) return;
+    if (!streamer.Macro()) {
+        DropTileUpload();
+        return;
+    }
+    // A half-uploaded tile belongs to this streamer's running worker, or to
+    // nobody any more.
+    if (tileUpload_ && (tileUpload_->streamer != &streamer || !streamer.HasWorker() || streamer.IsPaused() ||
+                        tileUpload_->tile->generation != streamer.Worker()->Generation())) {
+        DropTileUpload();
+    }
     if (!streamer.HasWorker() || streamer.IsPaused()) PrepareInitialTerrain(streamer);
+    if (tileUpload_) {
+        // The texture is registered before the tile becomes resident, so
+        // that a resident tile always has one while streaming is live.
+        const std::shared_ptr<TileUpload> upload = std::move(tileUpload_);
+        const GLuint texture = std::exchange(upload->texture, 0);
+        FinishTileTexture(texture, std::move(upload->level));
+        RegisterTileTexture(upload->tile->Coord(), texture);
+        streamer.CommitPreparedTile(std::move(upload->tile));
+        streamer.UpdateFocus(player);
+        EvictTerrain(streamer);
+        return;
+    }
     streamer.UpdateFocus(player);
-    std::unique_ptr<PreparedTile> tile = streamer.TakeReadyTile();
-    if (!tile) return;
-    // The texture is registered before the tile becomes resident, so that a
-    // resident tile always has one while streaming is live.
-    UploadTileTexture(tile->Coord(), tile->terrainPixels);
-    streamer.CommitPreparedTile(std::move(tile));
+    if (std::unique_ptr<PreparedTile> tile = streamer.TakeReadyTile()) {
+        auto upload = std::make_shared<TileUpload>();
+        upload->texture = StartTileTexture(tile->terrainPixels, upload->level);
+        upload->streamer = &streamer;
+        upload->tile = std::move(tile);
+        tileUpload_ = std::move(upload);
+    }
     EvictTerrain(streamer);
 }
 
@@ -174,6 +247,7 @@ void RenderResources::SetTerrainFilter(int32_t mode) {
 
 void RenderResources::ReleaseTerrain() {
     CheckOwnerThread();
+    DropTileUpload();
     clearanceCache_.clear();
     for (const auto& [tile, list] : waterLists_) glDeleteLists(list, 1);
     waterLists_.clear();

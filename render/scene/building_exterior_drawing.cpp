@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/scene/geometry_sink.h"
 #include "sites/building/building_exterior.h"
@@ -60,24 +62,34 @@ void EmitLitWallPanel(const WingDrawing& wing, const SceneLighting& lights, cons
         Turned(Mat3::NormalMatrix(0.0f, static_cast<float>(sideIndex * 90) + wing.record.rotation, 0.0f, 1, 1, 1),
                {0.0f, 0.0f, -1.0f});
     const float z = -plane;
+    // Each grid point is lit once and shared by the up to four cells that
+    // meet there: the same colours as lighting every corner on its own.
+    const auto at = [&](int c, int r) {
+        return std::pair{u0 + (u1 - u0) * static_cast<float>(c) / static_cast<float>(columns),
+                         w0 + (w1 - w0) * static_cast<float>(r) / static_cast<float>(rows)};
+    };
+    std::vector<Rgb> lit(static_cast<size_t>((columns + 1) * (rows + 1)));
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) {
+            const auto [x, y] = at(c, r);
+            const float wx = x * ca + wing.centreX + z * sa;
+            const float wy = y + wing.centreY;
+            const float wz = wing.centreZ - x * sa + z * ca;
+            lit[static_cast<size_t>(r * (columns + 1) + c)] = lights.ShadeAt(kWhite, normal, wx, wy, wz);
+        }
+    }
     sink.Begin(Primitive::Quads);
-    auto corner = [&](float x, float y) {
-        const float wx = x * ca + wing.centreX + z * sa;
-        const float wy = y + wing.centreY;
-        const float wz = wing.centreZ - x * sa + z * ca;
-        sink.Vertex(lights.ShadeAt(kWhite, normal, wx, wy, wz), x / 3.0f, (y + halfHeight) / 3.0f,
+    auto corner = [&](int c, int r) {
+        const auto [x, y] = at(c, r);
+        sink.Vertex(lit[static_cast<size_t>(r * (columns + 1) + c)], x / 3.0f, (y + halfHeight) / 3.0f,
                     side.Apply({x, y, z}));
     };
     for (int r = 0; r < rows; ++r) {
-        const float b = w0 + (w1 - w0) * static_cast<float>(r) / static_cast<float>(rows);
-        const float t = w0 + (w1 - w0) * static_cast<float>(r + 1) / static_cast<float>(rows);
         for (int c = 0; c < columns; ++c) {
-            const float l = u0 + (u1 - u0) * static_cast<float>(c) / static_cast<float>(columns);
-            const float rt = u0 + (u1 - u0) * static_cast<float>(c + 1) / static_cast<float>(columns);
-            corner(l, b);
-            corner(rt, b);
-            corner(rt, t);
-            corner(l, t);
+            corner(c, r);
+            corner(c + 1, r);
+            corner(c + 1, r + 1);
+            corner(c, r + 1);
         }
     }
     sink.End();

@@ -90,7 +90,12 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
     for (const auto& owned : world.Entities()) {
         Entity& e = *owned;
         if (e.retired || e.visual.kind == 0) continue;
-        const EntityVisual visual = CreatureTuningSnapshot(e);
+        // Tuning scales and lifts sprites only; everything else draws from
+        // the entity's own visual.
+        const bool spriteKind = e.visual.kind == 6 || e.visual.kind == 7;
+        EntityVisual tuned;
+        if (spriteKind) tuned = CreatureTuningSnapshot(e);
+        const EntityVisual& visual = spriteKind ? tuned : e.visual;
         Vec3 p;
         if (!e.position.InTileFrame(cameraTile, p)) continue;
         const int kind = visual.kind;
@@ -111,15 +116,18 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         const float wx = static_cast<float>(e.position.WorldX());
         const float wz = static_cast<float>(e.position.WorldZ());
         const float wy = e.position.localY;
-        const SceneLighting local = lighting.AccumulatePointLights(wx, wy, wz);
-        const Mat3 normals = Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z);
+        // The lights gathered at the entity and its normal matrix, for the
+        // kinds that shade with them.
+        const auto local = [&] { return lighting.AccumulatePointLights(wx, wy, wz); };
+        const auto normals = [&] { return Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z); };
 
         glPushMatrix();
         glTranslatef(p.x, p.y, p.z);
         if (!sprite) {
-            glRotatef(e.roll, 0, 0, 1);
-            glRotatef(e.yaw, 0, 1, 0);
-            glRotatef(e.pitch, 1, 0, 0);
+            // A turn by 0 is the identity: skipped.
+            if (e.roll != 0.0f) glRotatef(e.roll, 0, 0, 1);
+            if (e.yaw != 0.0f) glRotatef(e.yaw, 0, 1, 0);
+            if (e.pitch != 0.0f) glRotatef(e.pitch, 1, 0, 0);
             if (kind != 1 && kind != 8 && kind != 9) glScalef(e.scale.x, e.scale.y, e.scale.z);
         }
         std::string texture = visual.material;
@@ -159,7 +167,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             const Vec3 at{rx * s, visual.spriteOffsetY + anchor, rz * s};
             Rgb colour = kWhite;
             if (!isFlame) {
-                colour = kind == 6 ? ShadeColour({visual.tint[0], visual.tint[1], visual.tint[2]}, {0, 1, 0}, local)
+                colour = kind == 6 ? ShadeColour({visual.tint[0], visual.tint[1], visual.tint[2]}, {0, 1, 0}, local())
                                    : lighting.ShadeSprite({visual.tint[0], visual.tint[1], visual.tint[2]}, wx,
                                                           wy + e.scale.y / 2.0f, wz);
             }
@@ -186,7 +194,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         } else if (kind == 2) {
             const int n = std::max(1, static_cast<int>(std::ceil(e.scale.x / 4.0f)));
             const int m = std::max(1, static_cast<int>(std::ceil(e.scale.z / 4.0f)));
-            const Direction normal = normals.TransformDirection({0, 1, 0});
+            const Direction normal = normals().TransformDirection({0, 1, 0});
             const Rgb base{0.67f, 0.71f, 0.69f};
             glBegin(GL_QUADS);
             for (int i = 0; i < m; ++i) {
@@ -210,13 +218,15 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             const BoxTexturing texturing = IsPackTexture(texture)  ? BoxTexturing::Stretched
                                            : visual.spriteFlag ? BoxTexturing::WorldAligned
                                                                : BoxTexturing::PerFace;
-            EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting, normals, {wx, wy, wz}, texturing, e.yaw, sink);
+            EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting, normals(), {wx, wy, wz}, texturing, e.yaw, sink);
+            sink.Flush();
         } else if (kind != 9) {
             const Rgb base = kind == 3 ? Rgb{0.94f, 0.57f, 0.23f} : Rgb{visual.tint[0], visual.tint[1], visual.tint[2]};
-            EmitLitBox(LitBoxShape{}, -0.5f, base, local, normals, {}, IsPackTexture(texture)
+            EmitLitBox(LitBoxShape{}, -0.5f, base, local(), normals(), {}, IsPackTexture(texture)
                                                                         ? BoxTexturing::Stretched
                                                                         : BoxTexturing::PerFace,
                        0.0f, sink);
+            sink.Flush();
         }
 
         if (e.definitionId == "world_window" && lighting.nightLightFactor > 0.0f) {

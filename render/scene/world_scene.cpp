@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
@@ -14,6 +15,7 @@
 #include "render/far/far_terrain.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
+#include "render/scene/geometry_sink.h"
 #include "render/scene/scene_entities.h"
 #include "render/scene/static_box_drawing.h"
 #include "render/scene/water_layer.h"
@@ -61,6 +63,8 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
     resources.EvictTerrain(streamer);
     glEnable(GL_TEXTURE_2D);
     const MacroWorld* macro = streamer.Macro();
+    std::vector<ColouredVertex> vertices;
+    vertices.reserve(512 * 3);
     for (const auto& [coord, tile] : streamer.ResidentTiles()) {
         if (!tile.heightMesh || macro == nullptr) continue;
         const TileHeightMesh& mesh = *tile.heightMesh;
@@ -80,24 +84,18 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
         glPushMatrix();
         glTranslatef(at.x, 0.0f, at.z);
         const float wx = static_cast<float>(coord.x) * 128.0f, wz = static_cast<float>(coord.z) * 128.0f;
-        glBegin(GL_TRIANGLES);
+        vertices.clear();
         for (const TileHeightMesh::Triangle& t : mesh.triangles) {
             const Direction n{t.normal.x, t.normal.y, t.normal.z};
-            if (!lit) {
-                const Rgb c = ShadeColour(kWhite, n, lighting);
-                glColor3f(c[0], c[1], c[2]);
-            }
+            Rgb c{};
+            if (!lit) c = ShadeColour(kWhite, n, lighting);
             for (uint16_t index : t.index) {
                 const Vec3& v = mesh.vertices[index];
-                if (lit) {
-                    const Rgb c = lighting.ShadeAt(kWhite, n, wx + v.x, v.y, wz + v.z);
-                    glColor3f(c[0], c[1], c[2]);
-                }
-                glTexCoord2f((v.x + 64.0f) / 128.0f, (v.z + 64.0f) / 128.0f);
-                glVertex3f(v.x, v.y, v.z);
+                if (lit) c = lighting.ShadeAt(kWhite, n, wx + v.x, v.y, wz + v.z);
+                vertices.push_back({c[0], c[1], c[2], (v.x + 64.0f) / 128.0f, (v.z + 64.0f) / 128.0f, v.x, v.y, v.z});
             }
         }
-        glEnd();
+        DrawColouredVertices(Primitive::Triangles, vertices);
         glPopMatrix();
         ++stats.terrainTiles;
         stats.vertices += static_cast<uint32_t>(mesh.triangles.size() * 3);

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
@@ -153,6 +154,7 @@ bool Wanted(const std::string& name) {
 // One frame's parts, milliseconds.
 struct FrameTime {
     double total = 0.0, stream = 0.0, scene = 0.0, present = 0.0;
+    double cpu = 0.0;  // of every thread of the process: steadier than the wall clock on a busy machine
     WorldSceneStats stats;
 };
 
@@ -164,6 +166,12 @@ struct Measure {
     std::array<double, static_cast<size_t>(ScenePass::Count)> passTotals{};
     uint64_t digest = 0;  // of the last frame's picture
 };
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -283,6 +291,7 @@ int main(int argc, char** argv) {
                     camera->SetPosition(p);
                 }
                 FrameTime ft;
+                const double cpuStart = ProcessCpuMs();
                 const auto start = std::chrono::steady_clock::now();
                 resources.StreamFrame(streamer, camera->position);
                 const auto streamed = std::chrono::steady_clock::now();
@@ -323,6 +332,7 @@ int main(int argc, char** argv) {
                 glFinish();
                 const auto end = std::chrono::steady_clock::now();
                 ft.total = Ms(start, end);
+                ft.cpu = ProcessCpuMs() - cpuStart;
                 ft.stream = Ms(start, streamed);
                 ft.scene = Ms(streamed, drawn);
                 ft.present = Ms(drawn, end);
@@ -345,9 +355,10 @@ int main(int argc, char** argv) {
                 window->SwapBuffers();
                 clock.AdvanceReal(1.0 / 60.0);
             }
-            std::vector<double> sorted;
-            for (const FrameTime& f : m.frames) sorted.push_back(f.total);
+            std::vector<double> sorted, cpu;
+            for (const FrameTime& f : m.frames) sorted.push_back(f.total), cpu.push_back(f.cpu);
             std::sort(sorted.begin(), sorted.end());
+            std::sort(cpu.begin(), cpu.end());
             const auto worst = std::max_element(m.frames.begin(), m.frames.end(),
                                                 [](const FrameTime& a, const FrameTime& b) { return a.total < b.total; });
             const Entity* camera = world.FindEntity(cameraId);
@@ -357,6 +368,8 @@ int main(int argc, char** argv) {
                         static_cast<long long>(camera->position.tileZ), frameCount, sorted[sorted.size() / 2],
                         sorted.back(), m.stats.terrainTiles, m.stats.vertices, m.stats.entities,
                         world.LiveEntityCount(), m.stats.flora, m.stats.viewDistance, m.glErrors);
+            std::printf("%-11s cpu per frame: median %.2f ms  worst %.2f ms\n", pose.name.c_str(), cpu[cpu.size() / 2],
+                        cpu.back());
             std::printf("%-11s picture digest %016llx  worst frame #%d: stream %.2f ms  scene %.2f ms (far update "
                         "%.2f)  present %.2f ms\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.digest),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -105,6 +106,30 @@ TEST_F(TerrainStreamingTest, InitialTerrainUploadsEveryResidentTileThenStreams) 
     for (const auto& [tile, resident] : streamer_->ResidentTiles()) EXPECT_NE(resources().TileTexture(*macro_, tile), 0u);
     // Live streaming never composes on the main thread.
     EXPECT_THROW(resources().TileTexture(*macro_, {40, 40}), std::logic_error);
+}
+
+TEST_F(TerrainStreamingTest, ATakenTileGoesUpOverTwoFrames) {
+    resources().PrepareInitialTerrain(*streamer_);
+    // Walking a tile east: a tile joins the resident set at most every
+    // other frame, each with its texture, and never without one.
+    std::set<TileCoord, bool (*)(TileCoord, TileCoord)> seen(
+        [](TileCoord a, TileCoord b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+    for (const auto& [tile, resident] : streamer_->ResidentTiles()) seen.insert(tile);
+    int lastArrival = -10, arrivals = 0;
+    for (int frame = 0; frame < 20000 && arrivals < 5; ++frame) {
+        resources().StreamFrame(*streamer_, At(1, 0));
+        for (const auto& [tile, resident] : streamer_->ResidentTiles()) {
+            if (!seen.insert(tile).second) continue;
+            EXPECT_GE(frame - lastArrival, 2) << "two tiles committed in neighbouring frames";
+            EXPECT_NE(resources().FindTileTexture(tile), 0u);
+            lastArrival = frame;
+            ++arrivals;
+        }
+        EXPECT_EQ(resources().TileTextureCount(), streamer_->ResidentTiles().size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(arrivals, 5);
+
 }
 
 TEST_F(TerrainStreamingTest, EvictionFollowsTheResidentSetAndTheWorld) {
