@@ -69,6 +69,29 @@ float BuildingRadius(const SettlementEntity& s) {
     return r;
 }
 
+// Sprites blend and test alpha; the state is switched on for a run of
+// sprites and off before anything else draws, instead of around each one.
+class SpriteBlending {
+public:
+    void On() {
+        if (on_) return;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+        on_ = true;
+    }
+    void Off() {
+        if (!on_) return;
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_BLEND);
+        on_ = false;
+    }
+
+private:
+    bool on_ = false;
+};
+
 float EffectsClock(const World& world) {
     const auto* block = dynamic_cast<const EffectsBlock*>(world.effects.get());
     return block != nullptr ? block->clock : 0.0f;
@@ -86,6 +109,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
     (void)camera;
     const TileCoord cameraTile = camera != nullptr ? camera->position.Tile() : TileCoord{};
     GlGeometrySink sink(resources);
+    SpriteBlending spriteBlending;
     uint32_t drawn = 0;
     for (const auto& owned : world.Entities()) {
         Entity& e = *owned;
@@ -121,6 +145,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         const auto local = [&] { return lighting.AccumulatePointLights(wx, wy, wz); };
         const auto normals = [&] { return Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z); };
 
+        if (!sprite) spriteBlending.Off();
         glPushMatrix();
         glTranslatef(p.x, p.y, p.z);
         if (!sprite) {
@@ -177,10 +202,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
                 u0 = column / 4.0f, u1 = (column + 1) / 4.0f;
                 v0 = (2.0f - row - share) / 2.0f, v1 = (2.0f - row) / 2.0f;
             }
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glEnable(GL_ALPHA_TEST);
-            glAlphaFunc(GL_GREATER, 0.5f);
+            spriteBlending.On();
             glColor4f(colour[0], colour[1], colour[2], 1.0f);
             const float hw = w / 2.0f;
             glBegin(GL_QUADS);
@@ -189,8 +211,6 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             glTexCoord2f(u1, v1), glVertex3f(at.x + rx * hw, at.y + (1.0f - anchor) * h, at.z + rz * hw);
             glTexCoord2f(u1, v0), glVertex3f(at.x + rx * hw, at.y - anchor * h, at.z + rz * hw);
             glEnd();
-            glDisable(GL_ALPHA_TEST);
-            glDisable(GL_BLEND);
         } else if (kind == 2) {
             const int n = std::max(1, static_cast<int>(std::ceil(e.scale.x / 4.0f)));
             const int m = std::max(1, static_cast<int>(std::ceil(e.scale.z / 4.0f)));
@@ -257,6 +277,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         glPopMatrix();
         ++drawn;
     }
+    spriteBlending.Off();
     return drawn;
 }
 

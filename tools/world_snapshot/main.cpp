@@ -17,6 +17,7 @@
 // a new game does, and prints how long that took. The run folder (generated art, data/) is the build's unless
 // VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <array>
@@ -33,6 +34,7 @@
 #include "core/definitions/object_definitions.h"
 #include "core/world/world.h"
 #include "platform/image/png_image.h"
+#include "platform/window/gl_functions.h"
 #include "platform/window/gl_window.h"
 #include "render/effects/visual_effects.h"
 #include "render/far/far_terrain.h"
@@ -151,6 +153,55 @@ bool Wanted(const std::string& name) {
     return ("," + std::string(list) + ",").find("," + name + ",") != std::string::npos;
 }
 
+// What the GL processed while the scene was drawn, from pipeline
+// statistics queries: steady whatever else the machine does.
+struct GlWork {
+    uint64_t vertices = 0, primitives = 0, fragments = 0;
+};
+
+// The pipeline statistics queries, when the driver has them.
+class WorkCounter {
+public:
+    WorkCounter() {
+        gen_ = reinterpret_cast<PFNGLGENQUERIESPROC>(GetGlProcAddress("glGenQueries"));
+        begin_ = reinterpret_cast<PFNGLBEGINQUERYPROC>(GetGlProcAddress("glBeginQuery"));
+        end_ = reinterpret_cast<PFNGLENDQUERYPROC>(GetGlProcAddress("glEndQuery"));
+        get_ = reinterpret_cast<PFNGLGETQUERYOBJECTUI64VPROC>(GetGlProcAddress("glGetQueryObjectui64v"));
+        if (gen_ == nullptr || begin_ == nullptr || end_ == nullptr || get_ == nullptr) return;
+        gen_(3, queries_);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        begin_(GL_VERTICES_SUBMITTED_ARB, queries_[0]);
+        end_(GL_VERTICES_SUBMITTED_ARB);
+        available_ = glGetError() == GL_NO_ERROR;
+    }
+    void Begin() {
+        if (!available_) return;
+        begin_(GL_VERTICES_SUBMITTED_ARB, queries_[0]);
+        begin_(GL_PRIMITIVES_SUBMITTED_ARB, queries_[1]);
+        begin_(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[2]);
+    }
+    GlWork End() {
+        GlWork work;
+        if (!available_) return work;
+        end_(GL_VERTICES_SUBMITTED_ARB);
+        end_(GL_PRIMITIVES_SUBMITTED_ARB);
+        end_(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        get_(queries_[0], GL_QUERY_RESULT, &work.vertices);
+        get_(queries_[1], GL_QUERY_RESULT, &work.primitives);
+        get_(queries_[2], GL_QUERY_RESULT, &work.fragments);
+        return work;
+    }
+
+private:
+    PFNGLGENQUERIESPROC gen_ = nullptr;
+    PFNGLBEGINQUERYPROC begin_ = nullptr;
+    PFNGLENDQUERYPROC end_ = nullptr;
+    PFNGLGETQUERYOBJECTUI64VPROC get_ = nullptr;
+    GLuint queries_[3] = {};
+    bool available_ = false;
+};
+
 // One frame's parts, milliseconds.
 struct FrameTime {
     double total = 0.0, stream = 0.0, scene = 0.0, present = 0.0;
@@ -165,6 +216,7 @@ struct Measure {
     double worstFarUpdate = 0.0;
     std::array<double, static_cast<size_t>(ScenePass::Count)> passTotals{};
     uint64_t digest = 0;  // of the last frame's picture
+    GlWork work;          // of the last frame's scene
 };
 
 double ProcessCpuMs() {
@@ -244,6 +296,7 @@ int main(int argc, char** argv) {
         presenter.Initialise(folder);
         FirstPersonView& view = TheFirstPersonView();
         view.SetAssetRoot(folder);
+        WorkCounter counter;
 
         uint64_t serial = 0;
         for (const Pose& pose : poses) {
@@ -321,7 +374,10 @@ int main(int argc, char** argv) {
                         });
                     };
                 }
+                const bool lastFrame = frame == frameCount - 1;
+                if (lastFrame) counter.Begin();
                 m.stats = DrawWorldScene(world, &streamer, sky, lighting, in, &presenter, &sprites, resources);
+                if (lastFrame) m.work = counter.End();
                 if (timePasses) glFinish();
                 const auto drawn = std::chrono::steady_clock::now();
                 m.worstFarUpdate = std::max(m.worstFarUpdate, static_cast<double>(m.stats.farUpdateMs));
@@ -370,6 +426,10 @@ int main(int argc, char** argv) {
                         world.LiveEntityCount(), m.stats.flora, m.stats.viewDistance, m.glErrors);
             std::printf("%-11s cpu per frame: median %.2f ms  worst %.2f ms\n", pose.name.c_str(), cpu[cpu.size() / 2],
                         cpu.back());
+            std::printf("%-11s GL work of the last scene: %llu vertices  %llu primitives  %llu fragments\n",
+                        pose.name.c_str(), static_cast<unsigned long long>(m.work.vertices),
+                        static_cast<unsigned long long>(m.work.primitives),
+                        static_cast<unsigned long long>(m.work.fragments));
             std::printf("%-11s picture digest %016llx  worst frame #%d: stream %.2f ms  scene %.2f ms (far update "
                         "%.2f)  present %.2f ms\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.digest),
