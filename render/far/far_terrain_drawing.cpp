@@ -12,6 +12,7 @@
 #include "render/far/far_fade.h"
 #include "render/far/far_lists.h"
 #include "render/resources/render_resources.h"
+#include "render/scene/geometry_sink.h"
 #include "sites/building/building_exterior.h"
 #include "sites/settlement/settlement_world.h"
 #include "streaming/streamer/tile_streamer.h"
@@ -60,22 +61,23 @@ void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose
     const std::array<float, 3>& plain = PlainFarColours()[kFarTreeColour];
     const std::array<float, 3>& layer = SceneFarTerrain().colours[kFarTreeColour];
     glNormal3f(0.0f, 1.0f, 0.0f);
-    glBegin(GL_TRIANGLES);
+    std::vector<ColouredVertex> vertices;
+    vertices.reserve(chunk.trees.size() * 3);
     for (const FloraInstance& tree : chunk.trees) {
         Vec3 p;
         if (!tree.position.InTileFrame(cameraTile, p)) continue;
         const std::array<float, 3>& c = !vivid ? plain : tree.variant < treeColours.size() ? treeColours[tree.variant] : layer;
-        glColor3f(c[0], c[1], c[2]);
         float rx = 0.0f, rz = 0.0f;
         FacingRight(pose, p, rx, rz);
         const float w = tree.width * 0.35f, h = tree.height;
-        glVertex3f(p.x - w * rx, p.y + 0.15f * h, p.z - w * rz);
-        glVertex3f(p.x + w * rx, p.y + 0.15f * h, p.z + w * rz);
-        glVertex3f(p.x, p.y + 0.9f * h, p.z);
+        // Untextured: the texture coordinate is never read.
+        vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x - w * rx, p.y + 0.15f * h, p.z - w * rz});
+        vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x + w * rx, p.y + 0.15f * h, p.z + w * rz});
+        vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x, p.y + 0.9f * h, p.z});
         ++stats.trees;
     }
-    glEnd();
-    stats.vertices += static_cast<uint32_t>(chunk.trees.size() * 3);
+    DrawColouredVertices(Primitive::Triangles, vertices);
+    stats.vertices += static_cast<uint32_t>(vertices.size());
 }
 
 void CallPart(const std::shared_ptr<const DistantChunk>& chunk, int part, FarLandscapeStats& stats) {

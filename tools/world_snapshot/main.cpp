@@ -440,6 +440,10 @@ int main(int argc, char** argv) {
                 for (size_t i = 0; i < m.passTotals.size(); ++i) {
                     std::printf("  %s %.2f", ScenePassName(static_cast<ScenePass>(i)), m.passTotals[i] / frameCount);
                 }
+                std::printf("\n%-11s passes of the worst frame:", pose.name.c_str());
+                for (size_t i = 0; i < worst->stats.passMs.size(); ++i) {
+                    std::printf("  %s %.2f", ScenePassName(static_cast<ScenePass>(i)), worst->stats.passMs[i]);
+                }
                 std::printf("\n");
             }
             if (landscape) {
