@@ -19,6 +19,7 @@
 #include "platform/window/gl_window.h"
 #include "platform/window/message_box.h"
 #include "platform/window/work_area.h"
+#include "render/far/far_lists.h"
 #include "render/map/world_map_view.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
@@ -102,6 +103,7 @@ GameShell::~GameShell() {
         TheWorldMapView().ReleaseTexture();
         if (sky) sky->Release();
         TheFirstPersonView().ReleaseTextures();
+        ReleaseFarTerrainLists();
         TheRenderResources().ReleaseAll();
         if (presenter) presenter->Release();
     }
