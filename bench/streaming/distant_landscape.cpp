@@ -4,7 +4,9 @@
 // also shows that roads, sea sheets and trees come out.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/settlement/generation/settlement_world_build.h"
@@ -68,6 +70,29 @@ void BM_DistantLandscapeBuildAround(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DistantLandscapeBuildAround)->Arg(768)->Arg(1536)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What a frame waits for in ChunksAround when the player crosses a tile
+// and the builder has kept up: the margin around the old square already
+// holds the new row, so the call only moves the request square and copies
+// the pointers. Crossing back and forth between two tiles at the range of
+// graphics level 2.
+void BM_DistantLandscapeCrossATile(benchmark::State& state) {
+    const BuiltWorld& world = World();
+    DistantLandscape landscape(*world.macro, world.sites);
+    const TileCoord a = FirstCity();
+    const TileCoord b{a.x + 1, a.z};
+    for (TileCoord centre : {b, a}) {
+        landscape.BuildAround(centre, 1536.0f);
+        while (landscape.PendingRequests() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    bool east = false;
+    for (auto _ : state) {
+        east = !east;
+        benchmark::DoNotOptimize(landscape.ChunksAround(east ? b : a, 1536.0f));
+    }
+    state.counters["cached_chunks"] = static_cast<double>(landscape.CachedChunks());
+}
+BENCHMARK(BM_DistantLandscapeCrossATile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vantrel
