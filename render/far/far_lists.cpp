@@ -75,16 +75,19 @@ bool FarChunkHasRoads(const std::shared_ptr<const DistantChunk>& chunk) {
     return slots.roads == 1;
 }
 
+bool CompileFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part) {
+    GLuint& list = FarListCacheEntry(chunk).lists[static_cast<size_t>(part)];
+    if (list != 0) return false;
+    list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    DrawFacetList(FacetPart(*chunk, part), SceneFarTerrain().colours);
+    glEndList();
+    return true;
+}
+
 void CallFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part) {
-    FarListSlots& slots = FarListCacheEntry(chunk);
-    GLuint& list = slots.lists[static_cast<size_t>(part)];
-    if (list == 0) {
-        list = glGenLists(1);
-        glNewList(list, GL_COMPILE);
-        DrawFacetList(FacetPart(*chunk, part), SceneFarTerrain().colours);
-        glEndList();
-    }
-    glCallList(list);
+    CompileFarDetailList(chunk, part);
+    glCallList(FarListCacheEntry(chunk).lists[static_cast<size_t>(part)]);
 }
 
 void ReleaseFarTerrainLists() {

@@ -60,6 +60,8 @@ FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk
 // Whether any full-detail facet of the chunk is a road (colour 3 or 4),
 // remembered in its cache entry.
 bool FarChunkHasRoads(const std::shared_ptr<const DistantChunk>& chunk);
+// Compiles the part's list (0..2) unless it exists; true when it compiled.
+bool CompileFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part);
 // Calls the part's list (0..2), compiling it on first use.
 void CallFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part);
 // Deletes the slots' lists and zeroes them.

@@ -48,6 +48,7 @@ void UpdateFarTerrain(const FarTerrainSource& source, const World* world, const 
 struct FarLandscapeStats {
     uint32_t chunks = 0;     // chunks whose ground was drawn
     uint32_t listCalls = 0;  // display lists called
+    uint32_t compiled = 0;   // display lists compiled this frame (first use)
     uint32_t vertices = 0;   // vertices in the lists called and sent directly
     uint32_t trees = 0;
     uint32_t buildings = 0;

@@ -81,6 +81,7 @@ void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose
 }
 
 void CallPart(const std::shared_ptr<const DistantChunk>& chunk, int part, FarLandscapeStats& stats) {
+    if (CompileFarDetailList(chunk, part)) ++stats.compiled;
     CallFarDetailList(chunk, part);
     ++stats.listCalls;
     stats.vertices += static_cast<uint32_t>(PartFacets(*chunk, part) * 3);

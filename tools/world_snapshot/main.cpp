@@ -214,6 +214,7 @@ struct Measure {
     WorldSceneStats stats;
     int glErrors = 0;
     double worstFarUpdate = 0.0;
+    uint32_t mostCompiled = 0;  // far display lists compiled in one frame
     std::array<double, static_cast<size_t>(ScenePass::Count)> passTotals{};
     uint64_t digest = 0;  // of the last frame's picture
     GlWork work;          // of the last frame's scene
@@ -381,6 +382,7 @@ int main(int argc, char** argv) {
                 if (timePasses) glFinish();
                 const auto drawn = std::chrono::steady_clock::now();
                 m.worstFarUpdate = std::max(m.worstFarUpdate, static_cast<double>(m.stats.farUpdateMs));
+                if (frame >= 0) m.mostCompiled = std::max(m.mostCompiled, m.stats.far.compiled);
                 for (size_t i = 0; i < m.passTotals.size(); ++i) m.passTotals[i] += m.stats.passMs[i];
                 int w = 0, h = 0;
                 window->ClientSize(w, h);
@@ -448,9 +450,10 @@ int main(int argc, char** argv) {
             }
             if (landscape) {
                 std::printf("%-11s far: landscape built in %.0f ms  chunks %u  list calls %u  vertices %u  trees %u  "
-                            "buildings %u  worst update %.2f ms\n",
+                            "buildings %u  worst update %.2f ms  most lists compiled in a frame %u\n",
                             pose.name.c_str(), landscapeMs, m.stats.far.chunks, m.stats.far.listCalls,
-                            m.stats.far.vertices, m.stats.far.trees, m.stats.far.buildings, m.worstFarUpdate);
+                            m.stats.far.vertices, m.stats.far.trees, m.stats.far.buildings, m.worstFarUpdate,
+                            m.mostCompiled);
             }
             streamer.StopWorker();
             resources.ReleaseTerrain();
