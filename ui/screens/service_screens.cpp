@@ -2,6 +2,7 @@
 #include "ui/screens/service_screens.h"
 
 #include <algorithm>
+#include <concepts>
 #include <string>
 
 #include "rules/character/levels.h"
@@ -252,30 +253,74 @@ void OpenTransportDestinations(FrontEndState& state, int32_t mode) {
     if (state.travelOptions.empty()) state.statusMessage = "No other reachable stops are available.";
 }
 
-// Wire each of these to the GameSession operation of the same name once the
-// crime and bed operations are on main.
-bool AnswerArrestDemand(GameSession& game, int32_t choice) {
-    (void)choice;
-    return game.ShowErrorNotice("The guard does not answer.");
+// The crime and bed operations are being added to the session apart from
+// these screens. Each call below takes the session's operation of that name
+// as soon as the session has it, and refuses with a notice (or reports no
+// prison bed) until then; once they are all on main, call them directly and
+// drop these.
+namespace {
+
+template <typename Game>
+bool CallAnswerArrestDemand(Game& game, int32_t choice) {
+    if constexpr (requires { { game.AnswerArrestDemand(choice) } -> std::convertible_to<bool>; }) {
+        return game.AnswerArrestDemand(choice);
+    } else {
+        return game.ShowErrorNotice("The guard does not answer.");
+    }
 }
 
-bool IsAtPrisonBed(GameSession& game) {
-    (void)game;
-    return false;
+template <typename Game>
+bool CallIsAtPrisonBed(Game& game) {
+    if constexpr (requires { { game.IsAtPrisonBed() } -> std::convertible_to<bool>; }) {
+        return game.IsAtPrisonBed();
+    } else {
+        return false;
+    }
 }
 
-uint32_t JailedCaseSentence(GameSession& game) {
-    (void)game;
-    return 0;
+template <typename Game>
+uint32_t CallJailedCaseSentence(Game& game) {
+    if constexpr (requires { { game.JailedCaseSentence() } -> std::convertible_to<uint32_t>; }) {
+        return static_cast<uint32_t>(game.JailedCaseSentence());
+    } else {
+        return 0;
+    }
 }
 
-bool ServeTimeAtPrisonBed(GameSession& game) { return game.ShowErrorNotice("You cannot serve time here."); }
-
-bool SleepInBed(GameSession& game, int32_t hours) {
-    (void)hours;
-    return game.ShowErrorNotice("You cannot sleep here.");
+template <typename Game>
+bool CallServeTimeAtPrisonBed(Game& game) {
+    if constexpr (requires { { game.ServeTimeAtPrisonBed() } -> std::convertible_to<bool>; }) {
+        return game.ServeTimeAtPrisonBed();
+    } else {
+        return game.ShowErrorNotice("You cannot serve time here.");
+    }
 }
 
-bool RentGuestBed(GameSession& game) { return game.ShowErrorNotice("No bed is free."); }
+template <typename Game>
+bool CallSleep(Game& game, uint32_t hours) {
+    if constexpr (requires { { game.Sleep(game.bedInUse, hours) } -> std::convertible_to<bool>; }) {
+        return game.Sleep(game.bedInUse, hours);
+    } else {
+        return game.ShowErrorNotice("You cannot sleep here.");
+    }
+}
+
+template <typename Game>
+bool CallRentGuestBed(Game& game) {
+    if constexpr (requires { { game.RentGuestBed() } -> std::convertible_to<bool>; }) {
+        return game.RentGuestBed();
+    } else {
+        return game.ShowErrorNotice("No bed is free.");
+    }
+}
+
+}  // namespace
+
+bool AnswerArrestDemand(GameSession& game, int32_t choice) { return CallAnswerArrestDemand(game, choice); }
+bool IsAtPrisonBed(GameSession& game) { return CallIsAtPrisonBed(game); }
+uint32_t JailedCaseSentence(GameSession& game) { return CallJailedCaseSentence(game); }
+bool ServeTimeAtPrisonBed(GameSession& game) { return CallServeTimeAtPrisonBed(game); }
+bool SleepInBed(GameSession& game, int32_t hours) { return CallSleep(game, static_cast<uint32_t>(hours)); }
+bool RentGuestBed(GameSession& game) { return CallRentGuestBed(game); }
 
 }  // namespace vantrel
