@@ -36,6 +36,7 @@
 #include "streaming/distant/distant_landscape.h"
 #include "streaming/streamer/tile_streamer.h"
 #include "sites/settlement/population/settlement_population.h"
+#include "town/camping/bed_entity.h"
 #include "town/quests/quest_log.h"
 #include "town/services/economy_state.h"
 #include "town/services/traveller_remarks.h"
@@ -89,6 +90,13 @@ public:
     // Takes a player action's name ("drop", "equip", ...) and its argument.
     using LanActionHook = std::function<void(const std::string& action, uint64_t argument)>;
     using ListenerHook = std::function<void(const World& level, const WorldPosition& position, float yaw)>;
+    // Moves the player to `position` in the space `destination` facing
+    // (pitch, yaw, roll) degrees; `exact` asks for that very spot. True on
+    // success; false with the reason in `message`, the player back where
+    // they stood.
+    using TeleportHook = std::function<bool(GameSession& game, const SpaceKey& destination,
+                                            const WorldPosition& position, const Vec3& facing, bool exact,
+                                            std::string& message)>;
 
     // Restores the player's state from `saved` and builds the world: with
     // terrain the height map and the civilisation layout. Throws
@@ -115,6 +123,9 @@ public:
     const World& CurrentWorld() const;
     // The entity that is the player in the current level.
     EntityID ActivePlayerEntityId() const;
+    // Where the player is: the current interior's kind and id, or kind 0 and
+    // id 0 outdoors.
+    SpaceKey CurrentSpaceKey() const;
     // The character's derived stats with the running sign power and the
     // strongest Feather effect added.
     DerivedStats ComputePlayerDerivedStats() const;
@@ -144,10 +155,10 @@ public:
     // with the movement axes, each -1, 0 or 1. Nothing runs while the player
     // is dead, a conversation or the bed screen is open, or for a dt that is
     // negative or not finite; otherwise, in this order: the listener,
-    // discovery, magic, combat, the clock, elapsed time, the player's
-    // movement, the level's World, the actors' memory, then outdoors the
-    // streaming around the player and the upkeep of world items, and last
-    // the notice timer. Catches nothing: an exception of a sub-step leaves
+    // discovery, the jail escape, the guards, magic, combat, the clock,
+    // elapsed time, the player's movement, the level's World, the actors'
+    // memory, then outdoors the streaming around the player and the upkeep
+    // of world items, and last the notice timer. Catches nothing: an exception of a sub-step leaves
     // the step there.
     void Update(float dt, float forward, float right);
 
@@ -525,6 +536,46 @@ public:
     // The height outdoor ground must pass to count as dry at p.
     float OutdoorDryLimit(const WorldPosition& p) const;
 
+    // Crime, fines and jail (game_session_jail.cpp). The case records are
+    // `refinement.jail`; an arrest demand is open while its pending arrest
+    // case is set. Refusals are status notices that change nothing and
+    // leave the demand open.
+
+    // The answer to an arrest demand: 0 resist, 1 pay the fine, 2 go to
+    // jail. False, silently, without an open demand, its case or a partner
+    // to answer, and for any other choice.
+    bool AnswerArrestDemand(int32_t choice);
+    // The jail routine behind paying (neither flag), going to jail and
+    // serving the sentence at the prison bed: the player is teleported into
+    // the castle's cell or out to its doorstep, and only then is anything
+    // committed.
+    bool JailAction(bool goToJail, bool serve);
+    // The player is jailed, inside that case's castle, using its prison bed.
+    bool IsAtPrisonBed() const;
+    // The offences (years) of the first jailed case in faction order; 0 none.
+    uint32_t JailedCaseSentence() const;
+    // Serves the sentence from within 3.5 units of the prison bed; false,
+    // silently, anywhere else.
+    bool ServeTimeAtPrisonBed();
+    // Once per step: a jailed player outside the cell strip (one unit of
+    // slack) or outside the castle has escaped; a guard of a faction with a
+    // demanded case who reaches the player opens the arrest demand.
+    void UpdateJailEscape();
+    // Makes sure the current castle interior has its prison bed.
+    void PlacePrisonBed();
+
+    // Inn beds and sleep (game_session_sleep.cpp).
+
+    // The player may use that bed now: the prison bed of the jailing
+    // castle, an own campsite bed outdoors while its fire burns, or a rented
+    // guest bed before its rental ends.
+    bool CanUseBed(uint64_t bedId);
+    // Rents the partner's inn's guest bed for 24 hours at 8 gold.
+    bool RentGuestBed();
+    // Sleeps 1 to 24 whole hours in the bed: the time passes as sleep, then
+    // sleep, health, mana and fatigue are full ("You wake rested.").
+    bool Sleep(uint64_t bedId, uint32_t hours);
+
     // Guards and alarms (game_session_guards.cpp). A strike on a townsperson
     // inside a building raises its alarm; while the player stays inside,
     // the settlement's guards are sent to its door one by one and walk there
@@ -859,6 +910,12 @@ public:
     // elapsed time; false, silently and changing nothing, when the calendar
     // cannot go that far.
     bool SkipTime(uint64_t seconds);
+    // The catch-up after game time was skipped (sleep, a served sentence, a
+    // journey); `seconds` is the skipped game seconds divided by 60. Runs
+    // the timed effects on by it as a time skip, dismisses the spirit ally,
+    // moves the effect end timers on by it less 300 and clears the frost and
+    // burning of every remembered actor. Nothing unless it is above 0.
+    void PassEffectTime(double seconds);
 
     // Quests (game_session_quests.cpp). Actions refuse through
     // ShowErrorNotice and change nothing when refused.
@@ -1042,6 +1099,7 @@ public:
     uint64_t tradeOffer = 0;           // merchant stock key of the open trade; 0 none
     RemarkMemory remarks;              // of the current conversation
     uint64_t bedInUse = 0;
+    BedRegistry beds;  // the usable beds of the current surroundings, by bed id
     uint64_t openContainer = 0;
     std::vector<uint32_t> spellbook = DefaultSpellbook();
     uint32_t selectedSpell = 0;
@@ -1097,6 +1155,10 @@ public:
     // current level, the body's position and yaw in degrees; the application
     // installs the audio engine's listener. Empty: nobody listens.
     ListenerHook listenerHook;
+    // The staged move that the jail takes the player into the cell and back
+    // out with; the application installs the Developer Lab's teleport. Empty:
+    // every teleport is refused.
+    TeleportHook teleportHook;
 
 private:
     void Log(const std::string& line) const {

@@ -38,6 +38,11 @@ std::pair<uint8_t, uint64_t> GameSession::CurrentSpace() const {
     return {currentInterior->kind, currentInterior->interior.id};
 }
 
+SpaceKey GameSession::CurrentSpaceKey() const {
+    const auto [kind, id] = CurrentSpace();
+    return {kind, id};
+}
+
 EntityID GameSession::ActivePlayerEntityId() const {
     return currentInterior ? currentInterior->playerId : playerId;
 }

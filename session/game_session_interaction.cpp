@@ -69,7 +69,14 @@ bool GameSession::Interact() {
 
     if (auto* person = dynamic_cast<HumanEntity*>(target); person != nullptr && person->health > 0)
         return BeginConversation(person->PersistentKey());
-    // Beds are rested in here once the inn and campsite beds are entities.
+    if (const auto* bed = dynamic_cast<const BedEntity*>(target)) {
+        if (!CanUseBed(bed->spot.bedId))
+            return ShowErrorNotice(bed->spot.guestBed ? "Rent this guest bed from the innkeeper." : "This is a private bed.");
+        bedInUse = bed->spot.bedId;
+        CueSink("sleep");
+        CancelPlayerActions();
+        return true;
+    }
 
     if (const uint64_t key = target->LootKey(); key != 0) {
         if (containers.count(key) == 0) return ShowErrorNotice("CONTAINER UNAVAILABLE");
@@ -126,6 +133,10 @@ std::string GameSession::InteractionPrompt() {
     }
     if (const auto* person = dynamic_cast<const HumanEntity*>(target); person != nullptr && person->health > 0)
         return "E TALK TO " + person->identity.fullName;
+    if (const auto* bed = dynamic_cast<const BedEntity*>(target)) {
+        if (campsites.count(bed->spot.bedId) != 0) return "E REST AT YOUR CAMPSITE";
+        return bed->spot.guestBed ? "E USE GUEST BED" : "E PRIVATE BED";
+    }
     if (const uint64_t key = target->LootKey(); key != 0) {
         const auto container = containers.find(key);
         return "E OPEN " + std::string(container == containers.end() ? "CONTAINER"

@@ -62,7 +62,7 @@ void GameSession::Update(float dt, float forward, float right) {
     }
     DiscoverNearbyDestinations(dt);
     const GameClock start = clock;
-    // The jail escape belongs here.
+    UpdateJailEscape();
     UpdateGuardResponse(dt);
     UpdateMagicEffects(dt, true);
     UpdateCombatActions(dt);

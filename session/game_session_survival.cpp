@@ -5,6 +5,7 @@
 #include "rules/character/identity_choices.h"
 #include "rules/items/item_registry.h"
 #include "session/game_session.h"
+#include "town/survival/effect_end_timers.h"
 #include "town/survival/survival.h"
 
 namespace vantrel {
@@ -56,7 +57,29 @@ bool GameSession::SkipTime(uint64_t seconds) {
         ~SkipFlag() { flag = false; }
     } skipping(restoring);
     ApplyElapsedTime(start, false);
+    PassEffectTime(ElapsedHours(start, clock) * 3600.0 / 60.0);
+    // The campsites come up to the new time here too (GameSession::UpdateCampsites).
+    SyncResidents(false);
     return true;
+}
+
+void GameSession::PassEffectTime(double seconds) {
+    EffectCatchUpSteps steps;
+    steps.runEffects = [this](double catchUp) {
+        const bool before = restoring;
+        restoring = true;
+        UpdateMagicEffects(static_cast<float>(catchUp), false);
+        restoring = before;
+    };
+    steps.dismissAlly = [this] { DismissAlly(); };
+    steps.clearActorTransients = [this] {
+        for (auto& [key, condition] : actorVitals) {
+            condition.frostSeconds = 0.0f;
+            condition.burnSeconds = 0.0f;
+            condition.burnRemainder = 0.0f;
+        }
+    };
+    CatchUpAfterSkip(seconds, refinement.effectTimers, [this](int32_t kind) { return IsEffectActive(kind); }, steps);
 }
 
 }  // namespace vantrel

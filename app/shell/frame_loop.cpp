@@ -10,6 +10,8 @@
 #include "app/shell/application.h"
 #include "app/shell/frame_steps.h"
 #include "app/shell/game_shell.h"
+#include "devlab/lab_session_binding.h"
+#include "devlab/lab_state.h"
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/time/high_resolution_timer.h"
@@ -74,7 +76,11 @@ void RunFrame(GameShell& shell, double dt) {
     LogFrameStage(shell, "Gameplay frame streaming complete; update begin");
     if (game != nullptr) ReadHeldMovementKeys(*game);
     const FrameSteps steps = SliceFrame(dt);
+    // The Lab follows the running game whether or not it is open.
+    Lab::SyncWithSession(TheLabState(), game);
     for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
+    game = app.Screens().runningGame.get();
+    Lab::UpdatePreview(TheLabState(), game, static_cast<float>(dt));
     TheFirstPersonView().Update(game != nullptr ? FirstPersonFactsOf(*game) : FirstPersonFacts{}, static_cast<float>(dt),
                                 app.Screens().mode == AppMode::Playing);
     LogFrameStage(shell, "Gameplay update complete; render begin");

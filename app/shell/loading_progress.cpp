@@ -9,6 +9,7 @@
 #include "app/shell/application.h"
 #include "app/shell/game_shell.h"
 #include "audio/engine/audio.h"
+#include "devlab/lab_teleport.h"
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "render/effects/impact_effect.h"
 #include "render/effects/visual_effects.h"
@@ -101,6 +102,8 @@ void FinalizeWorldGraphics(GameSession& session, const WorldFrameResources& fram
     session.listenerHook = [](const World& level, const WorldPosition& position, float yaw) {
         Audio::SetListener(&level, position, yaw);
     };
+    // The jail moves the player into the cell and out with the Lab's teleport.
+    Lab::InstallTeleport(session);
     gpu.PrepareInitialTerrain(session.streamer);
     ReportFinishing(0, 0.98);
     glFinish();
