@@ -188,13 +188,11 @@ TEST(ConversationScreen, AnArrestDemandOffersItsThreeAnswers) {
     EXPECT_FALSE(rows[1].enabled);
     EXPECT_TRUE(rows[0].enabled);
     EXPECT_TRUE(rows[2].enabled);
-    // The answers are no topic: the player's line carries no link.
+    // Resisting ends the conversation and play resumes with a hostile faction.
     talk.Command(MenuCommand::Confirm);
-    const auto you = std::find_if(state.transcript.begin(), state.transcript.end(),
-                                  [](const TranscriptEntry& e) { return e.speaker == "You"; });
-    ASSERT_NE(you, state.transcript.end());
-    EXPECT_EQ(you->text, "Resist arrest");
-    EXPECT_TRUE(you->extra.empty());
+    EXPECT_EQ(state.mode, AppMode::Playing);
+    EXPECT_EQ(jail.pendingArrestCase, 0u);
+    EXPECT_EQ(jail.cases.at(7001).state, JailCaseState::Resisted);
 }
 
 TEST(ConversationScreen, TrainingDonationAndTheStableKeeper) {
