@@ -18,7 +18,9 @@
 #include "render/presentation/letterbox.h"
 #include "render/presentation/palette_presenter.h"
 #include "session/game_session.h"
+#include "actors/people/human_entity.h"
 #include "session/records/saved_game.h"
+#include "ui/screens/conversation_screen.h"
 #include "ui/input/input_state.h"
 
 namespace vantrel {
@@ -168,6 +170,51 @@ size_t CreaturesWithin(const World& world, const WorldPosition& at, double dista
     return count;
 }
 
+// The nearest townsperson who is not a guard, within `distance`; 0 for none.
+EntityID NearestTownsperson(const World& world, const WorldPosition& at, double distance) {
+    EntityID best = 0;
+    for (const auto& entity : world.Entities()) {
+        const auto* person = dynamic_cast<const HumanEntity*>(entity.get());
+        if (person == nullptr || person->retired || !person->IsAlive() || person->IsGuardBody()) continue;
+        const double d = WorldPosition::PlanarDistance(person->position, at);
+        if (d <= distance) best = person->id, distance = d;
+    }
+    return best;
+}
+
+// Turns toward the entity by the mouse and walks up to it with W until it
+// is within `reach` units; false when it is gone or out of reach after
+// `seconds`.
+bool Approach(Player& p, EntityID target, double reach, double seconds) {
+    constexpr float kDegreesPerCount = 0.12f;  // the game's mouse-look rate
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    bool walking = false;
+    bool arrived = false;
+    while (Clock::now() < end) {
+        const Entity* body = p.Body();
+        const Entity* other = p.Game()->CurrentWorld().FindEntity(target);
+        if (body == nullptr || other == nullptr) break;
+        const double dx = other->position.WorldX() - body->position.WorldX();
+        const double dz = other->position.WorldZ() - body->position.WorldZ();
+        const float wanted = static_cast<float>(std::atan2(dx, -dz) * 57.29577951308232);
+        const float turn = std::remainder(wanted - body->yaw, 360.0f);
+        const float tilt = -body->pitch;
+        if (std::fabs(turn) > 1.0f || std::fabs(tilt) > 1.0f) {
+            p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
+                   static_cast<int32_t>(std::lround(tilt / kDegreesPerCount)));
+        }
+        if (std::hypot(dx, dz) <= reach) {
+            arrived = true;
+            break;
+        }
+        if (!walking) p.Key('W', true), walking = true;
+        p.Frame();
+    }
+    if (walking) p.Key('W', false);
+    p.Frame();
+    return arrived;
+}
+
 void Play(Player& p, PlayThroughResult& result, uint64_t seed) {
     FrontEndState& state = p.State();
     state.services.seedSource = [seed] { return seed; };
@@ -262,6 +309,21 @@ void Play(Player& p, PlayThroughResult& result, uint64_t seed) {
     p.Check(loaded == saved, "the loaded game differs from the saved one");
     p.RunFor(0.5);
     p.Picture("09_loaded");
+
+    p.Step("10 talk to a townsperson");
+    p.Click(320.0f, 180.0f);  // the mouse again, for looking
+    const EntityID person = NearestTownsperson(p.Game()->CurrentWorld(), p.Body()->position, 60.0);
+    if (!p.Check(person != 0, "no townsperson within 60 units")) return;
+    p.Check(Approach(p, person, 1.8, 30.0), "could not walk up to the townsperson");
+    p.Press('E');
+    if (!p.Check(InConversation(state), "E did not start a conversation: " + state.statusMessage)) return;
+    p.Check(!ConversationRows(state).empty(), "the conversation shows no rows");
+    const size_t said = state.transcript.size();
+    p.Press(vk::kReturn);  // the first topic
+    p.Check(state.transcript.size() > said, "choosing a topic added nothing to the transcript");
+    p.Picture("10_conversation");
+    p.Press(vk::kEscape);
+    p.Check(state.mode == AppMode::Playing && !InConversation(state), "Esc did not end the conversation");
 }
 
 void ReadLogs(const fs::path& folder, PlayThroughResult& result) {

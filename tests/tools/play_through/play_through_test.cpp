@@ -2,8 +2,11 @@
 // a saved and reloaded game, with every log line read for errors.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "tools/play_through/play_through.h"
 
@@ -14,7 +17,8 @@ TEST(PlayThrough, TitleToFirstTownToSavedAndReloadedGame) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
     PlayThroughOptions options;
     options.runFolder = VANTREL_TEST_RUN_DIR;
-    options.outFolder = std::filesystem::temp_directory_path() / "vantrel_play_through";
+    // A folder of this process's own: other runs of the tests may play at the same time.
+    options.outFolder = std::filesystem::temp_directory_path() / ("vantrel_play_through_" + std::to_string(getpid()));
     const PlayThroughResult result = RunPlayThrough(options);
     for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
     for (const std::string& line : result.logErrors) ADD_FAILURE() << "log error: " << line;
