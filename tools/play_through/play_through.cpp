@@ -183,14 +183,14 @@ EntityID NearestTownsperson(const World& world, const WorldPosition& at, double 
 }
 
 // Turns toward the entity by the mouse and walks up to it with W until it
-// is within `reach` units; false when it is gone or out of reach after
-// `seconds`.
-bool Approach(Player& p, EntityID target, double reach, double seconds) {
+// is within `reach` units; false when it is gone or still out of reach after
+// `frames` frames. Counted in frames, not seconds: a slow (sanitised, busy)
+// build takes longer steps per frame but as many frames.
+bool Approach(Player& p, EntityID target, double reach, int frames) {
     constexpr float kDegreesPerCount = 0.12f;  // the game's mouse-look rate
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     bool walking = false;
     bool arrived = false;
-    while (Clock::now() < end) {
+    for (int frame = 0; frame < frames; ++frame) {
         const Entity* body = p.Body();
         const Entity* other = p.Game()->CurrentWorld().FindEntity(target);
         if (body == nullptr || other == nullptr) break;
@@ -314,7 +314,7 @@ void Play(Player& p, PlayThroughResult& result, uint64_t seed) {
     p.Click(320.0f, 180.0f);  // the mouse again, for looking
     const EntityID person = NearestTownsperson(p.Game()->CurrentWorld(), p.Body()->position, 60.0);
     if (!p.Check(person != 0, "no townsperson within 60 units")) return;
-    p.Check(Approach(p, person, 1.8, 30.0), "could not walk up to the townsperson");
+    p.Check(Approach(p, person, 1.8, 1500), "could not walk up to the townsperson");
     p.Press('E');
     if (!p.Check(InConversation(state), "E did not start a conversation: " + state.statusMessage)) return;
     p.Check(!ConversationRows(state).empty(), "the conversation shows no rows");
@@ -342,6 +342,10 @@ PlayThroughResult RunPlayThrough(const PlayThroughOptions& options) {
     PlayThroughResult result;
     fs::create_directories(options.outFolder);
     const fs::path run = MakeRunFolder(options.runFolder, options.outFolder);
+    if (options.graphicsLevel >= 0) {
+        fs::remove(run / "graphics.hm");  // a link would write into the build's run folder
+        std::ofstream(run / "graphics.hm") << options.graphicsLevel << "\n";
+    }
     // No sound card is needed: SDL's dummy driver keeps the music thread.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     StartupOptions startup;

@@ -12,6 +12,9 @@ struct PlayThroughOptions {
     std::filesystem::path runFolder;  // the build's run folder (data, art, font)
     std::filesystem::path outFolder;  // pictures, the private run folder, saves and logs
     uint64_t seed = 20261215;
+    // The distant-terrain level written to the run's graphics.hm (0 off, 1
+    // balanced, 2 full); -1 leaves the game's own default.
+    int graphicsLevel = -1;
     // Each step's line as it finishes.
     std::function<void(const std::string&)> report;
 };

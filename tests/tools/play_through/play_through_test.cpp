@@ -19,6 +19,9 @@ TEST(PlayThrough, TitleToFirstTownToSavedAndReloadedGame) {
     options.runFolder = VANTREL_TEST_RUN_DIR;
     // A folder of this process's own: other runs of the tests may play at the same time.
     options.outFolder = std::filesystem::temp_directory_path() / ("vantrel_play_through_" + std::to_string(getpid()));
+    // The short form: the far landscape off keeps a sanitised build's frames
+    // quick; the tool plays with the game's own level.
+    options.graphicsLevel = 0;
     const PlayThroughResult result = RunPlayThrough(options);
     for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
     for (const std::string& line : result.logErrors) ADD_FAILURE() << "log error: " << line;
