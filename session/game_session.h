@@ -473,6 +473,25 @@ public:
     // spot when not resident) plus those carried, by flower item id.
     std::map<std::string, int32_t> CountAvailableFlowers(TileCoord tile);
 
+    // Camping (game_session_camping.cpp). A campsite lasts 12 game hours;
+    // its bedroll, pillow, stones and logs exist while its tile is resident.
+
+    // Makes camp 3.5 units ahead with one of the Camping Supplies in the
+    // inventory slot holding `itemId`. Refusals are status notices that
+    // change nothing: "Select Camping Supplies in your inventory.", "Make
+    // camp on open outdoor ground while on foot.", "Campsite limit
+    // reached.", "Stand on the ground to make camp.", "Find level, dry ground
+    // away from buildings and roads.", "There is not enough clear space for a
+    // camp.", "Too close to another campsite.", "Time limit reached.",
+    // "Campsite identity unavailable.", "Camping Supplies are no longer
+    // available."; false without a notice when the player has no body.
+    bool MakeCamp(uint64_t itemId);
+    // Removes the campsites whose fire has burnt out (at or after their
+    // expiry), retires the things of campsites whose tile left, and places
+    // those of resident tiles; rebuilds the campfire lights and, outdoors,
+    // the campsites' beds in the bed registry.
+    void UpdateCampsites();
+
     // Furnishing and renewal (game_session_furnishing.cpp,
     // game_session_renewal.cpp).
 
@@ -1070,6 +1089,8 @@ public:
     std::map<uint64_t, Campsite> campsites;
     uint64_t nextCampsiteId = 1;
     std::set<uint64_t> campBeds;
+    std::map<uint64_t, EntityID> campsiteBeds;  // campsite id -> its bedroll in `world`; not saved
+    std::vector<WorldPosition> campfireLights;  // the fires of resident campsites, for the scene lighting
     bool civilisationActive = false;  // built with terrain and civilisation
     PopulationConfig populationConfig;
     std::unique_ptr<SettlementPopulation> population;
@@ -1201,6 +1222,8 @@ private:
     Entity* PlayerBody() const;
     // The ground height of the current level at p (0 without a sampler).
     float TerrainHeightAt(const WorldPosition& p) const;
+    // The outdoor ground at p (0 without a sampler).
+    float CampGroundHeight(const WorldPosition& p) const;
     // Whether a body may move onto p: outdoors while streaming runs, only
     // onto a resident tile.
     bool StreamingHoldsTile(const WorldPosition& p) const;

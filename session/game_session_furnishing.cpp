@@ -44,15 +44,37 @@ bool FillNewChest(const ItemRegistry& registry, const TreasureSpot& spot, Invent
     return true;
 }
 
+// One piece of bedding on `bed`: a scenery box at the bed spot moved by
+// `offset`, attached to the bed so that it goes with it.
+void AttachBedDressing(World& world, const BedEntity& bed, const Vec3& offset, const Vec3& scale,
+                       const std::string& texture, const Vec3& tint) {
+    auto piece = std::make_unique<Entity>(EntityType::Scenery);
+    Entity& added = *piece;
+    WorldPosition at = bed.spot.position;
+    if (at.Offset(offset) && at.Normalize()) added.SetPosition(at);
+    added.SetScale(scale);
+    added.visual.kind = 1;
+    added.visual.material = texture;
+    added.visual.tint[0] = tint.x;
+    added.visual.tint[1] = tint.y;
+    added.visual.tint[2] = tint.z;
+    world.AddEntity(std::move(piece));
+    world.Attach(added.id, bed.id);
+}
+
 }  // namespace
 
 void GameSession::FurnishInterior() {
+    beds.clear();
     CloseContainer();
     CloseBed();
     EndDialogue();
     const bool sited = macroWorld != nullptr &&
                        (DungeonWorldOf(*macroWorld) != nullptr || SettlementWorldOf(*macroWorld) != nullptr);
-    if (!currentInterior || !sited) return;
+    if (!currentInterior || !sited) {
+        UpdateCampsites();
+        return;
+    }
     InteriorSpace& space = *currentInterior;
     const uint64_t spaceId = space.interior.id;
 
@@ -94,10 +116,22 @@ void GameSession::FurnishInterior() {
     const SettlementWorld* settlements = SettlementWorldOf(*macroWorld);
     const SettlementBuilding* building = settlements != nullptr ? settlements->FindBuilding(spaceId) : nullptr;
     if (building == nullptr) return;
+    if (building->kind == kBuildingHouse || building->kind == kBuildingInn) {
+        const GuestBedSpot guest = BuildingGuestBedSpot(*building);
+        const BedSpot spot{guest.bedKey, building->id, guest.position, building->kind == kBuildingInn};
+        beds[spot.bedId] = spot;
+        const BedEntity& bed = SpawnBedEntity(space.world, spot);
+        AttachBedDressing(space.world, bed, {0.0f, 0.46f, 0.0f}, {1.08f, 0.2f, 1.96f},
+                          "pack/furniture_blue_striped_bedding", {1.0f, 1.0f, 1.0f});
+        AttachBedDressing(space.world, bed, {0.0f, 0.61f, -0.62f}, {0.82f, 0.14f, 0.48f},
+                          "pack/furniture_straw_linen_bedding", {1.0f, 1.0f, 1.0f});
+        AttachBedDressing(space.world, bed, {0.0f, 0.48f, -1.0f}, {1.2f, 0.96f, 0.1f}, "wood", {1.0f, 1.0f, 1.0f});
+    }
     DressInterior(space.world, *building, space.interior);
     // Nothing is dressed into the player, whichever way they came in.
     if (const Entity* body = space.world.FindEntity(ActivePlayerEntityId()))
         RemoveDressingTablesAt(space.world, body->position);
+    PlacePrisonBed();
 }
 
 }  // namespace vantrel

@@ -185,6 +185,7 @@ bool GameSession::ExitInterior(int32_t opening) {
     currentInterior.reset();
     if (streamer.Macro() != nullptr) streamer.Resume();
     SyncResidents(true);
+    UpdateCampsites();
 
     CancelPlayerActions();
     statusMessage.clear();

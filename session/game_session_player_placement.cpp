@@ -145,7 +145,7 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
     UpdateStance(0.0f);
     ExpireQuests();
     SyncResidents(false);
-    // The campsites are brought up to the clock here (GameSession::UpdateCampsites).
+    UpdateCampsites();
     BuildTravelDestinations(saved, newGame);
     streamer.Diagnostic("Quest and NPC finalization complete", &world, 0);
     UpdateStance(0.0f);

@@ -51,7 +51,7 @@ void GameSession::RestoreSavedAlly() {
         combatMessageTime = 5.0f;
     }
     TickEffectEndTimers(0.0);
-    // The castle's prison bed is placed here (GameSession::PlacePrisonBed).
+    PlacePrisonBed();
 }
 
 }  // namespace vantrel

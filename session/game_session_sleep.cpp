@@ -111,7 +111,7 @@ bool GameSession::Sleep(uint64_t bedId, uint32_t hours) {
     vitals.health = vitals.maxHealth;
     vitals.mana = vitals.maxMana;
     vitals.fatigue = vitals.maxFatigue;
-    // The campsites come up to the wake time here (GameSession::UpdateCampsites).
+    UpdateCampsites();
     SyncResidents(true);
     CueSink("sleep");
     bedInUse = 0;

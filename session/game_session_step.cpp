@@ -69,7 +69,7 @@ void GameSession::Update(float dt, float forward, float right) {
     clock.SetTimeScale(static_cast<double>(timeScale) * kGameSecondsPerRealSecond);
     clock.AdvanceReal(dt);
     ApplyElapsedTime(start, false);
-    // The campsites belong here.
+    UpdateCampsites();
     SyncResidents(false);
     UpdatePlayerMovement(forward, right, dt);
     CurrentWorld().Update(dt);
@@ -99,7 +99,7 @@ void GameSession::Update(float dt, float forward, float right) {
         }
         SyncResidents(false);
         SyncHorseEntities();
-        // The campsites belong here.
+        UpdateCampsites();
         KeepWorldItemsShown(*this);
     }
 

@@ -58,7 +58,7 @@ bool GameSession::SkipTime(uint64_t seconds) {
     } skipping(restoring);
     ApplyElapsedTime(start, false);
     PassEffectTime(ElapsedHours(start, clock) * 3600.0 / 60.0);
-    // The campsites come up to the new time here too (GameSession::UpdateCampsites).
+    UpdateCampsites();
     SyncResidents(false);
     return true;
 }

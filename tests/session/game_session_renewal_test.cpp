@@ -6,6 +6,7 @@
 
 #include "core/math/hash.h"
 #include "core/world/treasure_entity.h"
+#include "town/camping/bed_entity.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "sites/interior/interior_portals.h"
@@ -209,6 +210,23 @@ TEST(DungeonFurnishing, TheContainerLimitIsANoticeNotACrash) {
     EXPECT_EQ(s.statusMessage, "Container limit reached");
     EXPECT_EQ(s.containers.size(), 4096u);
     EXPECT_EQ(ChestEntities(s), 0u);
+}
+
+TEST(BuildingFurnishing, AHouseAndAnInnGetTheirGuestBedWithItsBedding) {
+    testing::VillageSession v;
+    GameSession& s = *v.session;
+    for (const uint64_t id : {v.ids.house, v.ids.inn}) {
+        ASSERT_TRUE(s.EnterInterior({kSpaceKindBuilding, id}, -1)) << s.statusMessage;
+        const GuestBedSpot guest = BuildingGuestBedSpot(v.Building(id));
+        ASSERT_EQ(s.beds.count(guest.bedKey), 1u);
+        EXPECT_EQ(s.beds.at(guest.bedKey), (BedSpot{guest.bedKey, id, guest.position, id == v.ids.inn}));
+        const BedEntity* bed = nullptr;
+        for (const auto& e : s.currentInterior->world.Entities())
+            if (const auto* b = dynamic_cast<const BedEntity*>(e.get()); b != nullptr && !b->retired) bed = b;
+        ASSERT_NE(bed, nullptr);
+        EXPECT_EQ(bed->childIds.size(), 3u);  // blanket, pillow, headboard
+        ASSERT_TRUE(s.ExitInterior(-1));
+    }
 }
 
 }  // namespace

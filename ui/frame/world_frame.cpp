@@ -72,6 +72,9 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
 
     const SkyState sky = ComputeSkyState(session.clock, session.seed);
     SceneLighting lighting = ComputeSceneLighting(sky);
+    // The fires of the campsites in reach burn in the outdoor level.
+    if (auto* block = dynamic_cast<EffectsBlock*>(session.world.effects.get()))
+        block->campfireFlames = session.campfireLights;
     if (inside) {
         LightInterior(session, viewer, lighting);
     } else if (const EffectsBlock* effects = EffectsOf(level)) {
