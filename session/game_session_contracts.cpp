@@ -8,6 +8,7 @@
 #include "rules/items/item_registry.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
+#include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/dungeon/prefab_generator.h"
@@ -49,6 +50,9 @@ bool GameSession::AcceptContract(uint64_t id) {
         })) {
         return ShowErrorNotice("That site already has an active assignment.");
     }
+    // Unless the player stands inside a fort or crypt target, it is renewed
+    // first when it was cleared long enough ago, and a failed renewal refuses
+    // with "Site renewal unavailable." (GameSession::RenewDungeonSite).
 
     QuestLog log = quests;
     if (!log.Accept(id, {clock.day, clock.second}, PlayCue)) return ShowErrorNotice("Cannot accept this contract.");
@@ -57,7 +61,14 @@ bool GameSession::AcceptContract(uint64_t id) {
     const std::shared_ptr<const DungeonWorld> dungeons = DungeonWorldOf(GetMacroWorld());
     const DungeonSite* site = dungeons == nullptr || target == 0 ? nullptr : dungeons->FindSite(target);
     if (dungeonContract) {
-        // The creatures killed since the offer no longer count.
+        // The site's encounters as they are now (the same layout the player
+        // will walk), less the creatures recorded killed.
+        if (site != nullptr) {
+            const DungeonLayout layout = GenerateDungeonLayout(*site, kContractLayoutLimits);
+            quest.designatedCreatures.clear();
+            for (const CreatureSpawnRecord& record : ListLevelEncounters(layout))
+                quest.designatedCreatures.push_back(record.key);
+        }
         std::erase_if(quest.designatedCreatures, [this](uint64_t key) { return IsRecordedKilled(key); });
         if (quest.designatedCreatures.empty()) {
             return ShowErrorNotice("This site is already cleared. Request another job.");

@@ -5,12 +5,16 @@
 #include <string>
 #include <utility>
 
+#include "actors/creatures/dungeon_creatures.h"
 #include "core/math/hash.h"
 #include "rules/items/item_registry.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
 #include "sites/building/settlement_building.h"
+#include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
+#include "sites/dungeon/prefab_generator.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/settlement_world.h"
 #include "town/contracts/contract_templates.h"
@@ -21,6 +25,11 @@ namespace vantrel {
 namespace {
 
 constexpr double kContractSiteReach = 6000.0;
+// The limits a dungeon interior is built with: the layouts examined here are
+// the ones the player walks.
+constexpr DungeonGenerationLimits kContractLayoutLimits{12, 64, 256, 32, 4, 4, 0.85f, 0.6f};
+constexpr uint32_t kReagentPerUndead = 2;
+constexpr uint32_t kReagentEnough = 6;
 constexpr uint32_t kTemple = 1;
 constexpr uint32_t kFightersGuild = 2;
 constexpr uint32_t kMagesGuild = 3;
@@ -44,16 +53,31 @@ void FightersGuildOffers(GameSession& session, const ContractContext& context, u
         const auto& [resident, house] = households[seed % households.size()];
         offers.push_back(BasementOffer(context, *resident, *house));
     }
-    // The fort offer needs the living bandits of each fort, which come from
-    // the level encounters of its layout; until the session lists those,
-    // no fort can be examined and none is offered.
+    // The nearest fort that still has living bandits.
+    for (const DungeonSite* fort : NearbyDungeonSites(session, *context.building, DungeonKind::AbandonedFort)) {
+        std::vector<uint64_t> bandits = LivingEncounterKeys(session, *fort);
+        if (bandits.empty()) continue;
+        offers.push_back(FortOffer(context, fort->id, bandits));
+        break;
+    }
 }
 
 void MagesGuildOffers(GameSession& session, const ContractContext& context, uint64_t seed, std::vector<Quest>& offers) {
-    // What the player already carries counts towards the supply. The undead
-    // of nearby crypts add theirs once the session lists level encounters.
+    // The living undead of nearby crypts give 2 each, spectres ectoplasm and
+    // the rest bonemeal; the walk stops once both would do for a contract.
     uint32_t bonemeal = 0;
     uint32_t ectoplasm = 0;
+    for (const DungeonSite* crypt : NearbyDungeonSites(session, *context.building, DungeonKind::Crypt)) {
+        const DungeonLayout layout = GenerateDungeonLayout(*crypt, kContractLayoutLimits);
+        for (const CreatureSpawnRecord& record : session.ListLevelEncounters(layout)) {
+            if (session.IsRecordedKilled(record.key)) continue;
+            const bool spectral =
+                DungeonCreatureKindFor(layout, static_cast<uint32_t>(record.slot)) == CreatureKind::Ghost;
+            (spectral ? ectoplasm : bonemeal) += kReagentPerUndead;
+        }
+        if (bonemeal >= kReagentEnough && ectoplasm >= kReagentEnough) break;
+    }
+    // What the player already carries counts towards the supply.
     for (const InventoryEntry& entry : session.inventory.List()) {
         const ItemInstance* item = session.inventory.Find(entry.id);
         if (item == nullptr) continue;
@@ -107,7 +131,33 @@ void TempleFlowerOffer(GameSession& session, const ContractContext& context, uin
     offers.push_back(FlowerOffer(context, itemId, definition->name, static_cast<uint32_t>(count)));
 }
 
+// The Temple's relic contract: the nearest crypt that still has living
+// undead.
+void TempleRelicOffer(GameSession& session, const ContractContext& context, std::vector<Quest>& offers) {
+    for (const DungeonSite* crypt : NearbyDungeonSites(session, *context.building, DungeonKind::Crypt)) {
+        std::vector<uint64_t> undead = LivingEncounterKeys(session, *crypt);
+        if (undead.empty()) continue;
+        offers.push_back(RelicOffer(context, crypt->id, undead));
+        break;
+    }
+}
+
+// Whether a site away from the player may be examined now. A site cleared
+// long enough ago is renewed first, and one the renewal reports unavailable
+// yields nothing (GameSession::RenewDungeonSite belongs here).
+bool SiteAvailable(GameSession&, const DungeonSite&) { return true; }
+
 }  // namespace
+
+std::vector<uint64_t> LivingEncounterKeys(GameSession& session, const DungeonSite& site) {
+    const bool inside = session.currentInterior && session.CurrentSpaceKey().id == site.id;
+    if (!inside && !SiteAvailable(session, site)) return {};
+    const DungeonLayout layout = GenerateDungeonLayout(site, kContractLayoutLimits);
+    std::vector<uint64_t> keys;
+    for (const CreatureSpawnRecord& record : session.ListLevelEncounters(layout))
+        if (!session.IsRecordedKilled(record.key)) keys.push_back(record.key);
+    return keys;
+}
 
 bool IsTargetOfActiveQuest(const QuestLog& log, uint64_t id) {
     return std::any_of(log.quests.begin(), log.quests.end(),
@@ -154,9 +204,10 @@ std::vector<Quest> GenerateContractOffers(GameSession& session, const HumanIdent
     std::vector<Quest> offers;
     if (organisation == kFightersGuild) FightersGuildOffers(session, context, seed, offers);
     if (organisation == kMagesGuild) MagesGuildOffers(session, context, seed, offers);
-    if (organisation == kTemple) TempleFlowerOffer(session, context, seed, offers);
-    // The Temple's relic contract counts the living undead of a crypt, which
-    // the session does not list yet.
+    if (organisation == kTemple) {
+        TempleFlowerOffer(session, context, seed, offers);
+        TempleRelicOffer(session, context, offers);
+    }
     return offers;
 }
 

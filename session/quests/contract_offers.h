@@ -30,4 +30,9 @@ std::vector<const DungeonSite*> NearbyDungeonSites(GameSession& session, const S
 // Some quest of the log is active with that target.
 bool IsTargetOfActiveQuest(const QuestLog& log, uint64_t id);
 
+// The spawn keys of the site's level encounters that are not recorded
+// killed, in encounter order: what a fort or crypt contract designates.
+// Listing the encounters gives new ones their tier marks.
+std::vector<uint64_t> LivingEncounterKeys(GameSession& session, const DungeonSite& site);
+
 }  // namespace vantrel

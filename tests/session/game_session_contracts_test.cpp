@@ -174,40 +174,48 @@ TEST(GameSessionContracts, CancellingAContractCostsGiverAndGuildOneAndRemovesIts
 
 TEST(GameSessionContracts, AcceptingADungeonContractDropsTheDeadAndPlacesTheRelic) {
     GuildSession guild;
-    const DungeonSite& site = testing::InstallDungeon(*guild.session);
+    GameSession& s = *guild.session;
+    const DungeonSite& site = testing::InstallDungeon(s);
     guild.Talk(guild.giver);
 
-    Quest fort = FortOffer(guild.Context(), site.id, {1, 3, 5, 7, 9, 11, 13});
-    const uint64_t fortId = guild.session->quests.Add(fort);
-    guild.session->creatureStates[3].health = 0;
-    guild.session->creatureStates[9].health = 0;
-    ASSERT_TRUE(guild.session->AcceptQuest(fortId)) << guild.session->statusMessage;
-    EXPECT_EQ(guild.session->quests.Find(fortId)->designatedCreatures, (std::vector<uint64_t>{1, 5, 7, 11, 13}));
-    EXPECT_EQ(guild.session->quests.Find(fortId)->reward, 40u);
-    EXPECT_EQ(guild.session->refinement.dungeonVisits.at(site.id).time, -1.0);
-    EXPECT_TRUE(guild.session->refinement.contractSiteRenewals.contains(fortId));
+    // Offered over two keys, accepted over the site's living encounters as
+    // they are now: the two killed since are dropped.
+    const std::vector<uint64_t> living = LivingEncounterKeys(s, site);
+    ASSERT_GE(living.size(), 3u);
+    Quest fort = FortOffer(guild.Context(), site.id, {living[0], living[1]});
+    const uint64_t fortId = s.quests.Add(fort);
+    s.creatureStates[living[0]].health = 0;
+    s.creatureStates[living[2]].health = 0;
+    std::vector<uint64_t> expected = living;
+    expected.erase(expected.begin() + 2);
+    expected.erase(expected.begin());
+    ASSERT_TRUE(s.AcceptQuest(fortId)) << s.statusMessage;
+    EXPECT_EQ(s.quests.Find(fortId)->designatedCreatures, expected);
+    EXPECT_EQ(s.quests.Find(fortId)->reward, 8u * expected.size());
+    EXPECT_EQ(s.refinement.dungeonVisits.at(site.id).time, -1.0);
+    EXPECT_TRUE(s.refinement.contractSiteRenewals.contains(fortId));
 
     // A second contract on the same site waits; a cleared site is refused.
-    Quest relic = RelicOffer(guild.Context(), site.id, {21, 23});
+    Quest relic = RelicOffer(guild.Context(), site.id, living);
     relic.giverId = guild.giver.id;
-    const uint64_t relicId = guild.session->quests.Add(relic);
-    EXPECT_FALSE(guild.session->AcceptQuest(relicId));
-    EXPECT_EQ(guild.session->statusMessage, "That site already has an active assignment.");
-    guild.session->quests.Find(fortId)->state = QuestState::Completed;
-    guild.session->creatureStates[21].health = 0;
-    guild.session->creatureStates[23].health = 0;
-    EXPECT_FALSE(guild.session->AcceptQuest(relicId));
-    EXPECT_EQ(guild.session->statusMessage, "This site is already cleared. Request another job.");
-    EXPECT_EQ(guild.session->quests.Find(relicId)->state, QuestState::Offered);
+    const uint64_t relicId = s.quests.Add(relic);
+    EXPECT_FALSE(s.AcceptQuest(relicId));
+    EXPECT_EQ(s.statusMessage, "That site already has an active assignment.");
+    s.quests.Find(fortId)->state = QuestState::Completed;
+    for (const uint64_t key : living) s.creatureStates[key].health = 0;
+    EXPECT_FALSE(s.AcceptQuest(relicId));
+    EXPECT_EQ(s.statusMessage, "This site is already cleared. Request another job.");
+    EXPECT_EQ(s.quests.Find(relicId)->state, QuestState::Offered);
 
-    guild.session->creatureStates[23].health = 5;
-    ASSERT_TRUE(guild.session->AcceptQuest(relicId)) << guild.session->statusMessage;
-    const Quest& accepted = *guild.session->quests.Find(relicId);
+    s.creatureStates[living.back()].health = 5;
+    ASSERT_TRUE(s.AcceptQuest(relicId)) << s.statusMessage;
+    const Quest& accepted = *s.quests.Find(relicId);
+    EXPECT_EQ(accepted.designatedCreatures, std::vector<uint64_t>{living.back()});
     EXPECT_TRUE(accepted.objectIssued);
     ASSERT_NE(accepted.boundItemId, 0u);
-    EXPECT_EQ(guild.session->itemStore.Find(accepted.boundItemId)->definitionId, "quest_relic");
-    EXPECT_EQ(guild.session->worldItems.at(accepted.boundItemId).spaceKey, site.id);
-    EXPECT_EQ(guild.session->QuestMarkerPosition(accepted), site.position);
+    EXPECT_EQ(s.itemStore.Find(accepted.boundItemId)->definitionId, "quest_relic");
+    EXPECT_EQ(s.worldItems.at(accepted.boundItemId).spaceKey, site.id);
+    EXPECT_EQ(s.QuestMarkerPosition(accepted), site.position);
 }
 
 TEST(GameSessionContracts, SitesWithinSixThousandUnitsNearestFirst) {
