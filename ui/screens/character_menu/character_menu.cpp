@@ -74,10 +74,9 @@ void ItemAction(FrontEndState& state, MenuCommand command, const CharacterMenuRo
             game.EquipFromSlot(slot);
         }
     } else if (command == MenuCommand::KeyU) {
-        // Camping supplies make camp through GameSession::MakeCamp once the
-        // camping rules are in; until then they go the general item use,
-        // which refuses them with its own notice.
-        const bool used = game.UseConsumable(row.id);
+        // Camping supplies make camp; everything else goes the general item use.
+        const bool used =
+            definition->id == "camping_supplies" ? game.MakeCamp(row.id) : game.UseConsumable(row.id);
         if (used) {
             CloseMenu(state);
             return;

@@ -197,6 +197,15 @@ TEST_F(CharacterMenuPlay, EEquipsDDropsAndTheMessageBoxTakesEveryCommand) {
     EXPECT_TRUE(state_.characterMenu.message.empty());
     EXPECT_TRUE(IsCharacterMenuOpen(state_));
 
+    // U on camping supplies makes camp, which the saddle refuses with its
+    // own notice (the general item use would refuse them otherwise).
+    Game().horse.mounted = true;
+    SelectLabel("Camping Supplies");
+    Press(MenuCommand::KeyU);
+    EXPECT_EQ(state_.characterMenu.message, "Make camp on open outdoor ground while on foot.");
+    Game().horse.mounted = false;
+    Press(MenuCommand::Tab);
+
     // D drops the selected stack; the cursor stays at its place in the
     // shorter list.
     SelectLabel("Bread");
