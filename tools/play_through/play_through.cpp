@@ -351,6 +351,10 @@ PlayThroughResult RunPlayThrough(const PlayThroughOptions& options) {
     StartupOptions startup;
     startup.folder = run;
     startup.windowed = true;
+    // A hidden window takes no focus from other windows on the display (and
+    // loses none to them, which would pause the game mid-step); the events
+    // go into SDL's queue all the same.
+    startup.hiddenWindow = true;
     startup.showDialogs = false;
     int exitCode = 0;
     {
