@@ -1,5 +1,7 @@
 #include "app/shell/application.h"
 
+#include "app/shell/developer_overlays.h"
+
 #include "core/settings/graphics_level.h"
 #include "lan/client/lan_input_message.h"
 #include "platform/input/virtual_keys.h"
@@ -97,7 +99,9 @@ void Application::TickLanSession(float dt, float forward, float right) {
 
 void Application::RenderFrame() {
     if (presenter_ != nullptr) presenter_->BeginScene();
-    RenderApplicationFrame(*this, screens_, WorldFrameResources{presenter_, skySprites_});
+    const bool hudHidden = DeveloperOverlayReplacesHud(*this);
+    RenderApplicationFrame(*this, screens_, WorldFrameResources{presenter_, skySprites_, hudHidden});
+    if (hudHidden) DrawDeveloperOverlays(*this);
 }
 
 const ItemDefinition* Application::FindItemDefinition(std::string_view id) const { return items_.Find(id); }

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/shell/application.h"
+#include "app/shell/developer_overlays.h"
 #include "app/shell/frame_steps.h"
 #include "app/shell/game_shell.h"
 #include "devlab/lab_session_binding.h"
@@ -75,14 +76,18 @@ void RunFrame(GameShell& shell, double dt) {
     }
     LogFrameStage(shell, "Gameplay frame streaming complete; update begin");
     if (game != nullptr) ReadHeldMovementKeys(*game);
-    const FrameSteps steps = SliceFrame(dt);
-    // The Lab follows the running game whether or not it is open.
+    // The Lab follows the running game whether or not it is open; an open
+    // Lab with the world paused holds the steps.
     Lab::SyncWithSession(TheLabState(), game);
-    for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
+    if (!DeveloperLabHoldsWorld()) {
+        const FrameSteps steps = SliceFrame(dt);
+        for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
+    }
     game = app.Screens().runningGame.get();
     Lab::UpdatePreview(TheLabState(), game, static_cast<float>(dt));
+    const bool overlaysClosed = AfterDeveloperSteps(static_cast<float>(dt));
     TheFirstPersonView().Update(game != nullptr ? FirstPersonFactsOf(*game) : FirstPersonFacts{}, static_cast<float>(dt),
-                                app.Screens().mode == AppMode::Playing);
+                                app.Screens().mode == AppMode::Playing && overlaysClosed);
     LogFrameStage(shell, "Gameplay update complete; render begin");
     app.RenderFrame();
     PresentFrame(shell);

@@ -13,6 +13,8 @@
 #include "core/definitions/object_definitions.h"
 #include "core/math/tile_data.h"
 #include "core/tuning/tuning_registry.h"
+#include "devlab/lab_arms.h"
+#include "devlab/lab_state.h"
 #include "platform/fs/log_file.h"
 #include "platform/fs/read_file.h"
 #include "platform/time/high_resolution_timer.h"
@@ -70,6 +72,7 @@ void LoadTuning(GameShell& shell, const std::filesystem::path& folder, std::stri
     for (const auto& entry : CharacterArtRegistry::Instance().Sets()) sets.push_back(entry.first);
     RegisterAppearanceVariantTypes(tuning, std::move(sets));
     RegisterGameplayTuningType(tuning);
+    RegisterFirstPersonMotionTuningType(tuning);
     try {
         tuning.LoadFile(folder / "data" / "developer_tuning.hm", labMessage, ReadRegularFile);
     } catch (const std::exception& e) {
@@ -189,6 +192,7 @@ std::unique_ptr<GameShell> StartGameShell(const StartupOptions& options, int& ex
     shell->app->SetSkySprites(shell->sky.get());
     TheFirstPersonView().SetAssetRoot(folder);  // the horse's head seen while riding
     shell->app->labMessage = labMessage;
+    TheLabState().message = labMessage;
     shell->app->Screens().statusMessage = titleStatus;
     ResetInputState(shell->app->Screens());
     shell->resetFlag = false;

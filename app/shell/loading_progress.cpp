@@ -10,6 +10,7 @@
 #include "app/shell/game_shell.h"
 #include "audio/engine/audio.h"
 #include "devlab/lab_teleport.h"
+#include "devlab/test_controls.h"
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "render/effects/impact_effect.h"
 #include "render/effects/visual_effects.h"
@@ -40,6 +41,7 @@ int64_t TickCountMs() {
 void OnLoadingProgress(LoadingCallbackState& self, const GenerationProgress& progress) {
     GameShell& shell = *self.shell;
     shell.resetFlag = true;
+    TheTestControlPanel().open = false;
     SetMouseLook(false);
     PumpWindowEvents(shell);
     if (!shell.appRunning || shell.app->Screens().cancelRequested) throw GenerationCancelled();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/shell/application.h"
+#include "app/shell/developer_overlays.h"
 #include "app/shell/game_shell.h"
 #include "app/primitives/ui_frame_state.h"
 #include "app/shell/menu_keys.h"
@@ -200,6 +201,7 @@ void HandleWindowEvent(GameShell& shell, const SDL_Event& event) {
     }
     Application& app = *shell.app;
     FrontEndState& state = app.Screens();
+    if (RouteDeveloperOverlayEvent(shell, event)) return;
     switch (event.type) {
         case SDL_QUIT: shell.appRunning = false; return;
         case SDL_WINDOWEVENT:

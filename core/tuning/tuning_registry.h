@@ -53,6 +53,9 @@ public:
     // "<type label> / <property label>: <saved> -> <working>".
     std::vector<std::string> PendingChanges() const;
     bool HasUnsavedChanges() const;
+    // Drops every preview at once: the working values become a copy of the
+    // saved ones.
+    void RevertToSaved() { working_ = saved_; }
 
     // Adds or replaces a variant type; it then allows exactly `properties`.
     void RegisterVariantType(const std::string& key, const std::string& label,

@@ -108,6 +108,7 @@ void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldF
         ClearEmptyScene();
     }
     if (state.mode == AppMode::Playing && state.runningGame != nullptr) {
+        if (resources.hudHidden) return;
         DrawHud(*state.runningGame, state.hud, SteadySeconds());
         return;
     }

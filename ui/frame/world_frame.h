@@ -14,6 +14,8 @@ struct SkySprites;
 struct WorldFrameResources {
     const PalettePresenter* presenter = nullptr;
     const SkySprites* skySprites = nullptr;
+    // A developer overlay draws in the HUD's place this frame.
+    bool hudHidden = false;
 };
 
 // What the first-person view reads of the running game this frame.
