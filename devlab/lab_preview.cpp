@@ -26,7 +26,6 @@ constexpr int32_t kDeadState = 3;
 constexpr float kBatHover = 1.9f;
 constexpr std::string_view kCivilianPrefix = "civilian/";
 constexpr float kInspectReach = 40.0f;
-constexpr float kLowestPreviewGround = 1.0f;  // lower outdoor ground is shore or water
 constexpr float kSideTurn = 0.55f;
 
 void RemovePreviewsFrom(World& level) {
@@ -72,7 +71,10 @@ bool SpotRejected(GameSession& game, const Entity& body, WorldPosition& spot) {
     spot.localY = LevelGround(level, spot);
     if (game.currentInterior) {
         if (!game.currentInterior->ContainsPosition(spot)) return true;
-    } else if (!game.OutdoorTileResident(spot.Tile()) || spot.localY < kLowestPreviewGround) {
+    } else if (!game.OutdoorTileResident(spot.Tile()) || !(spot.localY > game.OutdoorDryLimit(spot))) {
+        // Shore and water: the world's own dry-land line (its water level
+        // plus a margin), where a fixed height would rule out whole towns
+        // built at the height of 0.
         return true;
     }
     WorldPosition standing = spot;

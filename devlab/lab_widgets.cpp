@@ -32,7 +32,7 @@ void FillRect(float x, float y, float width, float height, float r, float g, flo
 }
 
 void DrawText(float x, float y, std::string_view text) {
-    DrawBitmapText(TheUiFonts().medium, x, y, kTextR, kTextG, kTextB, text);
+    DrawBitmapText(TheUiFonts().small, x, y, kTextR, kTextG, kTextB, text);
 }
 
 void DrawWrappedText(float x, float y, std::string_view text, size_t perLine) {
