@@ -71,6 +71,20 @@ TEST_F(LabPreview, SpawnReplacesAndClearRemovesTheSpecimen) {
     EXPECT_EQ(game_->world.FindEntity(second), nullptr);
 }
 
+// The Lab knows its game by the session's serial: a specimen recorded for
+// another game (a new one may stand at the same address) is not touched.
+TEST_F(LabPreview, ClearLeavesASpecimenOfAnotherGameAlone) {
+    Lab::SpawnPreview(lab_, *game_);
+    const EntityID specimen = lab_.previewEntity;
+    ASSERT_NE(Specimen(), nullptr);
+    lab_.owningSerial = game_->serial + 1;
+    Lab::ClearPreview(lab_, *game_);
+    EXPECT_EQ(lab_.previewEntity, 0u);
+    EXPECT_NE(game_->world.FindEntity(specimen), nullptr);
+    Lab::RemoveAllPreviews(*game_);
+    EXPECT_EQ(game_->world.FindEntity(specimen), nullptr);
+}
+
 TEST_F(LabPreview, LowGroundHasNoSpot) {
     ground_ = 0.5f;
     Lab::SpawnPreview(lab_, *game_);

@@ -15,6 +15,11 @@
 //   screen_snapshot talk OUT_FOLDER  a scripted talk with the innkeeper of a
 //       generated city: topics, a place list, the inn's trade, a work offer,
 //       an arrest demand, and the overlays drawn without a partner
+//   screen_snapshot lab SEED OUT_FOLDER  NEW GAME into play, then the
+//       Developer Lab over the world: each section, a preview specimen, a
+//       property edited by typed number and by slider, saved to a tuning
+//       file of its own (OUT_FOLDER/tuning), refused once that file changed
+//       on disk, reverted; then the developer test controls
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
@@ -34,6 +39,20 @@
 #include "app/primitives/ui_text.h"
 #include "core/progress/generation_progress.h"
 #include "core/definitions/object_definitions.h"
+#include "core/tuning/tuning_registry.h"
+#include "devlab/lab_arms.h"
+#include "devlab/lab_editing.h"
+#include "devlab/lab_preview.h"
+#include "devlab/lab_text.h"
+#include "devlab/lab_state.h"
+#include "devlab/lab_window.h"
+#include "devlab/test_controls.h"
+#include "platform/fs/read_file.h"
+#include "render/resources/render_resources.h"
+#include "render/scene/first_person_view.h"
+#include "render/sky/sky_sprites.h"
+#include "ui/frame/lab_regions.h"
+#include "ui/frame/world_frame.h"
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
 #include "render/map/world_map_view.h"
@@ -74,7 +93,8 @@ int Usage() {
                          "       screen_snapshot slots OUT_FOLDER\n"
                          "       screen_snapshot flow SEED OUT_FOLDER\n"
                          "       screen_snapshot menu SEED OUT_FOLDER\n"
-                         "       screen_snapshot talk OUT_FOLDER\n");
+                         "       screen_snapshot talk OUT_FOLDER\n"
+                         "       screen_snapshot lab SEED OUT_FOLDER\n");
     return 2;
 }
 
@@ -470,6 +490,167 @@ bool WriteTalkScreens(GlWindow& window, PalettePresenter& presenter, const std::
     return ok;
 }
 
+// NEW GAME on the world of a seed, through the six pages into play.
+bool EnterPlay(FrontEndState& state, ItemRegistry& items, uint64_t seed, const std::filesystem::path& folder) {
+    WorldBuildServices& services = state.services;
+    services.objects = &ObjectDefinitionRegistry::BuiltIn();
+    services.items = &items;
+    services.savesDir = folder / "saves";
+    services.seedSource = [seed] { return seed; };
+    state.startNewGame = [](FrontEndState& s) { StartNewGame(s); };
+    HandleMenuCommand(state, MenuCommand::Confirm);  // NEW GAME
+    if (state.mode != AppMode::CharacterCreation) return false;
+    for (const char c : std::string("Mira Vell")) TypeCharacterName(state, static_cast<unsigned char>(c));
+    for (int page = 0; page < 6; ++page) HandleMenuCommand(state, MenuCommand::Confirm);
+    return state.mode == AppMode::Playing && state.runningGame != nullptr;
+}
+
+std::string Describe(const GameSession& game) {
+    const Entity* body = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId());
+    if (body == nullptr) return "no body";
+    char line[200];
+    std::snprintf(line, sizeof line, "tile %lld,%lld local %.3f %.3f %.3f yaw %.3f pitch %.3f",
+                  static_cast<long long>(body->position.tileX), static_cast<long long>(body->position.tileZ),
+                  static_cast<double>(body->position.localX), static_cast<double>(body->position.localY),
+                  static_cast<double>(body->position.localZ), static_cast<double>(body->yaw),
+                  static_cast<double>(body->pitch));
+    return line;
+}
+
+// The Developer Lab over a new game's world, worked through its own buttons.
+bool WriteLabScreens(GlWindow& window, PalettePresenter& presenter, uint64_t seed,
+                     const std::filesystem::path& runFolder, const std::filesystem::path& folder) {
+    CharacterArtRegistry::Instance().Load(runFolder / "characters");
+    ItemRegistry items = ItemRegistry::LoadCompiledDefaults();
+    items.AddRankedVariants();
+    items.Freeze();
+    std::filesystem::remove_all(folder / "saves");
+    std::filesystem::remove_all(folder / "tuning");
+    std::filesystem::create_directories(folder / "tuning");
+    const std::filesystem::path tuningFile = folder / "tuning" / "developer_tuning.hm";
+    std::ofstream(tuningFile) << "# developer tuning of the lab snapshots\n";
+    TuningRegistry& tuning = TuningRegistry::Instance();
+    std::vector<std::string> sets;
+    for (const auto& entry : CharacterArtRegistry::Instance().Sets()) sets.push_back(entry.first);
+    RegisterAppearanceVariantTypes(tuning, std::move(sets));
+    RegisterGameplayTuningType(tuning);
+    RegisterFirstPersonMotionTuningType(tuning);
+    std::string message;
+    tuning.LoadFile(tuningFile, message, ReadRegularFile);
+
+    FrontEndState state;
+    if (!EnterPlay(state, items, seed, folder)) {
+        std::fprintf(stderr, "not in play: %s\n", state.statusMessage.c_str());
+        return false;
+    }
+    GameSession& game = *state.runningGame;
+    RenderResources& resources = TheRenderResources();
+    resources.LoadStartupTextures(runFolder);
+    SkySprites sky;
+    sky.Load(runFolder);
+    TheFirstPersonView().SetAssetRoot(runFolder);
+    if (game.currentInterior == nullptr) resources.PrepareInitialTerrain(game.streamer);
+
+    LabState& lab = TheLabState();
+    lab.open = true;
+    const auto draw = [&] {
+        DrawRunningWorld(game, false, WorldFrameResources{&presenter, &sky, true});
+        Lab::DrawWindow(lab, &game, tuning);
+    };
+    bool ok = true;
+    const auto frame = [&](const std::string& name) {
+        ok = WriteFrame(window, presenter, draw, folder / (name + ".png")) && ok;
+    };
+    // A press on the Lab's regions of the last drawn frame.
+    const auto press = [&](float x, float y) {
+        presenter.BeginScene();
+        draw();
+        BeginUiPointerPress(x, y);
+        EndSliderDrag();
+        std::printf("  press %.0f,%.0f -> %s\n", static_cast<double>(x), static_cast<double>(y), lab.message.c_str());
+    };
+    std::printf("in play: %s\n", Describe(game).c_str());
+    if (const Entity* body = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId())) {
+        std::printf("ground %.3f water %.3f\n", static_cast<double>(game.OutdoorGroundHeight(body->position)),
+                    static_cast<double>(game.GetMacroWorld().WaterLevel(body->position)));
+    }
+
+    frame("lab_00_creatures");
+    lab.editMode = kLabEditSearch;
+    lab.selectAll = true;
+    for (const char c : std::string("wol")) Lab::HandleCharacter(lab, static_cast<unsigned char>(c));
+    press(60, 100);  // the first matching row
+    press(500, 63);  // Spawn one developer preview
+    const EntityID specimen = lab.previewEntity;
+    frame("lab_01_creatures_preview");
+    press(440, 86);  // Clear Preview
+    std::printf("preview %u spawned, after clear: preview entity %u, specimen %s\n", specimen, lab.previewEntity,
+                game.CurrentWorld().FindEntity(specimen) == nullptr ? "gone" : "STILL THERE");
+    press(500, 63);
+    std::printf("spawned again: %u\n", lab.previewEntity);
+
+    press(450, 17);  // Gameplay / Developer Mode
+    const TuningDescriptor& property = GlobalTuningDescriptors()[0];
+    press(100, 155);  // the value field: typing starts with the value selected
+    const std::string typed = Lab::FormatValue(property.maximum);
+    for (const char c : typed) Lab::HandleCharacter(lab, static_cast<unsigned char>(c));
+    Lab::HandleKey(lab, tuning, 0x0D, false);  // Enter
+    std::printf("typed %s: %s %s working %s saved %s\n", typed.c_str(), property.name.c_str(), lab.message.c_str(),
+                Lab::FormatValue(tuning.Get("gameplay", property.name)).c_str(),
+                Lab::FormatValue(tuning.Get("gameplay", property.name, true)).c_str());
+    press(595, 120);  // ">": the next property
+    press(20 + 586 * 0.25f, 190);  // the slider at a quarter
+    const TuningDescriptor& second = GlobalTuningDescriptors()[1];
+    std::printf("slider: %s working %s\n", second.name.c_str(),
+                Lab::FormatValue(tuning.Get("gameplay", second.name)).c_str());
+    frame("lab_02_gameplay");
+
+    press(250, 35);  // Changes / Save
+    frame("lab_03_changes_pending");
+    press(280, 206);  // Save as Game Defaults
+    std::printf("saved file:\n%s", ReadRegularFile(tuningFile, 1 << 20, OverLimit::kRefuse).bytes.c_str());
+    std::printf("previous file exists: %s\n",
+                std::filesystem::exists(tuningFile.string() + ".previous") ? "yes" : "no");
+    press(60, 35);  // Creatures
+    press(500, 63);
+    press(450, 17);
+    press(330, 157);  // "+" on the gameplay property
+    std::ofstream(tuningFile, std::ios::app) << "# edited by hand meanwhile\n";
+    press(250, 35);
+    press(280, 206);  // Save again: refused
+    frame("lab_04_changes_refused");
+    press(500, 206);  // Revert Unsaved Changes
+    frame("lab_05_changes_reverted");
+    std::printf("after revert: unsaved changes %s\n", tuning.HasUnsavedChanges() ? "yes" : "no");
+
+    press(360, 35);  // Arms / Motion
+    frame("lab_06_arms");
+    press(200, 67);  // Bob / sway
+    frame("lab_07_arms_bob_sway");
+    press(170, 35);  // Teleport
+    frame("lab_08_teleport");
+    press(450, 17);
+    press(460, 250);  // Character skills / Combat kit
+    press(150, 223);  // Add combat and potion kit
+    frame("lab_09_skills_kit");
+
+    lab.open = false;
+    TestControlPanel& panel = TheTestControlPanel();
+    panel.open = true;
+    ok = WriteFrame(window, presenter,
+                    [&] {
+                        DrawRunningWorld(game, false, WorldFrameResources{&presenter, &sky, true});
+                        panel.Draw(game);
+                    },
+                    folder / "lab_10_test_controls.png") &&
+         ok;
+    panel.open = false;
+    Lab::ClearPreview(lab, game);
+    resources.ReleaseTerrain();
+    std::filesystem::remove_all(folder / "saves");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -491,7 +672,7 @@ int main(int argc, char** argv) {
         out = argv[3];
     } else if ((mode == "ui" || mode == "creation" || mode == "slots" || mode == "talk") && argc == 3) {
         out = argv[2];
-    } else if ((mode == "flow" || mode == "menu") && argc == 4 && ParseU64(argv[2], seed)) {
+    } else if ((mode == "flow" || mode == "menu" || mode == "lab") && argc == 4 && ParseU64(argv[2], seed)) {
         out = argv[3];
     } else if (mode == "worldmap" && argc == 5 && ParseU64(argv[2], seed) && ParseU64(argv[3], version) &&
                version <= 5) {
@@ -541,7 +722,7 @@ int main(int argc, char** argv) {
                     return WriteFrame(*window, presenter, draw, file);
                 },
                 seed, folder, out);
-        } else if (mode == "creation" || mode == "slots" || mode == "flow" || mode == "talk") {
+        } else if (mode == "creation" || mode == "slots" || mode == "flow" || mode == "talk" || mode == "lab") {
             std::filesystem::create_directories(out);
             if (mode == "creation") {
                 written = WriteCreationPages(*window, presenter, out);
@@ -549,6 +730,8 @@ int main(int argc, char** argv) {
                 written = WriteSlotScreens(*window, presenter, out);
             } else if (mode == "talk") {
                 written = WriteTalkScreens(*window, presenter, out);
+            } else if (mode == "lab") {
+                written = WriteLabScreens(*window, presenter, seed, folder, out);
             } else {
                 written = WriteGameFlow(*window, presenter, seed, folder, out);
             }
