@@ -11,10 +11,12 @@
 #include "devlab/lab_arms.h"
 #include "devlab/lab_editing.h"
 #include "devlab/lab_state.h"
+#include "devlab/lab_teleport_runner.h"
 #include "devlab/lab_window.h"
 #include "devlab/test_controls.h"
 #include "platform/input/virtual_keys.h"
 #include "render/presentation/letterbox.h"
+#include "render/presentation/palette_presenter.h"
 #include "render/scene/first_person_view.h"
 #include "session/game_session.h"
 #include "ui/frame/lab_regions.h"
@@ -154,6 +156,19 @@ bool RouteDeveloperOverlayEvent(GameShell& shell, const SDL_Event& event) {
         return true;
     }
     return false;
+}
+
+void InstallDeveloperOverlays(GameShell& shell) {
+    Lab::TeleportScreenHooks& hooks = Lab::TheTeleportScreenHooks();
+    hooks.pumpMessages = [&shell] { PumpWindowEvents(shell); };
+    hooks.beginScene = [&shell] {
+        if (shell.presenter) shell.presenter->BeginScene();
+    };
+    hooks.present = [&shell] { PresentFrame(shell); };
+    hooks.afterTeleport = [&shell] {
+        shell.resetFlag = true;
+        if (shell.app) ResetInputState(shell.app->Screens());
+    };
 }
 
 bool DeveloperLabHoldsWorld() {

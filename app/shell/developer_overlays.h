@@ -13,6 +13,9 @@ struct GameShell;
 // opens or closes one); the normal handling then does not see it.
 bool RouteDeveloperOverlayEvent(GameShell& shell, const SDL_Event& event);
 
+// Gives the Lab's teleport its loading screen in the shell's window.
+void InstallDeveloperOverlays(GameShell& shell);
+
 // Whether the Lab stops the simulation this frame (open with the world
 // paused).
 bool DeveloperLabHoldsWorld();

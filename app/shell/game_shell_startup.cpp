@@ -7,6 +7,7 @@
 
 #include "actors/art/character_art_registry.h"
 #include "app/shell/application.h"
+#include "app/shell/developer_overlays.h"
 #include "app/shell/game_shell.h"
 #include "app/shell/window_placement.h"
 #include "audio/engine/audio.h"
@@ -193,6 +194,7 @@ std::unique_ptr<GameShell> StartGameShell(const StartupOptions& options, int& ex
     TheFirstPersonView().SetAssetRoot(folder);  // the horse's head seen while riding
     shell->app->labMessage = labMessage;
     TheLabState().message = labMessage;
+    InstallDeveloperOverlays(*shell);
     shell->app->Screens().statusMessage = titleStatus;
     ResetInputState(shell->app->Screens());
     shell->resetFlag = false;

@@ -629,6 +629,24 @@ bool WriteLabScreens(GlWindow& window, PalettePresenter& presenter, uint64_t see
     frame("lab_07_arms_bob_sway");
     press(170, 35);  // Teleport
     frame("lab_08_teleport");
+    // The nearest cave and back: the return stands exactly where the
+    // teleport started, facing as before.
+    Entity* body = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId());
+    if (body != nullptr) {
+        body->SetYaw(123.25f);
+        body->pitch = 7.5f;
+    }
+    const std::string before = Describe(game);
+    press(84, 154);  // Go to Nearest
+    const std::string there = Describe(game);
+    if (game.currentInterior == nullptr) resources.PrepareInitialTerrain(game.streamer);
+    frame("lab_08b_teleported");
+    press(150, 185);  // Return to Previous Location
+    const std::string back = Describe(game);
+    if (game.currentInterior == nullptr) resources.PrepareInitialTerrain(game.streamer);
+    std::printf("before  %s\nthere   %s\nback    %s\nreturned exactly: %s\n", before.c_str(), there.c_str(),
+                back.c_str(), before == back ? "yes" : "no");
+    frame("lab_08c_returned");
     press(450, 17);
     press(460, 250);  // Character skills / Combat kit
     press(150, 223);  // Add combat and potion kit
