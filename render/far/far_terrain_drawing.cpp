@@ -12,6 +12,7 @@
 #include "render/far/far_fade.h"
 #include "render/far/far_lists.h"
 #include "render/resources/render_resources.h"
+#include "render/scene/camera_pose.h"
 #include "render/scene/geometry_sink.h"
 #include "sites/building/building_exterior.h"
 #include "sites/settlement/settlement_world.h"
@@ -40,21 +41,6 @@ size_t PartFacets(const DistantChunk& chunk, int part) {
     return part == 0 ? chunk.fullFacets.size() : part == 1 ? chunk.halfFacets.size() : chunk.quarterFacets.size();
 }
 
-// Right vector of an upright silhouette at p facing the camera, as for
-// sprites: straight across the view when the camera stands on it.
-void FacingRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz) {
-    const float dx = pose.x - p.x, dz = pose.z - p.z;
-    const float len = std::sqrt(dx * dx + dz * dz);
-    if (len < 0.00001f) {
-        const float yaw = pose.yaw * 0.017453292f;
-        rx = -std::cos(yaw);
-        rz = std::sin(yaw);
-        return;
-    }
-    rx = dz / len;
-    rz = -dx / len;
-}
-
 void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose& pose, bool vivid,
                const std::vector<std::array<float, 3>>& treeColours, FarLandscapeStats& stats) {
     if (chunk.trees.empty()) return;
@@ -68,7 +54,7 @@ void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose
         if (!tree.position.InTileFrame(cameraTile, p)) continue;
         const std::array<float, 3>& c = !vivid ? plain : tree.variant < treeColours.size() ? treeColours[tree.variant] : layer;
         float rx = 0.0f, rz = 0.0f;
-        FacingRight(pose, p, rx, rz);
+        SpriteRight(pose, p, rx, rz);
         const float w = tree.width * 0.35f, h = tree.height;
         // Untextured: the texture coordinate is never read.
         vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x - w * rx, p.y + 0.15f * h, p.z - w * rz});

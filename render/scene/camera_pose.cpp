@@ -25,4 +25,17 @@ ViewConePredicate MakeViewConePredicate(const ViewVolume& volume) {
     return [volume](const Vec3& centre, float radius) { return IsInViewCone(volume, centre, radius); };
 }
 
+void SpriteRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz) {
+    const float dx = pose.x - p.x, dz = pose.z - p.z;
+    const float len = std::sqrt(dx * dx + dz * dz);
+    if (len < 0.00001f) {
+        const float yaw = pose.yaw * 0.017453292f;
+        rx = -std::cos(yaw);
+        rz = std::sin(yaw);
+        return;
+    }
+    rx = dz / len;
+    rz = -dx / len;
+}
+
 }  // namespace vantrel

@@ -32,4 +32,9 @@ using ViewConePredicate = std::function<bool(const Vec3& centre, float radius)>;
 
 ViewConePredicate MakeViewConePredicate(const ViewVolume& volume);
 
+// The horizontal right vector (rx, rz) of an upright sprite at `p` (camera
+// tile frame) turned to face the eye; a sprite at the eye itself faces
+// along the camera's heading.
+void SpriteRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz);
+
 }  // namespace vantrel

@@ -17,6 +17,7 @@
 #include "render/far/far_fade.h"
 #include "render/resources/render_resources.h"
 #include "render/scene/building_exterior_drawing.h"
+#include "render/scene/camera_pose.h"
 #include "render/scene/geometry_sink.h"
 #include "render/scene/lit_box.h"
 #include "sites/settlement/settlement_entity.h"
@@ -42,20 +43,6 @@ bool IsPackTexture(const std::string& name) {
 }
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// Right vector of an upright billboard at p facing the camera.
-void SpriteRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz) {
-    const float dx = pose.x - p.x, dz = pose.z - p.z;
-    const float len = std::sqrt(dx * dx + dz * dz);
-    if (len < 0.00001f) {
-        const float yaw = pose.yaw * 0.017453292f;
-        rx = -std::cos(yaw);
-        rz = std::sin(yaw);
-        return;
-    }
-    rx = dz / len;
-    rz = -dx / len;
-}
 
 float BuildingRadius(const SettlementEntity& s) {
     float r = Length(s.scale) / 2.0f + 2.0f;

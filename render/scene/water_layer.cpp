@@ -45,22 +45,6 @@ const std::string& PlantTextureName(int kind, int frame) {
     return names[static_cast<size_t>(kind * kPlantFrames + frame)];
 }
 
-// Right vector of an upright billboard at r facing the eye.
-void FacingRight(const CameraPose& eye, const Vec3& r, float& rx, float& rz) {
-    float dx = eye.x - r.x, dz = eye.z - r.z;
-    const float len = std::sqrt(dx * dx + dz * dz);
-    if (len < 0.00001f) {
-        const float yaw = eye.yaw * 0.017453292f;
-        dx = -std::sin(yaw);
-        dz = -std::cos(yaw);
-    } else {
-        dx /= len;
-        dz /= len;
-    }
-    rx = dz;
-    rz = -dx;
-}
-
 void DrawPlants(const World& world, const TileStreamer& tiles, const Entity& player, const CameraPose& view,
                 const ViewConePredicate& visible, double gameMinutes, RenderResources& resources) {
     const MacroWorld* macro = tiles.Macro();
@@ -87,7 +71,7 @@ void DrawPlants(const World& world, const TileStreamer& tiles, const Entity& pla
                 static_cast<int64_t>(std::floor(static_cast<double>(p.seed % 8000) / 1000.0 + gameMinutes / 0.18)) % 8 +
                 8) % 8;
             float rx = 0.0f, rz = 0.0f;
-            FacingRight(view, r, rx, rz);
+            SpriteRight(view, r, rx, rz);
             const float bottom = r.y - (1.0f - stand) * g;
             const float hw = g / 2.0f;
             buckets[static_cast<size_t>((p.kind % kPlantKinds) * kPlantFrames + frame)].push_back(
@@ -209,7 +193,7 @@ void DrawBubbles(const World& world, const TileStreamer& tiles, const Entity& pl
         const int frame = static_cast<int>(std::floor(a / 0.16)) % 8;
         glBindTexture(GL_TEXTURE_2D, resources.TextureByName("underwater/bubbles_sparse/" + std::to_string(frame)));
         float rx = 0.0f, rz = 0.0f;
-        FacingRight(view, r, rx, rz);
+        SpriteRight(view, r, rx, rz);
         const float s = 1.5f * b.size;
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0), glVertex3f(r.x - rx * s, r.y - s, r.z - rz * s);
