@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel::Lab {
 
@@ -17,5 +18,11 @@ std::string FormatValue(float value);
 // whole text must be the number. None for no number, a value beyond the
 // float range, or anything left over ("12abc", "5 ").
 std::optional<float> ParseTypedNumber(const std::string& text);
+
+// The text in lines of at most `perLine` characters, broken after the last
+// space that fits (the space itself is dropped); a word longer than a line
+// is cut where the line ends. Spaces at the start of a line are dropped
+// too. No lines for an empty or all-space text, or perLine 0.
+std::vector<std::string> WrapAtSpaces(std::string_view text, size_t perLine);
 
 }  // namespace vantrel::Lab

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <vector>
 
+#include "devlab/lab_text.h"
 #include "render/text/bitmap_font.h"
 #include "ui/frame/lab_regions.h"
 #include "ui/widgets/text_helpers.h"
@@ -36,9 +38,9 @@ void DrawText(float x, float y, std::string_view text) {
 }
 
 void DrawWrappedText(float x, float y, std::string_view text, size_t perLine) {
-    if (perLine == 0) return;
-    for (size_t line = 0; line < kWrappedLines && line * perLine < text.size(); ++line) {
-        DrawText(x, y + kWrappedLineStep * static_cast<float>(line), text.substr(line * perLine, perLine));
+    const std::vector<std::string> lines = WrapAtSpaces(text, perLine);
+    for (size_t line = 0; line < kWrappedLines && line < lines.size(); ++line) {
+        DrawText(x, y + kWrappedLineStep * static_cast<float>(line), lines[line]);
     }
 }
 

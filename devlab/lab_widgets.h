@@ -12,8 +12,8 @@ namespace vantrel::Lab {
 void FillRect(float x, float y, float width, float height, float r, float g, float b, float a);
 // The text in the main font at (x, y), in the Lab's text colour.
 void DrawText(float x, float y, std::string_view text);
-// The text cut into pieces of `perLine` characters (no word breaks), at most
-// four of them, 11 units apart from y.
+// The text in lines of at most `perLine` characters broken at spaces
+// (WrapAtSpaces), at most four of them, 11 units apart from y.
 void DrawWrappedText(float x, float y, std::string_view text, size_t perLine);
 // The Lab's notes: the 9 px font in the text colour.
 void DrawNote(float x, float y, std::string_view text);

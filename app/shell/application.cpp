@@ -100,7 +100,7 @@ void Application::TickLanSession(float dt, float forward, float right) {
 void Application::RenderFrame() {
     if (presenter_ != nullptr) presenter_->BeginScene();
     const bool hudHidden = DeveloperOverlayReplacesHud(*this);
-    RenderApplicationFrame(*this, screens_, WorldFrameResources{presenter_, skySprites_, hudHidden});
+    RenderApplicationFrame(*this, screens_, WorldFrameResources{presenter_, skySprites_, hudHidden, DeveloperSceneAids()});
     if (hudHidden) DrawDeveloperOverlays(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "core/tuning/tuning_registry.h"
 #include "devlab/lab_arms.h"
 #include "devlab/lab_editing.h"
+#include "devlab/lab_scene_aids.h"
 #include "devlab/lab_state.h"
 #include "devlab/lab_teleport_runner.h"
 #include "devlab/lab_window.h"
@@ -196,5 +197,7 @@ void DrawDeveloperOverlays(Application& app) {
         TheTestControlPanel().Draw(*game);
     }
 }
+
+SceneDeveloperAids DeveloperSceneAids() { return Lab::SceneAids(TheLabState(), TheFirstPersonArmsCatalogue()); }
 
 }  // namespace vantrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/scene/scene_developer_aids.h"
+
 union SDL_Event;
 
 namespace vantrel {
@@ -29,5 +31,9 @@ bool AfterDeveloperSteps(float elapsed);
 // the world scene after the frame's other drawing.
 bool DeveloperOverlayReplacesHud(const Application& app);
 void DrawDeveloperOverlays(Application& app);
+
+// The Lab's aids inside the world scene this frame (hitboxes, actor names,
+// the arms preview), for the frame's WorldFrameResources.
+SceneDeveloperAids DeveloperSceneAids();
 
 }  // namespace vantrel

@@ -15,11 +15,14 @@
 #include "render/far/far_terrain.h"
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
+#include "render/scene/creature_labels.h"
 #include "render/scene/geometry_sink.h"
+#include "render/scene/hitbox_outlines.h"
 #include "render/scene/scene_entities.h"
 #include "render/scene/static_box_drawing.h"
 #include "render/scene/water_layer.h"
 #include "render/sky/sky_drawing.h"
+#include "render/text/bitmap_font.h"
 #include "sites/settlement/settlement_world.h"
 #include "streaming/streamer/tile_streamer.h"
 #include "worldgen/terrain/macro_world.h"
@@ -405,6 +408,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     DrawStaticBoxes(world, cameraTile, resources, lighting, &inView);
     timer.Done(ScenePass::StaticBoxes);
     stats.entities = DrawSceneEntities(world, camera, pose, volume, lighting, resources);
+    if (in.developer.hitboxes) DrawHitboxOutlines(world, camera);
     timer.Done(ScenePass::Entities);
     if (streamer != nullptr && macro != nullptr) {
         stats.flora = DrawWildernessFlora(*streamer, camera, pose, volume, lighting, resources, in.flowerPicked);
@@ -426,13 +430,22 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     }
     timer.Done(ScenePass::Effects);
 
-    // 22. Label pass state.
+    // 22. Labels, then the state they leave for the overlays.
+    if (in.developer.creatureLabels && camera != nullptr) {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_FOG);
+        glDepthMask(GL_FALSE);
+        DrawCreatureLabels(world, *camera, TheUiFonts().small);
+        glDepthMask(GL_TRUE);
+    }
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
 
-    // 23. First-person view.
-    if (in.drawFirstPersonOverlay) {
+    // 23. First-person view, or the Lab's arms preview in its place.
+    if (in.developer.armsPreview) {
+        DrawArmsPreviewFrame(resources, in.developer.armsPreviewTexture);
+    } else if (in.drawFirstPersonOverlay) {
         const Rgb tint = camera != nullptr
                              ? lighting.ShadeSprite(kWhite, static_cast<float>(camera->position.WorldX()),
                                                     camera->position.localY - 0.2f,

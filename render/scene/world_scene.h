@@ -8,6 +8,7 @@
 #include "render/far/far_terrain.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/scene/camera_pose.h"
+#include "render/scene/scene_developer_aids.h"
 #include "render/sky/sky_state.h"
 
 namespace vantrel {
@@ -35,6 +36,7 @@ struct WorldSceneInputs {
     std::function<void(const Rgb& tint)> drawFirstPersonOverlay;  // the horse's head while riding
     std::function<bool(uint64_t seed)> flowerPicked;  // grass-layer plants left out; empty: none
     FarTerrainSource far;  // the running game's distant landscape; none: far terrain off
+    SceneDeveloperAids developer{};  // the Developer Lab's hitboxes, actor names and arms preview
     // Measuring only: wait for the GL after each pass and time it (slows
     // the frame down; the game leaves it off).
     bool timePasses = false;

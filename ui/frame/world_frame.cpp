@@ -116,6 +116,7 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
         GameSession::LogHook log = session.logHook;
         in.drawFirstPersonOverlay = [&view, horse, log](const Rgb& tint) { view.DrawHorseOverlay(horse, tint, log); };
     }
+    in.developer = resources.developer;
     in.far.landscape = session.distantLandscape.get();
     in.far.sessionSerial = session.serial;
     in.far.log = session.logHook;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/scene/first_person_view.h"
+#include "render/scene/scene_developer_aids.h"
 
 namespace vantrel {
 
@@ -16,6 +17,9 @@ struct WorldFrameResources {
     const SkySprites* skySprites = nullptr;
     // A developer overlay draws in the HUD's place this frame.
     bool hudHidden = false;
+    // The Developer Lab's aids in the scene (hitboxes, actor names, the arms
+    // preview in the first-person view's place); all off in ordinary play.
+    SceneDeveloperAids developer{};
 };
 
 // What the first-person view reads of the running game this frame.
