@@ -1,27 +1,22 @@
 #include "tools/play_through/play_through.h"
 
-#include <GL/gl.h>
-#include <SDL2/SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "actors/people/human_entity.h"
 #include "app/shell/application.h"
 #include "app/shell/game_shell.h"
-#include "platform/image/png_image.h"
 #include "platform/input/virtual_keys.h"
-#include "render/presentation/back_buffer_readback.h"
-#include "render/presentation/letterbox.h"
-#include "render/presentation/palette_presenter.h"
 #include "session/game_session.h"
-#include "actors/people/human_entity.h"
 #include "session/records/saved_game.h"
-#include "ui/screens/conversation_screen.h"
+#include "tools/play_through/play_through_player.h"
+#include "tools/play_through/play_through_steps.h"
 #include "ui/input/input_state.h"
+#include "ui/screens/conversation_screen.h"
+#include "ui/screens/front_end.h"
 
 namespace vantrel {
 
@@ -53,114 +48,6 @@ bool NamesAnError(const std::string& line) {
     return false;
 }
 
-class Player {
-public:
-    Player(GameShell& shell, const PlayThroughOptions& options, PlayThroughResult& result)
-        : shell_(shell), options_(options), result_(result) {}
-
-    FrontEndState& State() { return shell_.app->Screens(); }
-    GameSession* Game() { return State().runningGame.get(); }
-
-    void Say(const std::string& line) {
-        if (options_.report) options_.report(line);
-    }
-    bool Check(bool ok, const std::string& what) {
-        if (!ok) {
-            result_.failures.push_back(step_ + ": " + what);
-            Say("  FAILED: " + what);
-        }
-        return ok;
-    }
-    void Step(const std::string& name) {
-        step_ = name;
-        Say(name);
-    }
-
-    // Loop passes until one frame has been drawn.
-    void Frame() {
-        for (int i = 0; i < 100000; ++i) {
-            const int64_t before = shell_.frameClock;
-            if (!RunFramePass(shell_)) return;
-            if (shell_.frameClock != before) return;
-        }
-    }
-    // The game's own loop for `seconds` of real time (at least one frame).
-    void RunFor(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            Frame();
-        } while (Clock::now() < end);
-    }
-
-    void Key(int virtualKey, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
-        SDL_PushEvent(&event);
-    }
-    // A press and release, then a frame to handle them.
-    void Press(int virtualKey, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            Key(virtualKey, true);
-            Key(virtualKey, false);
-        }
-        Frame();
-    }
-    void Type(const std::string& text) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        text.copy(event.text.text, sizeof(event.text.text) - 1);
-        SDL_PushEvent(&event);
-        Frame();
-    }
-    void Click(float ux, float uy, bool release = true) {
-        const LetterboxRect rect = FitLetterbox(shell_.clientWidth, shell_.clientHeight);
-        SDL_Event button{};
-        button.type = SDL_MOUSEBUTTONDOWN;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = SDL_PRESSED;
-        button.button.x = rect.x + static_cast<int32_t>(ux * static_cast<float>(rect.width) / 640.0f);
-        button.button.y = rect.y + static_cast<int32_t>(uy * static_cast<float>(rect.height) / 360.0f);
-        SDL_PushEvent(&button);
-        if (release) {
-            button.type = SDL_MOUSEBUTTONUP;
-            button.button.state = SDL_RELEASED;
-            SDL_PushEvent(&button);
-        }
-        Frame();
-    }
-    void Look(int32_t dx, int32_t dy) {
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.xrel = dx;
-        motion.motion.yrel = dy;
-        SDL_PushEvent(&motion);
-        Frame();
-    }
-
-    // What the window shows now, as `name`.png in the out folder.
-    void Picture(const std::string& name) {
-        shell_.app->RenderFrame();
-        shell_.presenter->Present(shell_.clientWidth, shell_.clientHeight);
-        const RgbaImage image = ReadBackBuffer(shell_.clientWidth, shell_.clientHeight);
-        Check(WritePngFile((options_.outFolder / (name + ".png")).string(), image), "cannot write " + name + ".png");
-    }
-
-    const Entity* Body() {
-        GameSession* game = Game();
-        return game != nullptr ? game->CurrentWorld().FindEntity(game->ActivePlayerEntityId()) : nullptr;
-    }
-
-private:
-    GameShell& shell_;
-    const PlayThroughOptions& options_;
-    PlayThroughResult& result_;
-    std::string step_;
-};
-
 size_t CreaturesWithin(const World& world, const WorldPosition& at, double distance) {
     size_t count = 0;
     for (const auto& entity : world.Entities()) {
@@ -182,37 +69,43 @@ EntityID NearestTownsperson(const World& world, const WorldPosition& at, double 
     return best;
 }
 
-// Turns toward the entity by the mouse and walks up to it with W until it
-// is within `reach` units; false when it is gone or still out of reach after
-// `frames` frames. Counted in frames, not seconds: a slow (sanitised, busy)
-// build takes longer steps per frame but as many frames.
-bool Approach(Player& p, EntityID target, double reach, int frames) {
-    constexpr float kDegreesPerCount = 0.12f;  // the game's mouse-look rate
-    bool walking = false;
-    bool arrived = false;
-    for (int frame = 0; frame < frames; ++frame) {
-        const Entity* body = p.Body();
-        const Entity* other = p.Game()->CurrentWorld().FindEntity(target);
-        if (body == nullptr || other == nullptr) break;
-        const double dx = other->position.WorldX() - body->position.WorldX();
-        const double dz = other->position.WorldZ() - body->position.WorldZ();
-        const float wanted = static_cast<float>(std::atan2(dx, -dz) * 57.29577951308232);
-        const float turn = std::remainder(wanted - body->yaw, 360.0f);
-        const float tilt = -body->pitch;
-        if (std::fabs(turn) > 1.0f || std::fabs(tilt) > 1.0f) {
-            p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
-                   static_cast<int32_t>(std::lround(tilt / kDegreesPerCount)));
-        }
-        if (std::hypot(dx, dz) <= reach) {
-            arrived = true;
-            break;
-        }
-        if (!walking) p.Key('W', true), walking = true;
-        p.Frame();
+// Saves to slot 1 from the pause menu, quits to the main menu, loads slot 1
+// and checks that the loaded game is the saved one; the steps are numbered
+// from `first`.
+void SaveQuitAndLoad(Player& p, int first) {
+    FrontEndState& state = p.State();
+    const auto name = [first](int k) { return (first + k < 10 ? "0" : "") + std::to_string(first + k); };
+
+    p.Step(name(0) + " save");
+    p.Press(vk::kEscape);
+    p.Check(state.mode == AppMode::Paused, "Esc did not pause");
+    p.Press(vk::kDown);
+    p.Press(vk::kReturn);  // SAVE GAME
+    p.Press(vk::kReturn);  // slot 1
+    p.Check(state.statusMessage == "GAME SAVED", "saving said \"" + state.statusMessage + "\"");
+    p.Picture(name(0) + "_saved");
+    SavedGame saved;
+    p.Game()->CaptureSavedGame(saved);
+
+    p.Step(name(1) + " quit to the main menu");
+    p.Press(vk::kEscape);
+    p.Press(vk::kDown, 3);
+    p.Press(vk::kReturn);  // QUIT TO MAIN MENU
+    p.Check(state.mode == AppMode::MainMenu && state.runningGame == nullptr, "not back on the main menu");
+    p.Picture(name(1) + "_main_menu");
+
+    p.Step(name(2) + " load the save: the same game");
+    p.Press(vk::kDown);
+    p.Press(vk::kReturn);  // LOAD GAME
+    p.Press(vk::kReturn);  // slot 1
+    if (!p.Check(state.mode == AppMode::Playing && p.Game() != nullptr, "the save did not load: " + state.statusMessage)) {
+        return;
     }
-    if (walking) p.Key('W', false);
-    p.Frame();
-    return arrived;
+    SavedGame loaded;
+    p.Game()->CaptureSavedGame(loaded);
+    p.Check(loaded == saved, "the loaded game differs from the saved one");
+    p.RunFor(0.5);
+    p.Picture(name(2) + "_loaded");
 }
 
 void Play(Player& p, PlayThroughResult& result, uint64_t seed) {
@@ -279,51 +172,26 @@ void Play(Player& p, PlayThroughResult& result, uint64_t seed) {
     p.Check(p.Game()->weaponDrawn, "the click did not draw the weapon");
     p.Picture("06_weapon_drawn");
 
-    p.Step("07 save");
-    p.Press(vk::kEscape);
-    p.Check(state.mode == AppMode::Paused, "Esc did not pause");
-    p.Press(vk::kDown);
-    p.Press(vk::kReturn);  // SAVE GAME
-    p.Press(vk::kReturn);  // slot 1
-    p.Check(state.statusMessage == "GAME SAVED", "saving said \"" + state.statusMessage + "\"");
-    p.Picture("07_saved");
-    SavedGame saved;
-    p.Game()->CaptureSavedGame(saved);
-
-    p.Step("08 quit to the main menu");
-    p.Press(vk::kEscape);
-    p.Press(vk::kDown, 3);
-    p.Press(vk::kReturn);  // QUIT TO MAIN MENU
-    p.Check(state.mode == AppMode::MainMenu && state.runningGame == nullptr, "not back on the main menu");
-    p.Picture("08_main_menu");
-
-    p.Step("09 load the save");
-    p.Press(vk::kDown);
-    p.Press(vk::kReturn);  // LOAD GAME
-    p.Press(vk::kReturn);  // slot 1
-    if (!p.Check(state.mode == AppMode::Playing && p.Game() != nullptr, "the save did not load: " + state.statusMessage)) {
-        return;
-    }
-    SavedGame loaded;
-    p.Game()->CaptureSavedGame(loaded);
-    p.Check(loaded == saved, "the loaded game differs from the saved one");
-    p.RunFor(0.5);
-    p.Picture("09_loaded");
-
-    p.Step("10 talk to a townsperson");
-    p.Click(320.0f, 180.0f);  // the mouse again, for looking
+    p.Step("07 talk to a townsperson");
     const EntityID person = NearestTownsperson(p.Game()->CurrentWorld(), p.Body()->position, 60.0);
     if (!p.Check(person != 0, "no townsperson within 60 units")) return;
-    p.Check(Approach(p, person, 1.8, 1500), "could not walk up to the townsperson");
-    p.Press('E');
-    if (!p.Check(InConversation(state), "E did not start a conversation: " + state.statusMessage)) return;
+    if (!TalkTo(p, person)) return;
     p.Check(!ConversationRows(state).empty(), "the conversation shows no rows");
     const size_t said = state.transcript.size();
     p.Press(vk::kReturn);  // the first topic
     p.Check(state.transcript.size() > said, "choosing a topic added nothing to the transcript");
-    p.Picture("10_conversation");
+    p.Picture("07_conversation");
     p.Press(vk::kEscape);
     p.Check(state.mode == AppMode::Playing && !InConversation(state), "Esc did not end the conversation");
+
+    p.Step("08 buy from a merchant");
+    if (!BuyFromMerchant(p)) return;
+    p.Picture("08_back_outside");
+
+    p.Step("09 accept a town quest");
+    if (!AcceptTownQuest(p)) return;
+
+    SaveQuitAndLoad(p, 14);
 }
 
 void ReadLogs(const fs::path& folder, PlayThroughResult& result) {

@@ -29,8 +29,9 @@ struct PlayThroughResult {
 // Plays the game the way a player does, through SDL input events pushed into
 // the real window's queue and the game's own frame loop: the title, a new
 // game of `seed`, character creation, the first town, walking, turning and
-// drawing the weapon, saving, quitting to the main menu and loading the save
-// again, which must give the same game. Takes a picture after every step and
+// drawing the weapon, a townsperson's talk, a shop's trade, the inn's work
+// and the journal, then saving, quitting to the main menu and loading the
+// save again, which must give the same game. Takes a picture after every step and
 // reads every line of the game's logs at the end. Needs a display; runs on
 // the calling (main) thread and starts and stops the game shell itself.
 PlayThroughResult RunPlayThrough(const PlayThroughOptions& options);

@@ -1,0 +1,314 @@
+#include "tools/play_through/play_through_player.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "actors/creatures/creature_entity.h"
+#include "app/shell/application.h"
+#include "app/shell/game_shell.h"
+#include "platform/image/png_image.h"
+#include "platform/input/virtual_keys.h"
+#include "render/presentation/back_buffer_readback.h"
+#include "render/presentation/letterbox.h"
+#include "render/presentation/palette_presenter.h"
+#include "session/game_session.h"
+#include "ui/input/input_state.h"
+#include "ui/screens/front_end.h"
+
+namespace vantrel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDegreesPerCount = 0.12f;  // the game's mouse-look rate
+constexpr double kDegrees = 57.29577951308232;
+
+// The heading (degrees, the game's yaw convention) from `from` to `to`, and
+// the planar distance.
+float HeadingTo(const WorldPosition& from, const WorldPosition& to, double& distance) {
+    const double dx = to.WorldX() - from.WorldX();
+    const double dz = to.WorldZ() - from.WorldZ();
+    distance = std::hypot(dx, dz);
+    return static_cast<float>(std::atan2(dx, -dz) * kDegrees);
+}
+
+}  // namespace
+
+FrontEndState& Player::State() { return shell_.app->Screens(); }
+GameSession* Player::Game() { return State().runningGame.get(); }
+
+const Entity* Player::Body() {
+    GameSession* game = Game();
+    return game != nullptr ? game->CurrentWorld().FindEntity(game->ActivePlayerEntityId()) : nullptr;
+}
+
+void Player::Say(const std::string& line) {
+    if (options_.report) options_.report(line);
+}
+
+bool Player::Check(bool ok, const std::string& what) {
+    if (!ok) {
+        result_.failures.push_back(step_ + ": " + what);
+        Say("  FAILED: " + what);
+        // What the window showed at the failure, once per failure.
+        if (!picturing_) {
+            picturing_ = true;
+            Picture("failed_" + std::to_string(result_.failures.size()));
+            picturing_ = false;
+        }
+    }
+    return ok;
+}
+
+void Player::Step(const std::string& name) {
+    step_ = name;
+    Say(name);
+}
+
+void Player::Frame() {
+    for (int i = 0; i < 100000; ++i) {
+        const int64_t before = shell_.frameClock;
+        if (!RunFramePass(shell_)) return;
+        if (shell_.frameClock != before) return;
+    }
+}
+
+void Player::RunFor(double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        Frame();
+    } while (Clock::now() < end);
+}
+
+void Player::Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+void Player::Key(int virtualKey, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
+    SDL_PushEvent(&event);
+}
+
+void Player::Press(int virtualKey, int times) {
+    for (int i = 0; i < times; ++i) {
+        Key(virtualKey, true);
+        Key(virtualKey, false);
+    }
+    Frame();
+}
+
+void Player::Type(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    text.copy(event.text.text, sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+    Frame();
+}
+
+void Player::Click(float ux, float uy, bool release) {
+    const LetterboxRect rect = FitLetterbox(shell_.clientWidth, shell_.clientHeight);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = SDL_PRESSED;
+    button.button.x = rect.x + static_cast<int32_t>(ux * static_cast<float>(rect.width) / 640.0f);
+    button.button.y = rect.y + static_cast<int32_t>(uy * static_cast<float>(rect.height) / 360.0f);
+    SDL_PushEvent(&button);
+    if (release) {
+        button.type = SDL_MOUSEBUTTONUP;
+        button.button.state = SDL_RELEASED;
+        SDL_PushEvent(&button);
+    }
+    Frame();
+}
+
+void Player::Release() {
+    const LetterboxRect rect = FitLetterbox(shell_.clientWidth, shell_.clientHeight);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = SDL_RELEASED;
+    button.button.x = rect.x + rect.width / 2;
+    button.button.y = rect.y + rect.height / 2;
+    SDL_PushEvent(&button);
+    Frame();
+}
+
+void Player::Look(int32_t dx, int32_t dy) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.xrel = dx;
+    motion.motion.yrel = dy;
+    SDL_PushEvent(&motion);
+    Frame();
+}
+
+void Player::TakeMouse() {
+    if (State().mode == AppMode::Playing && !TheInputState().mouseLookActive) Click(320.0f, 180.0f);
+}
+
+void Player::Picture(const std::string& name) {
+    shell_.app->RenderFrame();
+    shell_.presenter->Present(shell_.clientWidth, shell_.clientHeight);
+    const RgbaImage image = ReadBackBuffer(shell_.clientWidth, shell_.clientHeight);
+    Check(WritePngFile((options_.outFolder / (name + ".png")).string(), image), "cannot write " + name + ".png");
+}
+
+bool Player::SelectRow(const std::string& label, int presses) {
+    for (int i = 0; i <= presses; ++i) {
+        const std::vector<MenuOption> rows = BuildMenuOptions(State());
+        const uint64_t at = State().selection;
+        if (at < rows.size() && rows[at].label.rfind(label, 0) == 0) return true;
+        if (i < presses) Press(vk::kDown);
+    }
+    return false;
+}
+
+bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames) {
+    p.TakeMouse();
+    bool walking = false;
+    bool arrived = false;
+    WorldPosition last;
+    int side = 'D';
+    for (int frame = 0; frame < frames; ++frame) {
+        const Entity* body = p.Body();
+        const std::optional<WorldPosition> where = target();
+        if (body == nullptr || !where) break;
+        // Caught on a corner or a passer-by: a step aside, then on again.
+        if (frame % 20 == 0) {
+            if (frame > 0 && walking && WorldPosition::PlanarDistance(body->position, last) < 0.5) {
+                p.Key(side, true);
+                p.Frames(8);
+                p.Key(side, false);
+                side = side == 'D' ? 'A' : 'D';
+            }
+            last = body->position;
+        }
+        double distance = 0.0;
+        const float wanted = HeadingTo(body->position, *where, distance);
+        const float turn = std::remainder(wanted - body->yaw, 360.0f);
+        const float tilt = -body->pitch;
+        if (std::fabs(turn) > 1.0f || std::fabs(tilt) > 1.0f) {
+            p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
+                   static_cast<int32_t>(std::lround(tilt / kDegreesPerCount)));
+        }
+        if (distance <= reach) {
+            arrived = true;
+            break;
+        }
+        if (!walking) p.Key('W', true), walking = true;
+        p.Frame();
+    }
+    if (walking) p.Key('W', false);
+    p.Frame();
+    return arrived;
+}
+
+bool Approach(Player& p, EntityID target, double reach, int frames) {
+    return WalkTo(
+        p,
+        [&p, target]() -> std::optional<WorldPosition> {
+            const Entity* other = p.Game() != nullptr ? p.Game()->CurrentWorld().FindEntity(target) : nullptr;
+            if (other == nullptr) return std::nullopt;
+            return other->position;
+        },
+        reach, frames);
+}
+
+void Face(Player& p, EntityID target) {
+    p.TakeMouse();
+    for (int i = 0; i < 3; ++i) {
+        const Entity* body = p.Body();
+        const Entity* other = p.Game()->CurrentWorld().FindEntity(target);
+        if (body == nullptr || other == nullptr) return;
+        double distance = 0.0;
+        const float turn = std::remainder(HeadingTo(body->position, other->position, distance) - body->yaw, 360.0f);
+        if (std::fabs(turn) <= 1.0f && std::fabs(body->pitch) <= 1.0f) return;
+        p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
+               static_cast<int32_t>(std::lround(-body->pitch / kDegreesPerCount)));
+    }
+}
+
+bool WalkRoute(Player& p, const std::vector<WorldPosition>& route, double reach) {
+    for (size_t i = 0; i < route.size(); ++i) {
+        const Entity* body = p.Body();
+        if (body == nullptr) return false;
+        const double distance = WorldPosition::PlanarDistance(body->position, route[i]);
+        const WorldPosition point = route[i];
+        const double near = i + 1 == route.size() ? reach : 1.5;
+        if (!WalkTo(p, [point] { return std::optional<WorldPosition>(point); }, near,
+                    60 + static_cast<int>(distance * 12.0))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int frames) {
+    GameSession* game = p.Game();
+    if (game == nullptr || !game->horse.mounted) return false;
+    p.TakeMouse();
+    int turnKey = 0;
+    bool forward = false;
+    bool arrived = false;
+    const auto hold = [&p](int& held, int key) {
+        if (held == key) return;
+        if (held != 0) p.Key(held, false);
+        if (key != 0) p.Key(key, true);
+        held = key;
+    };
+    for (int frame = 0; frame < frames; ++frame) {
+        const Entity* body = p.Body();
+        if (body == nullptr || !game->horse.mounted) break;
+        double distance = 0.0;
+        const float wanted = HeadingTo(body->position, target, distance);
+        if (distance <= reach) {
+            arrived = true;
+            break;
+        }
+        const float turn = std::remainder(wanted - game->horse.yaw, 360.0f);
+        hold(turnKey, turn > 4.0f ? 'D' : (turn < -4.0f ? 'A' : 0));
+        // Slow to a trot for a sharp turn: a gallop turns wide.
+        const int want = std::fabs(turn) > 60.0f ? std::min(gait, 2) : gait;
+        const bool faster = game->horseRiding.gait < want;
+        if (faster != forward) {
+            p.Key('W', faster);
+            forward = faster;
+        }
+        if (game->horseRiding.gait > want) p.Press('S');
+        p.Frame();
+    }
+    hold(turnKey, 0);
+    if (forward) p.Key('W', false);
+    // Rein in to a stop.
+    for (int i = 0; i < 20 && game->horse.mounted && game->horseRiding.gait > 0; ++i) {
+        p.Key('S', true);
+        p.Frames(3);
+        p.Key('S', false);
+        p.Frame();
+    }
+    for (int i = 0; i < 60 && game->horse.mounted && game->horseRiding.speed > 0.0f; ++i) p.Frame();
+    return arrived;
+}
+
+EntityID NearestEntity(GameSession& game, const WorldPosition& at, double distance,
+                       const std::function<bool(const Entity&)>& accept) {
+    EntityID best = 0;
+    for (const auto& entity : game.CurrentWorld().Entities()) {
+        if (!entity || entity->retired || !accept(*entity)) continue;
+        const double d = WorldPosition::PlanarDistance(entity->position, at);
+        if (d <= distance) best = entity->id, distance = d;
+    }
+    return best;
+}
+
+}  // namespace vantrel
