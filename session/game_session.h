@@ -162,6 +162,16 @@ public:
     // the step there.
     void Update(float dt, float forward, float right);
 
+    // LAN client step (game_session_lan.cpp).
+
+    // The step of a LAN session, which Update runs instead of its own while
+    // the LAN action hook is installed: every replica of `lanReplicas` in
+    // the current world glides on (StepLanReplica); the player's body moves
+    // by the axes (x1.5 sneaking, x1 walking, x2 running) unless dead, in a
+    // conversation or in bed; outdoors the streaming follows it; the world's
+    // effects and the player's combat action timer advance by dt.
+    void StepLanClient(float dt, float forward, float right);
+
     // Capturing a saved game (game_session_capture.cpp).
 
     // Resets `out` to a default record and fills it from the running game,
@@ -1084,6 +1094,7 @@ public:
     std::set<uint64_t> harvestedFlowers;  // flora seeds picked in this session; not saved
     bool restoring = false;       // held while the player is placed and while game time is skipped
     LanActionHook lanActionHook;  // set only by a LAN client; never in this game
+    std::map<uint64_t, EntityID> lanReplicas;  // replica key -> its LanReplicaEntity in the current world
     uint8_t dungeonLayoutVersion = 3;
     uint8_t macroWorldVersion = 5;
     std::map<uint64_t, Campsite> campsites;

@@ -52,9 +52,12 @@ void KeepWorldItemsShown(GameSession& session) {
 }  // namespace
 
 void GameSession::Update(float dt, float forward, float right) {
-    // A LAN client's step replaces the local one (GameSession::StepLanClient
-    // belongs here); no game of this program installs the hook.
-    if (lanActionHook) return;
+    // A LAN client's step replaces the local one; no game of this program
+    // installs the hook.
+    if (lanActionHook) {
+        StepLanClient(dt, forward, right);
+        return;
+    }
     if (vitals.health <= 0 || !std::isfinite(dt) || dt < 0.0f || conversationPartner != 0 || bedInUse != 0) return;
 
     if (listenerHook) {

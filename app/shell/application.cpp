@@ -71,30 +71,34 @@ void Application::TickLanSession(float dt, float forward, float right) {
     // The timer restarts rather than counting down, so a late tick never
     // sends a burst.
     lan.inputSendTimer += dt;
-    if (!lan.connected || lan.inputSendTimer < kLanInputInterval) return;
-    lan.inputSendTimer = 0.0f;
-    ++lan.inputSequence;
-    LanInputSample sample;
-    sample.sequence = lan.inputSequence;
-    if (inputActive) {
-        const InputState& input = TheInputState();
-        sample.forward = forward;
-        sample.right = right;
-        if (input.heldKeys[static_cast<size_t>(vk::kSpace)] != 0) sample.flags |= kLanInputJump;
-        if (input.heldKeys[static_cast<size_t>(vk::kShift)] != 0) sample.flags |= kLanInputShift;
-    } else {
-        sample.flags = kLanInputInactive;
-    }
-    if (state.runningGame) {
-        GameSession& game = *state.runningGame;
-        if (const Entity* body = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId())) {
-            sample.yaw = body->yaw;
-            sample.pitch = body->pitch;
+    if (lan.connected && lan.inputSendTimer >= kLanInputInterval) {
+        lan.inputSendTimer = 0.0f;
+        ++lan.inputSequence;
+        LanInputSample sample;
+        sample.sequence = lan.inputSequence;
+        if (inputActive) {
+            const InputState& input = TheInputState();
+            sample.forward = forward;
+            sample.right = right;
+            if (input.heldKeys[static_cast<size_t>(vk::kSpace)] != 0) sample.flags |= kLanInputJump;
+            if (input.heldKeys[static_cast<size_t>(vk::kShift)] != 0) sample.flags |= kLanInputShift;
+        } else {
+            sample.flags = kLanInputInactive;
         }
+        if (state.runningGame) {
+            GameSession& game = *state.runningGame;
+            if (const Entity* body = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId())) {
+                sample.yaw = body->yaw;
+                sample.pitch = body->pitch;
+            }
+        }
+        lan.transport.Send(BuildLanInputMessage(sample));
     }
-    lan.transport.Send(BuildLanInputMessage(sample));
-    // The session has no LAN step (the replicas' glide, the player's move
-    // under a host), so a LAN game's world stands still.
+    // The local body and the replicas move every tick, whether or not a
+    // message went out; without input the body stands.
+    if (state.runningGame) {
+        state.runningGame->StepLanClient(dt, inputActive ? forward : 0.0f, inputActive ? right : 0.0f);
+    }
 }
 
 void Application::RenderFrame() {

@@ -92,5 +92,24 @@ TEST_F(ApplicationTick, ALanSessionSendsInputAtMostEveryFiftyMilliseconds) {
     EXPECT_EQ(Game().clock.second, start);
 }
 
+TEST_F(ApplicationTick, ALanSessionMovesTheBodyOnlyWhileInputIsActive) {
+    FrontEndState& state = State();
+    state.runningGame = testing::MakeFlatSession();
+    Game().playerId = CreatePlayerEntity(Game().world);
+    Game().lanActionHook = [](const std::string&, uint64_t) {};
+    state.lan.sessionToken = "token";
+    auto moved = [this](float forward) {
+        const WorldPosition start = Game().world.FindEntity(Game().playerId)->position;
+        app_.Tick(0.05f, forward, 0.0f);
+        return WorldPosition::PlanarDistance(start, Game().world.FindEntity(Game().playerId)->position);
+    };
+    state.mode = AppMode::Playing;
+    EXPECT_EQ(moved(1.0f), 0.0);  // not connected
+    state.lan.connected = true;
+    EXPECT_GT(moved(1.0f), 0.4);
+    state.mode = AppMode::Paused;
+    EXPECT_EQ(moved(1.0f), 0.0);  // connected but not playing
+}
+
 }  // namespace
 }  // namespace vantrel
