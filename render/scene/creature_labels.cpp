@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "actors/creatures/creature_entity.h"
@@ -11,20 +12,36 @@
 
 namespace vantrel {
 
+namespace {
+
+constexpr float kLabelPull = 0.5f;  // metres towards the eye
+
+}  // namespace
+
 bool ShowsCreatureStateLine(int32_t state) { return state >= 3 && state <= 12 && state != 10; }
 
 float CreatureLabelLift(float rasterY, float lineOffset) { return std::min(0.0f, 300.0f - rasterY - lineOffset - 15.0f); }
 
-void DrawNameLabel(const BitmapFont& font, const Vec3& anchor, float lift, std::string_view text, float lineOffset) {
+Vec3 CreatureLabelPoint(const Vec3& position, const CameraPose& eye) {
+    const Vec3 raised{position.x, position.y + kLabelHeight, position.z};
+    const float dx = raised.x - eye.x, dy = raised.y - eye.y, dz = raised.z - eye.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(distance > 0.0f)) return raised;
+    // Never past the halfway point: a label close to the eye stays ahead of it.
+    const float keep = 1.0f - std::min(kLabelPull, distance / 2.0f) / distance;
+    return {eye.x + dx * keep, eye.y + dy * keep, eye.z + dz * keep};
+}
+
+void DrawNameLabel(const BitmapFont& font, const Vec3& point, float lift, std::string_view text, float lineOffset) {
     glColor3f(0.95f, 0.85f, 0.55f);
-    glRasterPos3f(anchor.x, anchor.y + kLabelHeight, anchor.z);
+    glRasterPos3f(point.x, point.y, point.z);
     // A bitmap of no pixels only moves the raster position.
     glBitmap(0, 0, 0.0f, 0.0f, -static_cast<float>(TextWidth(font, text)) / 2.0f, lineOffset + lift, nullptr);
     glListBase(font.listBase);
     glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
 }
 
-uint32_t DrawCreatureLabels(const World& world, const Entity& camera, const BitmapFont& font) {
+uint32_t DrawCreatureLabels(const World& world, const Entity& camera, const CameraPose& eye, const BitmapFont& font) {
     if (font.listBase == 0) return 0;
     const TileCoord cameraTile = camera.position.Tile();
     const float cx = camera.position.localX, cz = camera.position.localZ;
@@ -36,7 +53,8 @@ uint32_t DrawCreatureLabels(const World& world, const Entity& camera, const Bitm
         if (!creature->position.InTileFrame(cameraTile, p)) continue;
         const float dx = p.x - cx, dz = p.z - cz;
         if (dx * dx + dz * dz > kLabelReach * kLabelReach) continue;
-        glRasterPos3f(p.x, p.y + kLabelHeight, p.z);
+        const Vec3 point = CreatureLabelPoint(p, eye);
+        glRasterPos3f(point.x, point.y, point.z);
         GLboolean valid = GL_FALSE;
         glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
         if (valid == GL_FALSE) continue;  // behind the camera or off the view
@@ -46,8 +64,8 @@ uint32_t DrawCreatureLabels(const World& world, const Entity& camera, const Bitm
         const bool stateLine = ShowsCreatureStateLine(state);
         const float offset = stateLine ? 18.0f : 0.0f;
         const float lift = CreatureLabelLift(raster[1], offset);
-        DrawNameLabel(font, p, lift, creature->DisplayName(), offset);
-        if (stateLine) DrawNameLabel(font, p, lift, creature->StateLabel(), 0.0f);
+        DrawNameLabel(font, point, lift, creature->DisplayName(), offset);
+        if (stateLine) DrawNameLabel(font, point, lift, creature->StateLabel(), 0.0f);
         ++labelled;
     }
     return labelled;

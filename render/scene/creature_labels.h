@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/math/vec3.h"
+#include "render/scene/camera_pose.h"
 
 namespace vantrel {
 
@@ -28,19 +29,27 @@ bool ShowsCreatureStateLine(int32_t state);
 // upper line's offset (18 with a state line, else 0).
 float CreatureLabelLift(float rasterY, float lineOffset);
 
+// Where a creature's label is drawn: kLabelHeight above its position
+// (camera-tile frame), then pulled up to half a metre towards the eye along
+// the line of sight. The label lands on the same pixel, but its depth lies
+// before the creature's own sprite, whose plane passes through the raised
+// point and would otherwise hide it where the head reaches above it; walls
+// in front of the creature still hide its label.
+Vec3 CreatureLabelPoint(const Vec3& position, const CameraPose& eye);
+
 // One line of label text in (0.95, 0.85, 0.55) through `font`: its baseline
-// kLabelHeight above `anchor` (camera-tile frame), moved by lineOffset +
-// lift pixels up and centred on it by half its width. Nothing when the
-// raised anchor is outside the view.
-void DrawNameLabel(const BitmapFont& font, const Vec3& anchor, float lift, std::string_view text, float lineOffset);
+// at `point` (camera-tile frame), moved by lineOffset + lift pixels up and
+// centred on it by half its width. Nothing when the point is outside the
+// view.
+void DrawNameLabel(const BitmapFont& font, const Vec3& point, float lift, std::string_view text, float lineOffset);
 
 // The Developer Lab's actor names: every bound, live (not retired)
 // creature of the world in list order within kLabelReach of the camera
 // entity horizontally, its name and, below it, its state when
-// ShowsCreatureStateLine. Main thread, inside the scene's camera-tile
+// ShowsCreatureStateLine, at CreatureLabelPoint seen from `eye`. Main thread, inside the scene's camera-tile
 // modelview, with texturing and fog off and depth writes off (the depth test
 // as the scene has it). Nothing when the font is not built. Returns the
 // number of creatures labelled.
-uint32_t DrawCreatureLabels(const World& world, const Entity& camera, const BitmapFont& font);
+uint32_t DrawCreatureLabels(const World& world, const Entity& camera, const CameraPose& eye, const BitmapFont& font);
 
 }  // namespace vantrel

@@ -435,7 +435,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_FOG);
         glDepthMask(GL_FALSE);
-        DrawCreatureLabels(world, *camera, TheUiFonts().small);
+        DrawCreatureLabels(world, *camera, pose, TheUiFonts().small);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_TEXTURE_2D);

@@ -19,12 +19,17 @@
 //       Developer Lab over the world: each section, a preview specimen, a
 //       property edited by typed number and by slider, saved to a tuning
 //       file of its own (OUT_FOLDER/tuning), refused once that file changed
-//       on disk, reverted; then the developer test controls
+//       on disk, reverted; then the developer test controls; then, facing
+//       the nearest townsperson, the world with the Lab's hitboxes, with its
+//       actor names, and the first-person view (riding) beside the arms
+//       preview that replaces it: no frame, then a frame of a catalogue
+//       made up for the picture
 // The run folder (data/, font/) is the build's unless VANTREL_RUN_DIR is set.
 #include <GL/gl.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -35,6 +40,7 @@
 #include <string>
 
 #include "actors/art/character_art_registry.h"
+#include "actors/creatures/creature_entity.h"
 #include "app/primitives/ui_draw.h"
 #include "app/primitives/ui_text.h"
 #include "core/progress/generation_progress.h"
@@ -43,6 +49,7 @@
 #include "devlab/lab_arms.h"
 #include "devlab/lab_editing.h"
 #include "devlab/lab_preview.h"
+#include "devlab/lab_scene_aids.h"
 #include "devlab/lab_text.h"
 #include "devlab/lab_state.h"
 #include "devlab/lab_window.h"
@@ -553,8 +560,16 @@ bool WriteLabScreens(GlWindow& window, PalettePresenter& presenter, uint64_t see
 
     LabState& lab = TheLabState();
     lab.open = true;
+    // What the app hands the scene each frame; `arms` stands in for the
+    // first-person view's catalogue.
+    FirstPersonArmsCatalogue arms = TheFirstPersonArmsCatalogue();
+    const auto world = [&] {
+        WorldFrameResources resources{&presenter, &sky, true};
+        resources.developer = Lab::SceneAids(lab, arms);
+        DrawRunningWorld(game, false, resources);
+    };
     const auto draw = [&] {
-        DrawRunningWorld(game, false, WorldFrameResources{&presenter, &sky, true});
+        world();
         Lab::DrawWindow(lab, &game, tuning);
     };
     bool ok = true;
@@ -663,7 +678,84 @@ bool WriteLabScreens(GlWindow& window, PalettePresenter& presenter, uint64_t see
                     folder / "lab_10_test_controls.png") &&
          ok;
     panel.open = false;
+
+    // The aids in the world: the townspeople out as the clock wants them
+    // (play brings them in its steps), and the nearest faced.
     Lab::ClearPreview(lab, game);
+    game.SyncResidents(false);
+    if (Entity* me = game.CurrentWorld().FindEntity(game.ActivePlayerEntityId())) {
+        float best = 1e9f;
+        for (const auto& owned : game.CurrentWorld().Entities()) {
+            const auto* creature = dynamic_cast<const CreatureEntity*>(owned.get());
+            Vec3 at;
+            if (creature == nullptr || !creature->bound || creature->retired ||
+                !creature->position.InTileFrame(me->position.Tile(), at)) {
+                continue;
+            }
+            const float dx = at.x - me->position.localX, dz = at.z - me->position.localZ;
+            const float d = std::sqrt(dx * dx + dz * dz);
+            if (d < 3.0f || d >= best) continue;
+            best = d;
+            me->SetYaw(std::atan2(dx, -dz) * 57.29578f);
+        }
+        me->pitch = 0.0f;
+        std::printf("facing a creature %.1f m off: %s\n", static_cast<double>(best), Describe(game).c_str());
+    }
+    const auto worldFrame = [&](const std::string& name) {
+        ok = WriteFrame(window, presenter, world, folder / (name + ".png")) && ok;
+    };
+    lab.open = true;
+    press(570, 35);  // Hitboxes: ON
+    lab.open = false;
+    worldFrame("lab_11_hitboxes");
+    lab.open = true;
+    press(570, 35);  // Hitboxes: OFF
+    press(450, 17);  // Gameplay / Developer Mode
+    press(100, 67);  // Developer Mode: ON
+    press(400, 67);  // Show Actor Names: ON
+    frame("lab_12_actor_names_lab_open");
+    lab.open = false;
+    worldFrame("lab_13_actor_names");
+    lab.open = true;
+    press(100, 67);  // Developer Mode: OFF
+    press(400, 67);  // Show Actor Names: OFF
+
+    // Riding, the horse's head is the first-person view; the Lab open on
+    // Arms / Motion with the selected sprite in view replaces it.
+    game.horse.mounted = true;
+    lab.open = false;
+    worldFrame("lab_14_riding");
+    lab.open = true;
+    press(360, 35);  // Arms / Motion
+    std::printf("view selected sprite: %s\n", lab.viewSelectedSprite ? "yes" : "no");
+    lab.fullView = true;  // the section's controls hidden, to see the view
+    frame("lab_15_arms_preview_no_frame");
+    // The riding picture stands in for an arms frame (the first-person
+    // pictures' size): the preview shows it whole and untinted, where the
+    // overlay follows the rider's turn.
+    const std::vector<uint8_t> picture = LoadFixedSizePng(runFolder / "horse" / "first_person.png", 640, 360);
+    GLuint frameTexture = 0;
+    glGenTextures(1, &frameTexture);
+    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 640, 360, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    resources.SetNamedTexture("lab_snapshot/arms_frame", frameTexture);
+    FirstPersonArmsFrame made;
+    made.texture = "lab_snapshot/arms_frame";
+    made.armsClass = "bare";
+    made.clip = "idle";
+    made.part = "horse";
+    made.sprite = "sheet";
+    made.imagePath = "arms/bare_idle_horse_sheet_0.png";
+    arms.push_back(made);
+    frame("lab_16_arms_preview_frame");
+    arms.clear();
+    resources.SetNamedTexture("lab_snapshot/arms_frame", 0);
+    lab.fullView = false;
+    lab.open = false;
+    game.horse.mounted = false;
+
     resources.ReleaseTerrain();
     std::filesystem::remove_all(folder / "saves");
     return ok;

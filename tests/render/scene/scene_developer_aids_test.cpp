@@ -60,6 +60,22 @@ TEST(SceneDeveloperAids, AHitboxIsTheColliderOfATunedEntityAroundItsOrigin) {
     EXPECT_FALSE(HitboxRelativeToOrigin(plain, box));
 }
 
+TEST(SceneDeveloperAids, ALabelIsRaisedAndPulledHalfAMetreTowardsTheEye) {
+    CameraPose eye;
+    eye.y = 1.68f;
+    const Vec3 point = CreatureLabelPoint({0.0f, 0.0f, -10.0f}, eye);
+    EXPECT_FLOAT_EQ(point.x, 0.0f);
+    EXPECT_FLOAT_EQ(point.y, 1.68f);
+    EXPECT_FLOAT_EQ(point.z, -9.5f);
+    const Vec3 near = CreatureLabelPoint({0.0f, 0.0f, -0.6f}, eye);  // never beyond halfway
+    EXPECT_FLOAT_EQ(near.z, -0.3f);
+    eye.x = 3.0f;
+    eye.y = 5.68f;  // seen from above and aside: the same line of sight
+    const Vec3 slanted = CreatureLabelPoint({0.0f, 0.0f, 0.0f}, eye);
+    EXPECT_NEAR(slanted.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(slanted.y, 1.68f + 0.4f, 1e-5f);
+}
+
 TEST(SceneDeveloperAids, LabelsShowTheStateOfActiveCreaturesAndKeepBelowTheTop) {
     const std::vector<std::pair<int32_t, bool>> states = {{0, false}, {2, false}, {3, true},   {5, true},
                                                           {9, true},  {10, false}, {12, true}, {13, false}};
@@ -181,6 +197,14 @@ TEST_F(DeveloperAidsPixels, CreatureNamesShowNearbyOnlyWithBothSwitches) {
         return bottom->second - top->second + 1;
     };
     EXPECT_LT(rows(label), 12);  // one line: the name
+    // The creature's own sprite, taller than the label's height, hides none
+    // of it.
+    dummy->visual.kind = 6;
+    dummy->visual.spriteWidth = 1.0f;
+    dummy->visual.spriteHeight = 2.2f;
+    for (float& c : dummy->visual.tint) c = 0.2f;
+    EXPECT_EQ(Draw(aids, IsLabel).size(), label.size());
+    dummy->visual.kind = 0;
     dummy->aiState = CreatureAiState::Pursue;
     EXPECT_GT(rows(Draw(aids, IsLabel)), 20);  // the name over "PURSUE"
     dummy->aiState = CreatureAiState::Idle;
