@@ -479,6 +479,8 @@ bool WriteTalkScreens(GlWindow& window, PalettePresenter& presenter, const std::
     OpenScreen(state, ScreenId::AvailableWork);
     state.availableWork = game.quests.QuestIdsInState(QuestState::Offered);
     frame("17_overlay_work");
+    OpenScreen(state, ScreenId::TempleHealingDonation);
+    frame("17b_overlay_plain_list");
     game.conversationPartner = partner;
 
     // A guard's demand, as the play step leaves it: the three answers.

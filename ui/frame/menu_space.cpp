@@ -2,7 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <iterator>
+
 #include "render/text/bitmap_font.h"
+#include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/front_end.h"
 
 namespace vantrel {
@@ -32,6 +35,25 @@ void DrawCommandButton(FrontEndState& state, float x, float y, const std::string
     AddMenuHitRegion(x, y, width, 23.0f, [&state, command](Application&) { HandleMenuCommand(state, command); },
                      UiAction{});
     DrawBitmapText(TheUiFonts().small, x + 4.0f, y, 0.95f, 0.82f, 0.55f, label);
+}
+
+void DrawScreenTabs(FrontEndState& state) {
+    struct Tab {
+        const char* label;
+        ScreenId screen;
+    };
+    static constexpr Tab kTabs[] = {
+        {"Inventory", ScreenId::Inventory},   {"Equipment", ScreenId::Equipment},     {"Character", ScreenId::CharacterSheet},
+        {"World Map", ScreenId::WorldMap},    {"Spells", ScreenId::Spellbook},        {"History", ScreenId::WorldHistory},
+        {"Quests", ScreenId::QuestJournal},
+    };
+    for (size_t k = 0; k < std::size(kTabs); ++k) {
+        const float x = 55.0f + 143.0f * static_cast<float>(k);
+        const ScreenId screen = kTabs[k].screen;
+        AddMenuHitRegion(x, 88.0f, 137.0f, 23.0f, [&state, screen](Application&) { SwitchToScreenTab(state, screen); },
+                         UiAction{});
+        DrawBitmapText(TheUiFonts().small, x + 3.0f, 88.0f, 0.85f, 0.78f, 0.60f, kTabs[k].label);
+    }
 }
 
 void AddMenuRowRegion(FrontEndState& state, float x, float y, float width, uint64_t row, int32_t side) {

@@ -27,6 +27,10 @@ void DrawBackButton(FrontEndState& state);
 // A text button issuing `command` (no box; the button is its text).
 void DrawCommandButton(FrontEndState& state, float x, float y, const std::string& label, MenuCommand command,
                        float width);
+// The seven tabs under an in-game screen's title (Inventory, Equipment,
+// Character, World Map, Spells, History, Quests), 143 units apart from x 55
+// at y 88; a click switches to that screen (SwitchToScreenTab).
+void DrawScreenTabs(FrontEndState& state);
 // A list row: hover selects it, a click selects it and confirms (KeyE on
 // the inventory and equipment screens). side: -1 none, 0 left, 1 right column.
 void AddMenuRowRegion(FrontEndState& state, float x, float y, float width, uint64_t row, int32_t side);

@@ -153,7 +153,7 @@ void DrawColumnsLayout(FrontEndState& state, GameSession& game) {
 void DrawPlainListLayout(FrontEndState& state) {
     constexpr Colour kHint{0.65f, 0.70f, 0.71f};
     Text(55.0f, 62.0f, ScreenTitle(state.screen), kTitle);
-    // The character menu's screen tabs are drawn here once they exist.
+    DrawScreenTabs(state);
     const std::vector<MenuOption> rows = BuildMenuOptions(state);
     for (uint64_t i = 0; i < rows.size(); ++i) {
         const float y = 125.0f + 23.0f * static_cast<float>(i);

@@ -118,6 +118,7 @@ void DrawButtons(FrontEndState& state) {
 void DrawWorldHistoryScreen(FrontEndState& state) {
     BeginMenuSpace();
     DrawBitmapText(TheUiFonts().large, 55.0f, 62.0f, 0.95f, 0.75f, 0.44f, ScreenTitle(ScreenId::WorldHistory));
+    DrawScreenTabs(state);
     const GameSession* game = state.runningGame.get();
     if (game == nullptr || game->history == nullptr) {
         Text(55.0f, 150.0f, "History requires the complete generated world.", kPlain);
