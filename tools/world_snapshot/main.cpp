@@ -9,10 +9,10 @@
 // the parts of its worst frame; WORLD_SNAPSHOT_PASSES=1 waits for the GL
 // after every pass of the scene and prints their mean times;
 // WORLD_SNAPSHOT_WARMUP=1 first draws one frame untimed, as the game does
-// behind its loading screen. Each pose draws
-// FRAMES frames (default 100) of 1280 x 720, waits for each with glFinish
-// and prints the median and worst frame, what was drawn and the GL errors
-// seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
+// behind its loading screen. Each pose draws FRAMES frames (default 100)
+// of 1280 x 720, waits for each with glFinish and prints the median, the
+// 99th percentile (nearest rank) and the worst frame, what was drawn and
+// the GL errors seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
 // default, 2 full): above 0 each pose builds its distant landscape first, as
 // a new game does, and prints how long that took. The run folder (generated art, data/) is the build's unless
 // VANTREL_RUN_DIR is set.
@@ -226,6 +226,13 @@ double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The nearest-rank percentile q (0..100] of ascending values: the smallest
+// value that at least q percent of them do not exceed.
+double Percentile(const std::vector<double>& ascending, double q) {
+    const size_t rank = static_cast<size_t>(std::ceil(q / 100.0 * static_cast<double>(ascending.size())));
+    return ascending[std::clamp<size_t>(rank, 1, ascending.size()) - 1];
+}
+
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -420,14 +427,14 @@ int main(int argc, char** argv) {
             const auto worst = std::max_element(m.frames.begin(), m.frames.end(),
                                                 [](const FrameTime& a, const FrameTime& b) { return a.total < b.total; });
             const Entity* camera = world.FindEntity(cameraId);
-            std::printf("%-11s tile %lld,%lld  frames %d  median %.2f ms  worst %.2f ms  tiles %u  terrain vertices %u  "
+            std::printf("%-11s tile %lld,%lld  frames %d  median %.2f ms  p99 %.2f ms  worst %.2f ms  tiles %u  terrain vertices %u  "
                         "entities %u of %zu  flora %u  view %.0f m  GL errors %d\n",
                         pose.name.c_str(), static_cast<long long>(camera->position.tileX),
                         static_cast<long long>(camera->position.tileZ), frameCount, sorted[sorted.size() / 2],
-                        sorted.back(), m.stats.terrainTiles, m.stats.vertices, m.stats.entities,
+                        Percentile(sorted, 99.0), sorted.back(), m.stats.terrainTiles, m.stats.vertices, m.stats.entities,
                         world.LiveEntityCount(), m.stats.flora, m.stats.viewDistance, m.glErrors);
-            std::printf("%-11s cpu per frame: median %.2f ms  worst %.2f ms\n", pose.name.c_str(), cpu[cpu.size() / 2],
-                        cpu.back());
+            std::printf("%-11s cpu per frame: median %.2f ms  p99 %.2f ms  worst %.2f ms\n", pose.name.c_str(),
+                        cpu[cpu.size() / 2], Percentile(cpu, 99.0), cpu.back());
             std::printf("%-11s GL work of the last scene: %llu vertices  %llu primitives  %llu fragments\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.work.vertices),
                         static_cast<unsigned long long>(m.work.primitives),
