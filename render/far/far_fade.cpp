@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
@@ -65,9 +66,53 @@ StipplePattern StipplePatternAt(int level, bool direct) {
     return pattern;
 }
 
+void EndStippleOpacity() {
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void LoadStencilScreenDoor(int width, int height) {
+    FarFadeState& fade = SceneFarFade();
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    fade.stencilDoor = bits >= 6 && width > 0 && height > 0;  // thresholds run to 63
+    if (!fade.stencilDoor) return;
+    std::vector<uint8_t> thresholds(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            thresholds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                kDitherMatrix[y % 8][x % 8];
+        }
+    }
+    glPushAttrib(GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_STENCIL_BUFFER_BIT | GL_TRANSFORM_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelZoom(1.0f, 1.0f);
+    glPixelTransferi(GL_INDEX_SHIFT, 0);
+    glPixelTransferi(GL_INDEX_OFFSET, 0);
+    glPixelTransferi(GL_MAP_STENCIL, GL_FALSE);
+    glStencilMask(0xFF);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);  // window 0, 0 of a viewport at the origin
+    glDrawPixels(width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, thresholds.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 void SetStippleOpacity(float opacity, bool direct) {
     if (!SceneFarFade().farActive) {
-        glDisable(GL_POLYGON_STIPPLE);
+        EndStippleOpacity();
         return;
     }
     const int level = StippleLevelFor(opacity);
@@ -75,7 +120,15 @@ void SetStippleOpacity(float opacity, bool direct) {
     // stipple gives the same pixels, and software rasterisers run a slower
     // path for any stipple at all.
     if ((direct && level == 64) || (!direct && level == 0)) {
-        glDisable(GL_POLYGON_STIPPLE);
+        EndStippleOpacity();
+        return;
+    }
+    if (SceneFarFade().stencilDoor) {
+        // The pattern passes the pixels whose threshold is below the level;
+        // its complement the others.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(direct ? GL_GREATER : GL_LEQUAL, level, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         return;
     }
     static const std::array<std::array<StipplePattern, 65>, 2> patterns = [] {

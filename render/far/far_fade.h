@@ -16,6 +16,9 @@ struct FarFadeState {
     bool farActive = false;  // far terrain runs this frame
     std::unordered_map<TileCoord, float, TileCoordHasher> tileFade;  // near tile opacity 0..1
     std::unordered_map<uint64_t, float> buildingFade;               // near building opacity 0..1
+    // The bound scene target's stencil holds the dither thresholds this
+    // frame: the screen door runs through the stencil test.
+    bool stencilDoor = false;
 };
 
 // The process-wide fade state of the scene.
@@ -46,5 +49,17 @@ int StippleLevelFor(float opacity);
 // cover every pixel exactly once. A full pattern switches the stipple off
 // instead (the same pixels). Needs the GL context.
 void SetStippleOpacity(float opacity, bool direct);
+// Solid drawing again after SetStippleOpacity.
+void EndStippleOpacity();
+
+// Writes the dither threshold of every pixel (the pattern's matrix, tiled
+// from the origin) into the stencil buffer of the bound framebuffer, a
+// width x height target drawn from window position 0, 0, so that
+// SetStippleOpacity passes the same pixels through the stencil test
+// instead of the polygon stipple: software rasterisers run the stipple on a
+// far slower path. Once per frame, before the first SetStippleOpacity;
+// without stencil bits the stipple stays in use. Leaves the matrices, the
+// raster position's state and the pixel storage as it found them.
+void LoadStencilScreenDoor(int width, int height);
 
 }  // namespace vantrel

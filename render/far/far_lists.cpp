@@ -131,7 +131,7 @@ void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePr
         glCallList(list);
         glPopMatrix();
     }
-    glDisable(GL_POLYGON_STIPPLE);
+    EndStippleOpacity();
 }
 
 }  // namespace vantrel

@@ -168,7 +168,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         if (building != nullptr) {
             SetStippleOpacity(BuildingFadeAlpha(building->Building().id), true);
             DrawSettlementEntity(*building, resources, lighting);
-            glDisable(GL_POLYGON_STIPPLE);
+            EndStippleOpacity();
         } else if (sprite) {
             float rx = 0.0f, rz = 0.0f;
             SpriteRight(pose, p, rx, rz);
@@ -317,7 +317,7 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
                     glTexCoord2f(1, 0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
                 }
                 glEnd();
-                if (layer == 3) glDisable(GL_POLYGON_STIPPLE);
+                if (layer == 3) EndStippleOpacity();
             }
         }
     }

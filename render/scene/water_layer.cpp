@@ -137,7 +137,7 @@ void DrawSurfaces(const TileStreamer& tiles, const Entity& player, const CameraP
             glPopMatrix();
         }
     }
-    glDisable(GL_POLYGON_STIPPLE);
+    EndStippleOpacity();
     glDisable(GL_CLIP_PLANE0);
 }
 

@@ -103,7 +103,7 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
         ++stats.terrainTiles;
         stats.vertices += static_cast<uint32_t>(mesh.triangles.size() * 3);
     }
-    glDisable(GL_POLYGON_STIPPLE);
+    EndStippleOpacity();
     glDisable(GL_CULL_FACE);
 }
 
@@ -338,6 +338,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     stats.farUpdateMs =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - farStart).count();
     const bool farActive = SceneFarFade().farActive;
+    if (farActive) LoadStencilScreenDoor(640, 360);  // the near/far cross-fade's screen door
 
     timer.Done(ScenePass::FarUpdate);
 
@@ -394,7 +395,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     if (!in.interior && streamer != nullptr) {
         DrawTerrainTiles(*streamer, cameraTile, volume, lighting, resources, stats);
     } else {
-        glDisable(GL_POLYGON_STIPPLE);
+        EndStippleOpacity();
         glDisable(GL_CULL_FACE);
     }
 
