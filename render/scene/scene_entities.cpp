@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "actors/art/sprite_keys.h"
 #include "content/catalogue/decoration_lookup.h"
@@ -84,6 +85,117 @@ float EffectsClock(const World& world) {
     return block != nullptr ? block->clock : 0.0f;
 }
 
+// The entity's turns as the scene applies them; a turn by 0 is the
+// identity and skipped.
+void TurnLikeEntity(const Entity& e) {
+    if (e.roll != 0.0f) glRotatef(e.roll, 0, 0, 1);
+    if (e.yaw != 0.0f) glRotatef(e.yaw, 0, 1, 0);
+    if (e.pitch != 0.0f) glRotatef(e.pitch, 1, 0, 0);
+}
+
+// The lit night glass of a window, both faces just before the box's, in
+// the window's frame, with the glass state set by the caller.
+void EmitNightGlass(const Entity& e) {
+    const float hx = e.scale.x / 2.0f, hy = e.scale.y / 2.0f;
+    glBegin(GL_QUADS);
+    for (float z : {-(e.scale.z / 2.0f + 0.001f), e.scale.z / 2.0f + 0.001f}) {
+        glTexCoord2f(0, 0), glVertex3f(-hx, -hy, z);
+        glTexCoord2f(1, 0), glVertex3f(hx, -hy, z);
+        glTexCoord2f(1, 1), glVertex3f(hx, hy, z);
+        glTexCoord2f(0, 1), glVertex3f(-hx, hy, z);
+    }
+    glEnd();
+}
+
+void BeginNightGlass() {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.001f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void EndNightGlass() {
+    glDepthFunc(GL_LESS);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+}
+
+// A run of consecutive lit boxes (kind 1). They are opaque, untouched by
+// blending and tested with GL_LESS, so their pixels do not depend on their
+// order among each other (save for exactly equal depths, which their
+// layouts do not make): the run is drawn grouped by texture, which spares
+// the software rasteriser most of its per-texture state changes, and the
+// night glass of its windows follows in the windows' own order, each over
+// its own window's face as before. Anything else ends the run.
+class LitBoxRun {
+public:
+    void Add(const Entity& e, const Vec3& at, GLuint texture, bool packTexture) {
+        boxes_.push_back({&e, at, texture, packTexture});
+    }
+    void Draw(const SceneLighting& lighting, RenderResources& resources, GlGeometrySink& sink) {
+        if (boxes_.empty()) return;
+        glass_.clear();
+        if (lighting.nightLightFactor > 0.0f) {
+            for (const Box& b : boxes_) {
+                if (b.entity->definitionId == "world_window") glass_.push_back(b);
+            }
+        }
+        std::stable_sort(boxes_.begin(), boxes_.end(), [](const Box& a, const Box& b) { return a.texture < b.texture; });
+        for (const Box& b : boxes_) {
+            const Entity& e = *b.entity;
+            glPushMatrix();
+            glTranslatef(b.at.x, b.at.y, b.at.z);
+            TurnLikeEntity(e);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            if (b.texture == 0) {
+                glDisable(GL_TEXTURE_2D);
+            } else {
+                glEnable(GL_TEXTURE_2D);
+            }
+            const float wx = static_cast<float>(e.position.WorldX());
+            const float wz = static_cast<float>(e.position.WorldZ());
+            const LitBoxShape box{-e.scale.x / 2.0f, -e.scale.z / 2.0f, e.scale.x / 2.0f, e.scale.z / 2.0f,
+                                  e.scale.y / 2.0f};
+            const BoxTexturing texturing = b.packTexture          ? BoxTexturing::Stretched
+                                           : e.visual.spriteFlag ? BoxTexturing::WorldAligned
+                                                                 : BoxTexturing::PerFace;
+            EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting,
+                       Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z),
+                       {wx, e.position.localY, wz}, texturing, e.yaw, sink);
+            sink.Flush();
+            glPopMatrix();
+        }
+        bool begun = false;
+        for (const Box& b : glass_) {
+            const GLuint glass = resources.TextureByName(b.entity->visual.material + "/night_glass");
+            if (glass == 0) continue;
+            if (!begun) BeginNightGlass();
+            begun = true;
+            glPushMatrix();
+            glTranslatef(b.at.x, b.at.y, b.at.z);
+            TurnLikeEntity(*b.entity);
+            glBindTexture(GL_TEXTURE_2D, glass);
+            glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);
+            EmitNightGlass(*b.entity);
+            glPopMatrix();
+        }
+        if (begun) EndNightGlass();
+        boxes_.clear();
+    }
+
+private:
+    struct Box {
+        const Entity* entity;
+        Vec3 at;  // in the camera tile's frame
+        GLuint texture;
+        bool packTexture;
+    };
+    std::vector<Box> boxes_;
+    std::vector<Box> glass_;
+};
+
 }  // namespace
 
 float HorseFacingShare(int facing) {
@@ -97,6 +209,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
     const TileCoord cameraTile = camera != nullptr ? camera->position.Tile() : TileCoord{};
     GlGeometrySink sink(resources);
     SpriteBlending spriteBlending;
+    LitBoxRun boxes;
     uint32_t drawn = 0;
     for (const auto& owned : world.Entities()) {
         Entity& e = *owned;
@@ -123,6 +236,13 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             }
         }
         if (isFlame && !(lighting.nightLightFactor > 0.0f)) continue;
+        if (kind == 1 && !isFlame) {
+            const GLuint texture = resources.TextureByName(visual.material);
+            boxes.Add(e, p, texture, IsPackTexture(visual.material));
+            ++drawn;
+            continue;
+        }
+        boxes.Draw(lighting, resources, sink);
 
         const float wx = static_cast<float>(e.position.WorldX());
         const float wz = static_cast<float>(e.position.WorldZ());
@@ -136,10 +256,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         glPushMatrix();
         glTranslatef(p.x, p.y, p.z);
         if (!sprite) {
-            // A turn by 0 is the identity: skipped.
-            if (e.roll != 0.0f) glRotatef(e.roll, 0, 0, 1);
-            if (e.yaw != 0.0f) glRotatef(e.yaw, 0, 1, 0);
-            if (e.pitch != 0.0f) glRotatef(e.pitch, 1, 0, 0);
+            TurnLikeEntity(e);
             if (kind != 1 && kind != 8 && kind != 9) glScalef(e.scale.x, e.scale.y, e.scale.z);
         }
         std::string texture = visual.material;
@@ -239,32 +356,18 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         if (e.definitionId == "world_window" && lighting.nightLightFactor > 0.0f) {
             const GLuint glass = resources.TextureByName(visual.material + "/night_glass");
             if (glass != 0) {
-                glEnable(GL_TEXTURE_2D);
+                BeginNightGlass();
                 glBindTexture(GL_TEXTURE_2D, glass);
-                glEnable(GL_ALPHA_TEST);
-                glAlphaFunc(GL_GREATER, 0.001f);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthFunc(GL_LEQUAL);
                 glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);
-                const float hx = e.scale.x / 2.0f, hy = e.scale.y / 2.0f;
-                glBegin(GL_QUADS);
-                for (float z : {-(e.scale.z / 2.0f + 0.001f), e.scale.z / 2.0f + 0.001f}) {
-                    glTexCoord2f(0, 0), glVertex3f(-hx, -hy, z);
-                    glTexCoord2f(1, 0), glVertex3f(hx, -hy, z);
-                    glTexCoord2f(1, 1), glVertex3f(hx, hy, z);
-                    glTexCoord2f(0, 1), glVertex3f(-hx, hy, z);
-                }
-                glEnd();
-                glDepthFunc(GL_LESS);
-                glDisable(GL_ALPHA_TEST);
-                glDisable(GL_BLEND);
+                EmitNightGlass(e);
+                EndNightGlass();
             }
         }
         glPopMatrix();
         ++drawn;
     }
     spriteBlending.Off();
+    boxes.Draw(lighting, resources, sink);
     return drawn;
 }
 
