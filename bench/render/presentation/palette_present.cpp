@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ struct PresentFixture {
     ~PresentFixture() { presenter.Release(); }
 };
 
+// CPU time of every thread of the process (the software rasteriser's
+// threads too), milliseconds: steadier than the wall clock on a busy machine.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_PresentWindow(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -56,10 +65,12 @@ void BM_PresentWindow(benchmark::State& state) {
     }
     // Third argument 1: the searching quantiser the lookup replaced.
     fixture.presenter.ForceSearchQuantiser(state.range(2) != 0);
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         fixture.presenter.Present(width, height);
         glFinish();
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["palette"] = static_cast<double>(fixture.presenter.Palette().entries.size());
     state.counters["lookup"] = fixture.presenter.QuantisesByLookup() ? 1.0 : 0.0;
 }
