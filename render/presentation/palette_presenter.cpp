@@ -289,10 +289,14 @@ void PalettePresenter::Present(int32_t windowWidth, int32_t windowHeight) const 
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(palette_.border[0] / 255.0f, palette_.border[1] / 255.0f, palette_.border[2] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-
     const LetterboxRect rect = FitLetterbox(windowWidth, windowHeight);
+    glClearColor(palette_.border[0] / 255.0f, palette_.border[1] / 255.0f, palette_.border[2] / 255.0f, 1.0f);
+    // Bars only where the picture leaves room: a picture that fills the
+    // window covers every pixel the clear would set.
+    if (rect.x != 0 || rect.y != 0 || rect.width != windowWidth || rect.height != windowHeight) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     // GL counts rows from the bottom.
     glViewport(rect.x, windowHeight - rect.y - rect.height, rect.width, rect.height);
     glBindTexture(GL_TEXTURE_2D, outputTexture_);
