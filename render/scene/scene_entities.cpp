@@ -80,6 +80,28 @@ private:
     bool on_ = false;
 };
 
+// A tile's plants of one layer as one run per plant (pick-list entry),
+// each in placement order: run v is order[start[v] .. start[v + 1]).
+// Plants beyond the pick list are left out, as they are never drawn.
+struct PlantRuns {
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> start;
+};
+
+void SortIntoRuns(const std::vector<FloraInstance>& instances, uint32_t plants, PlantRuns& runs) {
+    runs.start.assign(plants + 1, 0);
+    for (const FloraInstance& f : instances) {
+        if (f.variant < plants) ++runs.start[f.variant + 1];
+    }
+    for (uint32_t v = 0; v < plants; ++v) runs.start[v + 1] += runs.start[v];
+    runs.order.resize(runs.start[plants]);
+    std::vector<uint32_t> next(runs.start.begin(), runs.start.end() - 1);
+    for (uint32_t i = 0; i < instances.size(); ++i) {
+        const uint32_t v = instances[i].variant;
+        if (v < plants) runs.order[next[v]++] = i;
+    }
+}
+
 float EffectsClock(const World& world) {
     const auto* block = dynamic_cast<const EffectsBlock*>(world.effects.get());
     return block != nullptr ? block->clock : 0.0f;
@@ -384,18 +406,29 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
     const Rgb colour = ShadeColour(kWhite, {0, 1, 0}, lighting);
     glColor4f(colour[0], colour[1], colour[2], 1.0f);
     const float limits[4] = {100.0f, 160.0f, 220.0f, volume.farDistance};
+    // The resident tiles in the map's order, and each tile's plants of the
+    // layer sorted into one run per plant, each run in placement order: the
+    // same quads in the same order as scanning every plant per asset.
+    std::vector<std::pair<TileCoord, const ResidentTile*>> resident;
+    for (const auto& [coord, tile] : tiles.ResidentTiles()) resident.emplace_back(coord, &tile);
+    std::vector<PlantRuns> runs(resident.size());
     for (uint64_t layer = 0; layer < 4; ++layer) {
         const std::vector<GLuint>& textures = resources.FoliageList(layer);
         const uint32_t assets = FloraPickListSize(layer);
         if (assets == 0) continue;
+        for (size_t t = 0; t < resident.size(); ++t) SortIntoRuns(resident[t].second->flora[layer].instances, assets, runs[t]);
         for (uint32_t j = 0; j < assets; ++j) {
             glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
             const DecorationAsset* asset = FloraPickListEntry(layer, j);
-            for (const auto& [coord, tile] : tiles.ResidentTiles()) {
+            for (size_t t = 0; t < resident.size(); ++t) {
+                const PlantRuns& run = runs[t];
+                if (run.start[j] == run.start[j + 1]) continue;  // none of this plant: nothing drawn
+                const TileCoord coord = resident[t].first;
+                const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
                 if (layer == 3) SetStippleOpacity(TileFadeAlpha(coord), true);
                 glBegin(GL_QUADS);
-                for (const FloraInstance& f : tile.flora[layer].instances) {
-                    if (f.variant != j) continue;
+                for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) {
+                    const FloraInstance& f = instances[run.order[k]];
                     if (layer == 0 && picked && picked(f.seed)) continue;
                     Vec3 p;
                     if (!f.position.InTileFrame(cameraTile, p)) continue;
