@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
@@ -77,12 +76,16 @@ void LoadStencilScreenDoor(int width, int height) {
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     fade.stencilDoor = bits >= 6 && width > 0 && height > 0;  // thresholds run to 63
     if (!fade.stencilDoor) return;
-    std::vector<uint8_t> thresholds(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            thresholds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                kDitherMatrix[y % 8][x % 8];
+    std::vector<uint8_t>& thresholds = fade.stencilThresholds;
+    if (fade.stencilWidth != width || thresholds.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        thresholds.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                thresholds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    kDitherMatrix[y % 8][x % 8];
+            }
         }
+        fade.stencilWidth = width;
     }
     glPushAttrib(GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_STENCIL_BUFFER_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "core/math/tile_coord.h"
 #include "core/math/world_position.h"
@@ -19,6 +20,8 @@ struct FarFadeState {
     // The bound scene target's stencil holds the dither thresholds this
     // frame: the screen door runs through the stencil test.
     bool stencilDoor = false;
+    std::vector<uint8_t> stencilThresholds;  // the last target's, row 0 first
+    int stencilWidth = 0;
 };
 
 // The process-wide fade state of the scene.

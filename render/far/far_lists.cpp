@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <vector>
 
 #include "render/far/far_fade.h"
 
@@ -97,10 +97,14 @@ void ReleaseFarTerrainLists() {
 
 void ReleaseFarListsNotHeld() {
     FarTerrainState& state = SceneFarTerrain();
-    std::unordered_set<TileCoord, TileCoordHasher> held;
-    for (const auto& chunk : state.heldChunks) held.insert(chunk->tile);
+    // Every frame: a sorted vector, not a hash set's many allocations.
+    const auto before = [](TileCoord a, TileCoord b) { return a.x != b.x ? a.x < b.x : a.z < b.z; };
+    std::vector<TileCoord> held;
+    held.reserve(state.heldChunks.size());
+    for (const auto& chunk : state.heldChunks) held.push_back(chunk->tile);
+    std::sort(held.begin(), held.end(), before);
     for (auto it = state.lists.begin(); it != state.lists.end();) {
-        if (held.contains(it->first)) {
+        if (std::binary_search(held.begin(), held.end(), it->first, before)) {
             ++it;
             continue;
         }
