@@ -8,6 +8,7 @@
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
 #include "platform/image/png_image.h"
+#include "render/scene/picture_quad.h"
 
 namespace vantrel {
 namespace {
@@ -166,34 +167,10 @@ void FirstPersonView::DrawHorseOverlay(const HorseOverlayFacts& horse, const Rgb
     float factors[3] = {1.0f, 1.0f, 1.0f};
     if (horse.variant == 1) factors[0] = 0.6f, factors[1] = 0.62f, factors[2] = 0.68f;
     if (horse.variant == 2) factors[0] = 1.15f, factors[1] = 1.2f, factors[2] = 1.3f;
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 360.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_FOG);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, horseTexture_);
-    glColor4f(tint[0] * factors[0], tint[1] * factors[1], tint[2] * factors[2], 1.0f);
     const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
     const float x1 = x0 + static_cast<float>(r.width), y1 = y0 + static_cast<float>(r.height);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(x0, y0);
-    glTexCoord2f(1, 0), glVertex2f(x1, y0);
-    glTexCoord2f(1, 1), glVertex2f(x1, y1);
-    glTexCoord2f(0, 1), glVertex2f(x0, y1);
-    glEnd();
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    DrawPictureQuad(horseTexture_, x0, y0, x1, y1, tint[0] * factors[0], tint[1] * factors[1], tint[2] * factors[2],
+                    1.0f);
 }
 
 void FirstPersonView::ReleaseTextures() {
