@@ -53,11 +53,15 @@ function(vantrel_add_library name)
   endif()
 endfunction()
 
-# vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...])
+# vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...]
+#                   [DESKTOP <regex>])
 # One test executable per tests/<subsystem> folder, from every .cpp in it and
-# its subfolders (less those with a CMakeLists.txt of their own).
+# its subfolders (less those with a CMakeLists.txt of their own). Tests whose
+# names match the DESKTOP regex drive a real game window by input events:
+# they hold the resource "desktop", so no two of them share the one display's
+# focus and pointer at a time.
 function(vantrel_add_tests subsystem)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP" "DEPS;LABELS" ${ARGN})
   vantrel_sources(sources)
   set(exe test_${subsystem})
   add_executable(${exe} ${sources})
@@ -82,6 +86,14 @@ function(vantrel_add_tests subsystem)
     "if(${exe}_TESTS)\n"
     "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${subsystem};${ARG_LABELS}\"${environment})\n"
     "endif()\n")
+  if(ARG_DESKTOP)
+    file(APPEND ${labels_file}
+      "foreach(test IN LISTS ${exe}_TESTS)\n"
+      "  if(test MATCHES \"${ARG_DESKTOP}\")\n"
+      "    set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK desktop)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
