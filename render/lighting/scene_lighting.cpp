@@ -178,27 +178,32 @@ SceneLighting SceneLighting::AccumulatePointLights(float x, float y, float z) co
     return out;
 }
 
-namespace {
+SceneLighting::Diffuse SceneLighting::SkyDiffuse(const Direction& normal) const {
+    // A diffuse term is finite and at least 0, so with a strength of exactly
+    // 0 the product is a zero of the strength's sign: 0 x strength is the
+    // same bits without normalising both directions (the sun by night, the
+    // moon by day).
+    Diffuse d;
+    d.sun = sunStrength == 0.0f ? 0.0f * sunStrength : DiffuseTerm(sunDirection, normal) * sunStrength;
+    d.moon = moonStrength == 0.0f ? 0.0f * moonStrength : DiffuseTerm(moonDirection, normal) * moonStrength;
+    return d;
+}
 
-Rgb ShadeWithAmbient(const Rgb& base, const Direction& normal, const Rgb& ambient, const SceneLighting& l) {
-    const float sun = DiffuseTerm(l.sunDirection, normal) * l.sunStrength;
-    const float moon = DiffuseTerm(l.moonDirection, normal) * l.moonStrength;
+Rgb SceneLighting::ShadeWith(const Rgb& base, const Rgb& light, const Diffuse& d) const {
     Rgb out;
     for (int c = 0; c < 3; ++c) {
-        out[c] = Clamp01((ambient[c] + sun * l.sunColour[c] + moon * l.moonColour[c]) * base[c]);
+        out[c] = Clamp01((light[c] + d.sun * sunColour[c] + d.moon * moonColour[c]) * base[c]);
     }
     return out;
 }
 
-}  // namespace
-
 Rgb ShadeColour(const Rgb& base, const Direction& normal, const SceneLighting& l) {
-    return ShadeWithAmbient(base, normal, l.ambient, l);
+    return l.ShadeWith(base, l.ambient, l.SkyDiffuse(normal));
 }
 
 Rgb SceneLighting::ShadeAt(const Rgb& base, const Direction& normal, float x, float y, float z) const {
     // Same as ShadeColour of the accumulated copy, without copying the lights.
-    return ShadeWithAmbient(base, normal, AccumulatedAmbient(x, y, z), *this);
+    return ShadeWith(base, AccumulatedAmbient(x, y, z), SkyDiffuse(normal));
 }
 
 Rgb SceneLighting::ShadeSprite(const Rgb& base, float x, float y, float z) const {

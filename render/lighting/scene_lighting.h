@@ -92,6 +92,18 @@ struct SceneLighting {
     // A camera-facing sprite: lit as if it faced straight up, with the sun
     // and moon scaled by the tuning "sprite_diffuse".
     Rgb ShadeSprite(const Rgb& base, float x, float y, float z) const;
+
+    // ShadeColour taken apart for vertices that share a normal or a
+    // position: the sun and moon diffuse terms of a normal (times their
+    // strengths), and the shade of base from an ambient light and those
+    // terms.
+    // ShadeWith(base, AccumulatedAmbient(p), SkyDiffuse(n)) is ShadeAt(base,
+    // n, p) to the bit.
+    struct Diffuse {
+        float sun = 0.0f, moon = 0.0f;
+    };
+    Diffuse SkyDiffuse(const Direction& normal) const;
+    Rgb ShadeWith(const Rgb& base, const Rgb& light, const Diffuse& diffuse) const;
 };
 
 // Outdoor lighting from the sky: ambient between night and day with a dusk

@@ -1,5 +1,6 @@
 #include "render/scene/lit_box.h"
 
+#include <array>
 #include <cmath>
 
 #include "render/scene/geometry_sink.h"
@@ -28,11 +29,17 @@ void EmitLitBox(const LitBoxShape& b, float bottom, const Rgb& base, const Scene
         {{0, 1, 0}, {{0, 0, b.x0, b.top, b.z0}, {w, 0, b.x1, b.top, b.z0}, {w, d, b.x1, b.top, b.z1}, {0, d, b.x0, b.top, b.z1}}},
         {{0, -1, 0}, {{0, 0, b.x0, bottom, b.z0}, {w, 0, b.x1, bottom, b.z0}, {w, d, b.x1, bottom, b.z1}, {0, d, b.x0, bottom, b.z1}}},
     };
+    // Per-vertex light: the lights gathered at each of the 8 corners once
+    // (every face through a corner turns it to the same world position, so
+    // the same bits), the sun and moon once per face.
+    std::array<Rgb, 8> cornerLight{};
+    std::array<bool, 8> cornerLit{};
     sink.Begin(Primitive::Quads);
     for (int f = 0; f < (bottom != 0.0f ? 6 : 5); ++f) {
         const Face& face = faces[f];
         const Direction turned = normals.TransformDirection(face.n);
-        const Rgb faceColour = ShadeColour(tinted, turned, lighting);
+        const SceneLighting::Diffuse diffuse = lighting.SkyDiffuse(turned);
+        const Rgb faceColour = lighting.ShadeWith(tinted, lighting.ambient, diffuse);
         for (const Corner& c : face.c) {
             float u = c.u, v = c.v;
             if (texturing == BoxTexturing::Stretched) {
@@ -46,8 +53,13 @@ void EmitLitBox(const LitBoxShape& b, float bottom, const Rgb& base, const Scene
             }
             Rgb colour = faceColour;
             if (perVertex) {
-                colour = lighting.ShadeAt(tinted, turned, origin.x + c.x * cy + c.z * sy, origin.y + c.y,
-                                          origin.z - c.x * sy + c.z * cy);
+                const size_t k = (c.x == b.x1 ? 1u : 0u) | (c.y == b.top ? 2u : 0u) | (c.z == b.z1 ? 4u : 0u);
+                if (!cornerLit[k]) {
+                    cornerLight[k] = lighting.AccumulatedAmbient(origin.x + c.x * cy + c.z * sy, origin.y + c.y,
+                                                                 origin.z - c.x * sy + c.z * cy);
+                    cornerLit[k] = true;
+                }
+                colour = lighting.ShadeWith(tinted, cornerLight[k], diffuse);
             }
             sink.Vertex(colour, u, v, {c.x, c.y, c.z});
         }

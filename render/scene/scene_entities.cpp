@@ -342,6 +342,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             const int m = std::max(1, static_cast<int>(std::ceil(e.scale.z / 4.0f)));
             const Direction normal = normals().TransformDirection({0, 1, 0});
             const Rgb base{0.67f, 0.71f, 0.69f};
+            const SceneLighting::Diffuse diffuse = lighting.SkyDiffuse(normal);
             glBegin(GL_QUADS);
             for (int i = 0; i < m; ++i) {
                 for (int j = 0; j < n; ++j) {
@@ -350,8 +351,9 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
                     const float vs[4] = {static_cast<float>(i) / m, static_cast<float>(i) / m,
                                          static_cast<float>(i + 1) / m, static_cast<float>(i + 1) / m};
                     for (int k = 0; k < 4; ++k) {
-                        const Rgb c = lighting.ShadeAt(base, normal, wx + (us[k] - 0.5f) * e.scale.x, wy,
-                                                       wz + (vs[k] - 0.5f) * e.scale.z);
+                        const Rgb c = lighting.ShadeWith(
+                            base, lighting.AccumulatedAmbient(wx + (us[k] - 0.5f) * e.scale.x, wy, wz + (vs[k] - 0.5f) * e.scale.z),
+                            diffuse);
                         glColor3f(c[0], c[1], c[2]);
                         glTexCoord2f(us[k] * e.scale.x / 2.0f, vs[k] * e.scale.z / 2.0f);
                         glVertex3f(us[k] - 0.5f, 0.0f, vs[k] - 0.5f);
