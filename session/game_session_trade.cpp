@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/math/hash.h"
 #include "core/world/sound_cue.h"
@@ -137,8 +138,10 @@ bool GameSession::TradeItem(bool buying, uint64_t slot) {
     if (vitals.health <= 0 || !serves || tradeOffer == 0 || tradeOffer != MerchantStockKey(conversationPartner)) {
         return ShowErrorNotice("Trade unavailable");
     }
-    if (IsStableKeeperConversation() && !buying) {
-        return ShowErrorNotice("The stable sells horses; visit another merchant to sell items.");
+    if (IsStableKeeperConversation()) {
+        if (!buying) return ShowErrorNotice("The stable sells horses; visit another merchant to sell items.");
+        // A stable's stock is its stalls: the slot is the offered horse.
+        return BuyHorse(static_cast<uint32_t>(std::min<uint64_t>(slot, std::numeric_limits<uint32_t>::max())));
     }
     if (const auto due = refinement.merchantRestock.find(tradeOffer);
         due != refinement.merchantRestock.end() && AbsoluteGameTime() >= due->second.time) {

@@ -93,6 +93,24 @@ TEST(GameSessionHorses, BoughtBeforeEightInTheEveningNotAfter) {
     EXPECT_EQ(late.session->economy.gold, 1000u);
 }
 
+// The stable's trade screen buys through TradeItem: its rows are the stalls.
+TEST(GameSessionHorses, TheTradeScreensPurchaseAtAStableBuysThatStallsHorse) {
+    Stable stable;
+    GameSession& s = *stable.session;
+    s.clock.second = 12 * 3600;
+    stable.TalkToKeeper();
+    EXPECT_FALSE(s.TradeItem(false, 0));
+    EXPECT_EQ(s.statusMessage, "The stable sells horses; visit another merchant to sell items.");
+    EXPECT_FALSE(s.TradeItem(true, 3));
+    EXPECT_EQ(s.statusMessage, "Horse sale unavailable");
+    EXPECT_FALSE(s.TradeItem(true, uint64_t{1} << 32));
+    EXPECT_EQ(s.horse.id, 0u);
+    ASSERT_TRUE(s.TradeItem(true, 1)) << s.statusMessage;
+    EXPECT_EQ(s.horse.id, StableHorseId(stable.buildings.stable, 1));
+    EXPECT_EQ(s.economy.gold, 750u);
+    EXPECT_EQ(s.statusMessage, "Horse purchased. Your horse is waiting outside by the gate.");
+}
+
 TEST(GameSessionHorses, MountRideTheGaitsIntoWaterAndDismount) {
     Stable stable;
     GameSession& s = *stable.session;

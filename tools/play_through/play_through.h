@@ -15,6 +15,13 @@ struct PlayThroughOptions {
     // The distant-terrain level written to the run's graphics.hm (0 off, 1
     // balanced, 2 full); -1 leaves the game's own default.
     int graphicsLevel = -1;
+    // The steps 07 to 13 to play (by number); empty plays them all. Steps
+    // 01 to 06 and the save, quit and load at the end always run.
+    std::vector<int> steps;
+    // The developer test controls' "Player Speed" (F3, 1 to 10) set by their
+    // own keys before the steps 07 to 13: walking a town at 1 takes minutes
+    // of real time. Riding is not sped up.
+    float playerSpeed = 1.0f;
     // Each step's line as it finishes.
     std::function<void(const std::string&)> report;
 };
@@ -30,8 +37,10 @@ struct PlayThroughResult {
 // the real window's queue and the game's own frame loop: the title, a new
 // game of `seed`, character creation, the first town, walking, turning and
 // drawing the weapon, a townsperson's talk, a shop's trade, the inn's work
-// and the journal, then saving, quitting to the main menu and loading the
-// save again, which must give the same game. Takes a picture after every step and
+// and the journal, the stable's horse and a ride across tiles, a wolf, a
+// cave and an inn's bed (the last two reached by the Developer Lab's
+// teleports), then saving, quitting to the main menu and loading the save
+// again, which must give the same game. Takes a picture after every step and
 // reads every line of the game's logs at the end. Needs a display; runs on
 // the calling (main) thread and starts and stops the game shell itself.
 PlayThroughResult RunPlayThrough(const PlayThroughOptions& options);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "actors/creatures/creature_entity.h"
 #include "app/shell/application.h"
@@ -15,6 +16,7 @@
 #include "render/presentation/letterbox.h"
 #include "render/presentation/palette_presenter.h"
 #include "session/game_session.h"
+#include "tools/play_through/play_through_route.h"
 #include "ui/input/input_state.h"
 #include "ui/screens/front_end.h"
 
@@ -47,7 +49,16 @@ const Entity* Player::Body() {
 }
 
 void Player::Say(const std::string& line) {
-    if (options_.report) options_.report(line);
+    if (!options_.report) return;
+    // Lines within a step carry the seconds since the step began.
+    if (line.rfind("  ", 0) == 0 && !step_.empty()) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - stepStart_).count();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%6.1f", seconds);
+        options_.report(stamp + line);
+        return;
+    }
+    options_.report(line);
 }
 
 bool Player::Check(bool ok, const std::string& what) {
@@ -65,11 +76,19 @@ bool Player::Check(bool ok, const std::string& what) {
 }
 
 void Player::Step(const std::string& name) {
+    const auto now = Clock::now();
+    if (!step_.empty()) {
+        const double seconds = std::chrono::duration<double>(now - stepStart_).count();
+        Say("  (" + std::to_string(static_cast<int>(seconds)) + " s, " + std::to_string(frames_) + " frames)");
+    }
+    frames_ = 0;
+    stepStart_ = now;
     step_ = name;
     Say(name);
 }
 
 void Player::Frame() {
+    ++frames_;
     for (int i = 0; i < 100000; ++i) {
         const int64_t before = shell_.frameClock;
         if (!RunFramePass(shell_)) return;
@@ -173,7 +192,7 @@ bool Player::SelectRow(const std::string& label, int presses) {
     return false;
 }
 
-bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames) {
+bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames, bool sidestep) {
     p.TakeMouse();
     bool walking = false;
     bool arrived = false;
@@ -185,7 +204,7 @@ bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames) {
         if (body == nullptr || !where) break;
         // Caught on a corner or a passer-by: a step aside, then on again.
         if (frame % 20 == 0) {
-            if (frame > 0 && walking && WorldPosition::PlanarDistance(body->position, last) < 0.5) {
+            if (sidestep && frame > 0 && walking && WorldPosition::PlanarDistance(body->position, last) < 0.5) {
                 p.Key(side, true);
                 p.Frames(8);
                 p.Key(side, false);
@@ -213,7 +232,7 @@ bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames) {
     return arrived;
 }
 
-bool Approach(Player& p, EntityID target, double reach, int frames) {
+bool Approach(Player& p, EntityID target, double reach, int frames, bool sidestep) {
     return WalkTo(
         p,
         [&p, target]() -> std::optional<WorldPosition> {
@@ -221,7 +240,7 @@ bool Approach(Player& p, EntityID target, double reach, int frames) {
             if (other == nullptr) return std::nullopt;
             return other->position;
         },
-        reach, frames);
+        reach, frames, sidestep);
 }
 
 void Face(Player& p, EntityID target) {
@@ -238,13 +257,34 @@ void Face(Player& p, EntityID target) {
     }
 }
 
+bool UseEntity(Player& p, EntityID target, const std::function<bool()>& done) {
+    Face(p, target);
+    // Aimed where the use key's ray meets it (a bed lies low).
+    if (const Entity* body = p.Body()) {
+        if (const std::optional<float> pitch = AimPitch(*p.Game(), body->position, target, 2.4)) {
+            p.Look(0, static_cast<int32_t>(std::lround((*pitch - body->pitch) / kDegreesPerCount)));
+            p.Press('E');
+            p.Frame();
+            if (done()) return true;
+        }
+    }
+    for (int tilt = 0; tilt <= 5; ++tilt) {
+        p.Press('E');
+        p.Frame();
+        if (done()) return true;
+        p.TakeMouse();
+        p.Look(0, 40);  // about five degrees lower
+    }
+    return false;
+}
+
 bool WalkRoute(Player& p, const std::vector<WorldPosition>& route, double reach) {
     for (size_t i = 0; i < route.size(); ++i) {
         const Entity* body = p.Body();
         if (body == nullptr) return false;
         const double distance = WorldPosition::PlanarDistance(body->position, route[i]);
         const WorldPosition point = route[i];
-        const double near = i + 1 == route.size() ? reach : 1.5;
+        const double near = i + 1 == route.size() ? reach : 2.0;
         if (!WalkTo(p, [point] { return std::optional<WorldPosition>(point); }, near,
                     60 + static_cast<int>(distance * 12.0))) {
             return false;
@@ -253,7 +293,7 @@ bool WalkRoute(Player& p, const std::vector<WorldPosition>& route, double reach)
     return true;
 }
 
-bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int frames) {
+bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int frames, bool stop) {
     GameSession* game = p.Game();
     if (game == nullptr || !game->horse.mounted) return false;
     p.TakeMouse();
@@ -289,6 +329,7 @@ bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int 
     }
     hold(turnKey, 0);
     if (forward) p.Key('W', false);
+    if (!stop) return arrived;
     // Rein in to a stop.
     for (int i = 0; i < 20 && game->horse.mounted && game->horseRiding.gait > 0; ++i) {
         p.Key('S', true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -70,6 +71,8 @@ private:
     PlayThroughResult& result_;
     std::string step_;
     bool picturing_ = false;
+    int64_t frames_ = 0;
+    std::chrono::steady_clock::time_point stepStart_;
 };
 
 // Where the script steers to, read afresh every frame (the target may move);
@@ -81,19 +84,26 @@ using SteerTarget = std::function<std::optional<WorldPosition>()>;
 // still out of reach after `frames` frames. Counted in frames, not seconds:
 // a slow (sanitised, busy) build takes longer steps per frame but as many
 // frames.
-bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames);
+// Where no progress is made for 20 frames it steps aside (A or D in turn)
+// unless `sidestep` is false (the last steps up to a wall's door).
+bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames, bool sidestep = true);
 // WalkTo an entity of the current level.
-bool Approach(Player& p, EntityID target, double reach, int frames);
+bool Approach(Player& p, EntityID target, double reach, int frames, bool sidestep = true);
 // Faces the entity (mouse motion only, level view).
 void Face(Player& p, EntityID target);
+// Faces the entity and presses E, looking a little lower after each press
+// that leaves `done` false (something low, or the ray over it); true once
+// `done` holds.
+bool UseEntity(Player& p, EntityID target, const std::function<bool()>& done);
 // Walks the points one after the other (each within 1.5 units, the last
 // within `reach`), with a frame budget by distance; false when stuck.
 bool WalkRoute(Player& p, const std::vector<WorldPosition>& route, double reach);
 
 // In the saddle: A and D turn the horse toward the target, W raises the gait
-// to `gait` (0 walk .. 4 gallop) and S lowers it to a stop on arrival; false
-// when out of reach after `frames` frames.
-bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int frames);
+// to `gait` (0 stop .. 4 gallop) and S lowers it to a stop on arrival unless
+// `stop` is false (a point on the way); false when out of reach after
+// `frames` frames.
+bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int frames, bool stop = true);
 
 // The nearest live creature of the level passing `accept` within
 // `distance`, 0 for none.

@@ -1,5 +1,6 @@
 // The town steps of the play-through: a shop, the inn's work, the stable.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "sites/settlement/portal_entity.h"
 #include "sites/settlement/settlement_world.h"
 #include "tools/play_through/play_through_player.h"
+#include "tools/play_through/play_through_route.h"
 #include "tools/play_through/play_through_steps.h"
 #include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/character_menu/character_menu_rows.h"
@@ -107,7 +109,7 @@ bool EnterBuilding(Player& p, const SettlementBuilding& building) {
     GameSession& game = *p.Game();
     const SettlementWorld* settlements = SettlementsOf(game);
     const WorldPosition door = building.DoorstepPoint(2.0f);
-    std::vector<WorldPosition> route = FindWalkPath(*settlements, p.Body()->position, door);
+    std::vector<WorldPosition> route = StreetWalk(*settlements, p.Body()->position, door);
     if (route.empty()) route.push_back(door);
     p.Say("  to " + building.DisplayName() + ": " + std::to_string(route.size()) + " points, " +
           std::to_string(static_cast<int>(WorldPosition::PlanarDistance(p.Body()->position, door))) + " units");
@@ -119,10 +121,17 @@ bool EnterBuilding(Player& p, const SettlementBuilding& building) {
                portal->openingIndex < 0;
     });
     if (!p.Check(portal != 0, "no door of " + building.DisplayName() + " in the world")) return false;
-    Approach(p, portal, 1.3, 200);
-    Face(p, portal);
-    p.Press('E');
-    p.Frames(2);
+    Approach(p, portal, 1.2, 200, false);
+    // Someone standing in the doorway: wait a moment and try again.
+    for (int attempt = 0; attempt < 6 && game.currentInterior == nullptr; ++attempt) {
+        if (attempt > 0) {
+            p.Say("  \"" + game.statusMessage + "\": again in a moment");
+            p.RunFor(1.0);
+            Approach(p, portal, 1.2, 100, false);
+        }
+        UseEntity(p, portal, [&game] { return game.currentInterior != nullptr; });
+        p.Frame();
+    }
     return p.Check(game.currentInterior != nullptr,
                    "E at the door did not go in: \"" + game.statusMessage + "\" prompt \"" + game.InteractionPrompt() + "\"");
 }
@@ -135,10 +144,10 @@ bool LeaveBuilding(Player& p) {
         return portal != nullptr && portal->spaceKind == PortalSpaceKind::Exterior && portal->openingIndex < 0;
     });
     if (!p.Check(portal != 0, "no way out in the interior")) return false;
-    Approach(p, portal, 1.3, 400);
-    Face(p, portal);
-    p.Press('E');
-    p.Frames(2);
+    WalkIndoors(p, portal, 1.4);
+    Approach(p, portal, 1.2, 400, false);
+    UseEntity(p, portal, [&game] { return game.currentInterior == nullptr; });
+    p.Frame();
     return p.Check(game.currentInterior == nullptr, "E at the way out did not leave: \"" + game.statusMessage + "\"");
 }
 
@@ -146,23 +155,27 @@ bool TalkTo(Player& p, EntityID person) {
     const auto* body = dynamic_cast<const HumanEntity*>(p.Game()->CurrentWorld().FindEntity(person));
     if (!p.Check(body != nullptr, "the person is gone")) return false;
     const uint64_t wanted = body->PersistentKey();
-    // Someone else may stand in the line of sight: then a step aside and
-    // nearer, and again.
-    for (const double reach : {1.8, 1.3, 1.0}) {
+    const std::string prompt = "E TALK TO " + body->identity.fullName;
+    // Indoors the person may stand in another room, or behind something.
+    if (p.Game()->currentInterior != nullptr) WalkIndoors(p, person, 2.0);
+    // The HUD's prompt says what E would do: only E on the person. Someone or
+    // something else in the line of sight: a step aside and nearer.
+    for (const double reach : {1.8, 1.3, 1.0, 1.8}) {
         if (!p.Check(Approach(p, person, reach, 600), "could not walk up to the person")) return false;
         Face(p, person);
-        p.Press('E');
-        if (!InConversation(p.State())) continue;
-        if (p.Game()->conversationPartner == wanted) return true;
-        p.Say("  spoke to someone else: stepping aside");
-        p.Press(vk::kEscape);
+        if (p.Game()->InteractionPrompt() == prompt) {
+            p.Press('E');
+            if (InConversation(p.State()) && p.Game()->conversationPartner == wanted) return true;
+            if (InConversation(p.State())) p.Press(vk::kEscape);
+        }
+        p.Say("  \"" + prompt + "\" not on the HUD: stepping aside");
         p.TakeMouse();
         p.Key('D', true);
         p.Frames(10);
         p.Key('D', false);
     }
     return p.Check(InConversation(p.State()) && p.Game()->conversationPartner == wanted,
-                   "E did not start a conversation with the person: \"" + p.Game()->statusMessage + "\"");
+                   "E did not start a conversation with the person: \"" + p.Game()->InteractionPrompt() + "\"");
 }
 
 bool BuyFromMerchant(Player& p) {
@@ -186,12 +199,12 @@ bool BuyFromMerchant(Player& p) {
     const size_t potionsBefore = CountHeld(game, "health_potion");
     p.Press(vk::kLeft);  // the player's side
     SelectSlot(p, HeldSlot(game, "health_potion"));
-    p.Press(vk::kReturn, 1);
-    p.Press(vk::kReturn, 1);
-    p.Press(vk::kReturn, 1);
+    // Four of the five: the gold pays for the purchase here and a bed at the
+    // inn later.
+    for (int i = 0; i < 4; ++i) p.Press(vk::kReturn);
     p.Say("  sold " + std::to_string(potionsBefore - CountHeld(game, "health_potion")) + " potions: gold " +
           std::to_string(goldBefore) + " -> " + std::to_string(game.economy.gold));
-    p.Check(CountHeld(game, "health_potion") + 3 == potionsBefore && game.economy.gold > goldBefore,
+    p.Check(CountHeld(game, "health_potion") + 4 == potionsBefore && game.economy.gold > goldBefore,
             "selling potions: \"" + p.State().statusMessage + "\"");
     const uint64_t goldSold = game.economy.gold;
     p.Press(vk::kRight);  // the merchant's side
