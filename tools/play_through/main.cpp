@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     options.report = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     const PlayThroughResult result = RunPlayThrough(options);
     for (const std::string& line : result.logErrors) std::printf("log error: %s\n", line.c_str());
-    std::printf("%s: %zu failed checks, %zu log errors\n", result.Passed() ? "PASSED" : "FAILED",
-                result.failures.size(), result.logErrors.size());
+    std::printf("%s: %zu failed checks, %zu log errors in %zu log lines\n", result.Passed() ? "PASSED" : "FAILED",
+                result.failures.size(), result.logErrors.size(), result.logLines);
     return result.Passed() ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "actors/people/human_entity.h"
 #include "app/shell/application.h"
 #include "app/shell/game_shell.h"
+#include "platform/fs/executable_folder.h"
 #include "platform/input/virtual_keys.h"
 #include "session/game_session.h"
 #include "devlab/test_controls.h"
@@ -263,14 +264,32 @@ void Play(Player& p, PlayThroughResult& result, const PlayThroughOptions& option
     SaveQuitAndLoad(p, 14);
 }
 
+// Every log the run wrote: the game's logs in its run folder (world,
+// civilian assets, palette, ...) and the start-up diagnostics, which go
+// beside the executable. A log that is missing altogether is a failure too.
 void ReadLogs(const fs::path& folder, PlayThroughResult& result) {
-    for (const char* name : {"world-chapter15.log", "startup-diagnostics.log"}) {
-        std::ifstream in(folder / name);
+    std::vector<fs::path> logs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".log" && !entry.is_symlink()) logs.push_back(entry.path());
+    }
+    std::sort(logs.begin(), logs.end());
+    logs.push_back(ExecutableFolder() / "startup-diagnostics.log");
+    size_t lines = 0;
+    for (const fs::path& path : logs) {
+        std::ifstream in(path);
+        if (!in) {
+            result.failures.push_back("no log " + path.string());
+            continue;
+        }
+        const std::string name = path.filename().string();
         std::string line;
         while (std::getline(in, line)) {
-            if (NamesAnError(line)) result.logErrors.push_back(std::string(name) + ": " + line);
+            ++lines;
+            if (NamesAnError(line)) result.logErrors.push_back(name + ": " + line);
         }
     }
+    if (logs.size() < 2 || lines == 0) result.failures.push_back("the run wrote no log lines");
+    result.logLines = lines;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct PlayThroughOptions {
 struct PlayThroughResult {
     std::vector<std::string> failures;   // one line per failed check
     std::vector<std::string> logErrors;  // log lines that name an error
+    size_t logLines = 0;                 // log lines read
     double worldSeconds = 0.0;           // NEW GAME to the character's name page
     bool Passed() const { return failures.empty() && logErrors.empty(); }
 };

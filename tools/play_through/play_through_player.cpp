@@ -258,20 +258,30 @@ void Face(Player& p, EntityID target) {
 }
 
 bool UseEntity(Player& p, EntityID target, const std::function<bool()>& done) {
+    GameSession& game = *p.Game();
+    // E only while the use key's target (what the HUD's prompt names) is
+    // this entity: someone passing in front would be spoken to instead.
+    const auto aimed = [&game, target] {
+        RayHit hit;
+        return game.CurrentWorld().FindInteractionTarget(game.ActivePlayerEntityId(), hit, 2.5) && hit.id == target;
+    };
+    const auto use = [&] {
+        if (!aimed()) return false;
+        p.Press('E');
+        p.Frame();
+        return done();
+    };
     Face(p, target);
     // Aimed where the use key's ray meets it (a bed lies low).
     if (const Entity* body = p.Body()) {
-        if (const std::optional<float> pitch = AimPitch(*p.Game(), body->position, target, 2.4)) {
+        if (const std::optional<float> pitch = AimPitch(game, body->position, target, 2.4)) {
             p.Look(0, static_cast<int32_t>(std::lround((*pitch - body->pitch) / kDegreesPerCount)));
-            p.Press('E');
-            p.Frame();
-            if (done()) return true;
+            if (use()) return true;
         }
     }
     for (int tilt = 0; tilt <= 5; ++tilt) {
-        p.Press('E');
-        p.Frame();
-        if (done()) return true;
+        if (tilt == 0) Face(p, target);
+        if (use()) return true;
         p.TakeMouse();
         p.Look(0, 40);  // about five degrees lower
     }

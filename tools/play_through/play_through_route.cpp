@@ -145,7 +145,7 @@ std::optional<float> AimPitch(GameSession& game, const WorldPosition& cell, Enti
     return std::nullopt;
 }
 
-bool WalkIndoors(Player& p, EntityID target, double reach) {
+bool WalkIntoSight(Player& p, EntityID target, double reach) {
     GameSession& game = *p.Game();
     // A door opened on the way changes the ways: the route is planned again
     // from there (the open leaf stands where the closed one did not).

@@ -38,8 +38,9 @@ inline bool SeesFrom(GameSession& game, const WorldPosition& cell, EntityID targ
 }
 
 // Walks a FreeRoute up to a spot within `reach` of the entity from where it
-// is in sight (SeesFrom), opening closed doors on the way (E); false when no
-// way was found or the walk stalled.
-bool WalkIndoors(Player& p, EntityID target, double reach);
+// is in sight (SeesFrom): around furniture and through rooms indoors, round
+// a passer-by outdoors; opens closed doors on the way (E). False when no way
+// was found or the walk stalled.
+bool WalkIntoSight(Player& p, EntityID target, double reach);
 
 }  // namespace vantrel

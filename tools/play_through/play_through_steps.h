@@ -14,8 +14,9 @@ struct SettlementBuilding;
 // when the step could not end where the next one starts.
 
 // In town, on foot: walks to the building by the town's streets, through
-// its door (E) into the interior; false when it did not get in.
-bool EnterBuilding(Player& p, const SettlementBuilding& building);
+// its door (E) into the interior; false when it did not get in (a failed
+// check as well unless `mustEnter` is false).
+bool EnterBuilding(Player& p, const SettlementBuilding& building, bool mustEnter = true);
 // Inside: walks to the way out and through it (E); false when still inside.
 bool LeaveBuilding(Player& p);
 // Walks up to the person and speaks (E); false when no conversation began.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "actors/people/human_entity.h"
@@ -105,7 +106,7 @@ bool EndConversation(Player& p) {
 
 }  // namespace
 
-bool EnterBuilding(Player& p, const SettlementBuilding& building) {
+bool EnterBuilding(Player& p, const SettlementBuilding& building, bool mustEnter) {
     GameSession& game = *p.Game();
     const SettlementWorld* settlements = SettlementsOf(game);
     const WorldPosition door = building.DoorstepPoint(2.0f);
@@ -122,16 +123,20 @@ bool EnterBuilding(Player& p, const SettlementBuilding& building) {
     });
     if (!p.Check(portal != 0, "no door of " + building.DisplayName() + " in the world")) return false;
     Approach(p, portal, 1.2, 200, false);
-    // Someone standing in the doorway: wait a moment and try again.
-    for (int attempt = 0; attempt < 6 && game.currentInterior == nullptr; ++attempt) {
+    // Someone standing in the doorway or in front of the door: wait a moment
+    // and try again.
+    const int attempts = mustEnter ? 4 : 2;
+    for (int attempt = 0; attempt < attempts && game.currentInterior == nullptr; ++attempt) {
         if (attempt > 0) {
-            p.Say("  \"" + game.statusMessage + "\": again in a moment");
+            if (InConversation(p.State())) p.Press(vk::kEscape);
+            p.Say("  \"" + game.statusMessage + "\" prompt \"" + game.InteractionPrompt() + "\": again in a moment");
             p.RunFor(1.0);
             Approach(p, portal, 1.2, 100, false);
         }
         UseEntity(p, portal, [&game] { return game.currentInterior != nullptr; });
         p.Frame();
     }
+    if (!mustEnter) return game.currentInterior != nullptr;
     return p.Check(game.currentInterior != nullptr,
                    "E at the door did not go in: \"" + game.statusMessage + "\" prompt \"" + game.InteractionPrompt() + "\"");
 }
@@ -144,7 +149,7 @@ bool LeaveBuilding(Player& p) {
         return portal != nullptr && portal->spaceKind == PortalSpaceKind::Exterior && portal->openingIndex < 0;
     });
     if (!p.Check(portal != 0, "no way out in the interior")) return false;
-    WalkIndoors(p, portal, 1.4);
+    WalkIntoSight(p, portal, 1.4);
     Approach(p, portal, 1.2, 400, false);
     UseEntity(p, portal, [&game] { return game.currentInterior == nullptr; });
     p.Frame();
@@ -157,7 +162,7 @@ bool TalkTo(Player& p, EntityID person) {
     const uint64_t wanted = body->PersistentKey();
     const std::string prompt = "E TALK TO " + body->identity.fullName;
     // Indoors the person may stand in another room, or behind something.
-    if (p.Game()->currentInterior != nullptr) WalkIndoors(p, person, 2.0);
+    if (p.Game()->currentInterior != nullptr) WalkIntoSight(p, person, 2.0);
     // The HUD's prompt says what E would do: only E on the person. Someone or
     // something else in the line of sight: a step aside and nearer.
     for (const double reach : {1.8, 1.3, 1.0, 1.8}) {
@@ -180,11 +185,28 @@ bool TalkTo(Player& p, EntityID person) {
 
 bool BuyFromMerchant(Player& p) {
     GameSession& game = *p.Game();
-    const SettlementBuilding* shop = NearestBuilding(p, 600.0, [](const SettlementBuilding& b) {
-        return b.kind == kBuildingShop && (b.shopKind == kShopGeneralStore || b.shopKind == kShopPotions);
+    // The nearest shop that buys potions; where someone keeps its doorway
+    // blocked, the next.
+    std::vector<const SettlementBuilding*> shops;
+    const SettlementWorld* settlements = SettlementsOf(game);
+    for (const SettlementBuilding& b : settlements->buildings) {
+        if (b.kind == kBuildingShop && (b.shopKind == kShopGeneralStore || b.shopKind == kShopPotions) &&
+            b.HasInterior() && b.raisedFoundation == 0 &&
+            WorldPosition::PlanarDistance(b.position, p.Body()->position) < 600.0) {
+            shops.push_back(&b);
+        }
+    }
+    const WorldPosition from = p.Body()->position;
+    std::sort(shops.begin(), shops.end(), [&from](const SettlementBuilding* a, const SettlementBuilding* b) {
+        return WorldPosition::PlanarDistance(a->position, from) < WorldPosition::PlanarDistance(b->position, from);
     });
-    if (!p.Check(shop != nullptr, "no general store or potion shop within 600 units")) return false;
-    if (!EnterBuilding(p, *shop)) return false;
+    if (!p.Check(!shops.empty(), "no general store or potion shop within 600 units")) return false;
+    const SettlementBuilding* shop = nullptr;
+    for (size_t i = 0; i < shops.size() && i < 3 && shop == nullptr; ++i) {
+        const bool last = i + 1 == shops.size() || i == 2;
+        if (EnterBuilding(p, *shops[i], last)) shop = shops[i];
+    }
+    if (shop == nullptr) return false;
     p.Picture("08_shop_inside");
     const EntityID keeper = StaffOf(p, shop->id, kRoleShopkeeper);
     if (!p.Check(keeper != 0, "no shopkeeper in " + shop->DisplayName())) return false;

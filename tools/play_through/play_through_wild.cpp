@@ -349,7 +349,7 @@ bool SleepAtInn(Player& p) {
         return bed != nullptr && bed->spot.guestBed && game.CanUseBed(bed->spot.bedId);
     });
     if (!p.Check(bed != 0, "the rented bed is not in the inn")) return false;
-    p.Check(WalkIndoors(p, bed, 1.3), "no way to the bed");
+    p.Check(WalkIntoSight(p, bed, 1.3), "no way to the bed");
     const uint32_t day = game.clock.day;
     const uint32_t second = game.clock.second;
     if (!p.Check(UseEntity(p, bed, [&p] { return p.State().screen == ScreenId::Sleep; }),
