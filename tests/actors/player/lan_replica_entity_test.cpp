@@ -5,13 +5,8 @@
 namespace vantrel {
 namespace {
 
-WorldPosition At(int32_t tileX, float x, float z) {
-    WorldPosition p;
-    p.tileX = tileX;
-    p.localX = x;
-    p.localZ = z;
-    return p;
-}
+// A point on the ground of tile (tileX, 0).
+WorldPosition At(int64_t tileX, float x, float z) { return WorldPosition{tileX, 0, x, 0.0f, z}; }
 
 TEST(LanReplica, GlidesToTheTargetInATenthOfASecondAndHoldsIt) {
     LanReplicaEntity replica;

@@ -31,13 +31,7 @@ public:
     std::string TuningType() const override { return "wolf"; }
 };
 
-WorldPosition At(float x, float y, float z) {
-    WorldPosition p;
-    p.localX = x;
-    p.localY = y;
-    p.localZ = z;
-    return p;
-}
+WorldPosition At(float x, float y, float z) { return WorldPosition{0, 0, x, y, z}; }
 
 TEST(SceneDeveloperAids, AHitboxIsTheColliderOfATunedEntityAroundItsOrigin) {
     TunedBody tuned;
