@@ -44,6 +44,20 @@ bool IsMove(MenuCommand command) { return command == MenuCommand::Up || command 
 bool IsLeave(MenuCommand command) { return command == MenuCommand::Back || command == MenuCommand::Tab; }
 bool IsChoose(MenuCommand command) { return command == MenuCommand::Confirm || command == MenuCommand::KeyE; }
 
+// A list over the conversation: leaving goes back to it and Up/Down wrap the
+// selection. True only for a choice, which the caller carries out.
+bool ListCommandChooses(FrontEndState& state, MenuCommand command) {
+    if (IsLeave(command)) {
+        OpenScreen(state, ScreenId::Conversation);
+        return false;
+    }
+    if (IsMove(command)) {
+        WrapSelection(state, command);
+        return false;
+    }
+    return IsChoose(command);
+}
+
 void ApplyDonationCommand(FrontEndState& state, GameSession& game, MenuCommand command) {
     if (IsLeave(command)) {
         OpenScreen(state, ScreenId::Conversation);
@@ -62,15 +76,7 @@ void ApplyDonationCommand(FrontEndState& state, GameSession& game, MenuCommand c
 }
 
 void ApplyWorkCommand(FrontEndState& state, GameSession& game, MenuCommand command) {
-    if (IsLeave(command)) {
-        OpenScreen(state, ScreenId::Conversation);
-        return;
-    }
-    if (IsMove(command)) {
-        WrapSelection(state, command);
-        return;
-    }
-    if (!IsChoose(command)) return;
+    if (!ListCommandChooses(state, command)) return;
     if (state.screen == ScreenId::AvailableWork) {
         const std::vector<uint64_t> work = OfferedWork(state);
         if (state.selection >= work.size()) {
@@ -97,15 +103,7 @@ void ApplyWorkCommand(FrontEndState& state, GameSession& game, MenuCommand comma
 }
 
 void ApplyTrainingCommand(FrontEndState& state, GameSession& game, MenuCommand command) {
-    if (IsLeave(command)) {
-        OpenScreen(state, ScreenId::Conversation);
-        return;
-    }
-    if (IsMove(command)) {
-        WrapSelection(state, command);
-        return;
-    }
-    if (!IsChoose(command)) return;
+    if (!ListCommandChooses(state, command)) return;
     const std::vector<SkillId> skills = game.PartnerTrainableSkills();
     if (state.selection >= skills.size()) {
         OpenScreen(state, ScreenId::Conversation);
