@@ -259,6 +259,9 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         }
         if (isFlame && !(lighting.nightLightFactor > 0.0f)) continue;
         if (kind == 1 && !isFlame) {
+            // A box wholly outside the view leaves no pixel; the margin
+            // covers the night glass standing just off a window's faces.
+            if (!IsInViewCone(volume, p, Length(e.scale) / 2.0f + 0.01f)) continue;
             const GLuint texture = resources.TextureByName(visual.material);
             boxes.Add(e, p, texture, IsPackTexture(visual.material));
             ++drawn;

@@ -11,8 +11,9 @@
 // WORLD_SNAPSHOT_WARMUP=1 first draws one frame untimed, as the game does
 // behind its loading screen. Each pose draws FRAMES frames (default 100)
 // of 1280 x 720, waits for each with glFinish and prints the median, the
-// 99th percentile (nearest rank) and the worst frame, what was drawn and
-// the GL errors seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
+// 99th percentile (nearest rank) and the worst frame, the same of the
+// drawing thread's own CPU time (the software rasteriser's binning and
+// vertex work lands there), what was drawn and the GL errors seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
 // default, 2 full): above 0 each pose builds its distant landscape first, as
 // a new game does, and prints how long that took. The run folder (generated art, data/) is the build's unless
 // VANTREL_RUN_DIR is set.
@@ -206,6 +207,7 @@ private:
 struct FrameTime {
     double total = 0.0, stream = 0.0, scene = 0.0, present = 0.0;
     double cpu = 0.0;  // of every thread of the process: steadier than the wall clock on a busy machine
+    double mainThread = 0.0;  // the drawing thread's own work, without waiting for the rasteriser
     WorldSceneStats stats;
 };
 
@@ -220,11 +222,14 @@ struct Measure {
     GlWork work;          // of the last frame's scene
 };
 
-double ProcessCpuMs() {
+double CpuClockMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+double ProcessCpuMs() { return CpuClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // The nearest-rank percentile q (0..100] of ascending values: the smallest
 // value that at least q percent of them do not exceed.
@@ -353,6 +358,7 @@ int main(int argc, char** argv) {
                 }
                 FrameTime ft;
                 const double cpuStart = ProcessCpuMs();
+                const double threadStart = ThreadCpuMs();
                 const auto start = std::chrono::steady_clock::now();
                 resources.StreamFrame(streamer, camera->position);
                 const auto streamed = std::chrono::steady_clock::now();
@@ -398,6 +404,7 @@ int main(int argc, char** argv) {
                 const auto end = std::chrono::steady_clock::now();
                 ft.total = Ms(start, end);
                 ft.cpu = ProcessCpuMs() - cpuStart;
+                ft.mainThread = ThreadCpuMs() - threadStart;
                 ft.stream = Ms(start, streamed);
                 ft.scene = Ms(streamed, drawn);
                 ft.present = Ms(drawn, end);
@@ -420,10 +427,13 @@ int main(int argc, char** argv) {
                 window->SwapBuffers();
                 clock.AdvanceReal(1.0 / 60.0);
             }
-            std::vector<double> sorted, cpu;
-            for (const FrameTime& f : m.frames) sorted.push_back(f.total), cpu.push_back(f.cpu);
+            std::vector<double> sorted, cpu, mainThread;
+            for (const FrameTime& f : m.frames) {
+                sorted.push_back(f.total), cpu.push_back(f.cpu), mainThread.push_back(f.mainThread);
+            }
             std::sort(sorted.begin(), sorted.end());
             std::sort(cpu.begin(), cpu.end());
+            std::sort(mainThread.begin(), mainThread.end());
             const auto worst = std::max_element(m.frames.begin(), m.frames.end(),
                                                 [](const FrameTime& a, const FrameTime& b) { return a.total < b.total; });
             const Entity* camera = world.FindEntity(cameraId);
@@ -435,6 +445,8 @@ int main(int argc, char** argv) {
                         world.LiveEntityCount(), m.stats.flora, m.stats.viewDistance, m.glErrors);
             std::printf("%-11s cpu per frame: median %.2f ms  p99 %.2f ms  worst %.2f ms\n", pose.name.c_str(),
                         cpu[cpu.size() / 2], Percentile(cpu, 99.0), cpu.back());
+            std::printf("%-11s main thread per frame: median %.2f ms  p99 %.2f ms  worst %.2f ms\n", pose.name.c_str(),
+                        mainThread[mainThread.size() / 2], Percentile(mainThread, 99.0), mainThread.back());
             std::printf("%-11s GL work of the last scene: %llu vertices  %llu primitives  %llu fragments\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.work.vertices),
                         static_cast<unsigned long long>(m.work.primitives),
