@@ -115,6 +115,20 @@ void TurnLikeEntity(const Entity& e) {
     if (e.pitch != 0.0f) glRotatef(e.pitch, 1, 0, 0);
 }
 
+// A kind-1 entity's white box in its own frame (the caller installs the
+// entity's place and turns), lit per corner at its world position.
+void EmitEntityBox(const Entity& e, bool packTexture, const SceneLighting& lighting, GeometrySink& sink) {
+    const LitBoxShape box{-e.scale.x / 2.0f, -e.scale.z / 2.0f, e.scale.x / 2.0f, e.scale.z / 2.0f, e.scale.y / 2.0f};
+    const BoxTexturing texturing = packTexture           ? BoxTexturing::Stretched
+                                   : e.visual.spriteFlag ? BoxTexturing::WorldAligned
+                                                         : BoxTexturing::PerFace;
+    const Vec3 origin{static_cast<float>(e.position.WorldX()), e.position.localY,
+                      static_cast<float>(e.position.WorldZ())};
+    EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting,
+               Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z), origin, texturing, e.yaw,
+               sink);
+}
+
 // The lit night glass of a window, both faces just before the box's, in
 // the window's frame, with the glass state set by the caller.
 void EmitNightGlass(const Entity& e) {
@@ -176,16 +190,7 @@ public:
             } else {
                 glEnable(GL_TEXTURE_2D);
             }
-            const float wx = static_cast<float>(e.position.WorldX());
-            const float wz = static_cast<float>(e.position.WorldZ());
-            const LitBoxShape box{-e.scale.x / 2.0f, -e.scale.z / 2.0f, e.scale.x / 2.0f, e.scale.z / 2.0f,
-                                  e.scale.y / 2.0f};
-            const BoxTexturing texturing = b.packTexture          ? BoxTexturing::Stretched
-                                           : e.visual.spriteFlag ? BoxTexturing::WorldAligned
-                                                                 : BoxTexturing::PerFace;
-            EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting,
-                       Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z),
-                       {wx, e.position.localY, wz}, texturing, e.yaw, sink);
+            EmitEntityBox(e, b.packTexture, lighting, sink);
             sink.Flush();
             glPopMatrix();
         }
@@ -365,11 +370,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             }
             glEnd();
         } else if (kind == 1) {
-            const LitBoxShape box{-e.scale.x / 2.0f, -e.scale.z / 2.0f, e.scale.x / 2.0f, e.scale.z / 2.0f, e.scale.y / 2.0f};
-            const BoxTexturing texturing = IsPackTexture(texture)  ? BoxTexturing::Stretched
-                                           : visual.spriteFlag ? BoxTexturing::WorldAligned
-                                                               : BoxTexturing::PerFace;
-            EmitLitBox(box, -e.scale.y / 2.0f, kWhite, lighting, normals(), {wx, wy, wz}, texturing, e.yaw, sink);
+            EmitEntityBox(e, IsPackTexture(texture), lighting, sink);
             sink.Flush();
         } else if (kind != 9) {
             const Rgb base = kind == 3 ? Rgb{0.94f, 0.57f, 0.23f} : Rgb{visual.tint[0], visual.tint[1], visual.tint[2]};
