@@ -12,6 +12,7 @@
 #include "app/shell/game_shell.h"
 #include "platform/image/png_image.h"
 #include "platform/input/virtual_keys.h"
+#include "platform/time/high_resolution_timer.h"
 #include "render/presentation/back_buffer_readback.h"
 #include "render/presentation/letterbox.h"
 #include "render/presentation/palette_presenter.h"
@@ -27,6 +28,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kDegreesPerCount = 0.12f;  // the game's mouse-look rate
+
+// The most game time one frame of the play-through carries, in seconds. The
+// script steers once a frame: on a busy machine (a sanitised build beside
+// other tests, each frame taking a second) a frame's step would otherwise
+// carry the player metres past the point it walks to, and back, and the
+// outcome would depend on the machine's load. On a quiet machine frames are
+// shorter than this and the game runs on its own clock.
+constexpr double kLongestFrameSeconds = 1.0 / 30.0;
 constexpr double kDegrees = 57.29577951308232;
 
 // The heading (degrees, the game's yaw convention) from `from` to `to`, and
@@ -89,7 +98,10 @@ void Player::Step(const std::string& name) {
 
 void Player::Frame() {
     ++frames_;
+    const int64_t longest = static_cast<int64_t>(kLongestFrameSeconds * static_cast<double>(CounterFrequency()));
     for (int i = 0; i < 100000; ++i) {
+        // The clock moved back so the frame steps no more than the longest.
+        if (CounterNow() - shell_.frameClock > longest) shell_.frameClock = CounterNow() - longest;
         const int64_t before = shell_.frameClock;
         if (!RunFramePass(shell_)) return;
         if (shell_.frameClock != before) return;

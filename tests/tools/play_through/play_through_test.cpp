@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,9 @@ TEST(PlayThrough, TitleThroughTownCaveAndInnToSavedAndReloadedGame) {
     options.graphicsLevel = 0;
     options.playerSpeed = 4.0f;
     options.steps = {7, 8, 9, 12, 13};
+    // The tool's own account of each step, so that a failure in CI shows
+    // where the player was and what it tried.
+    options.report = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     const PlayThroughResult result = RunPlayThrough(options);
     for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
     for (const std::string& line : result.logErrors) ADD_FAILURE() << "log error: " << line;
