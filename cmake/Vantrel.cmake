@@ -54,14 +54,15 @@ function(vantrel_add_library name)
 endfunction()
 
 # vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...]
-#                   [DESKTOP <regex>])
+#                   [DESKTOP <regex>] [GL <regex>])
 # One test executable per tests/<subsystem> folder, from every .cpp in it and
 # its subfolders (less those with a CMakeLists.txt of their own). Tests whose
 # names match the DESKTOP regex drive a real game window by input events:
 # they hold the resource "desktop", so no two of them share the one display's
-# focus and pointer at a time.
+# focus and pointer at a time. In a suite not labelled "gl", tests whose names
+# match the GL regex draw with GL all the same and run as a GL suite does.
 function(vantrel_add_tests subsystem)
-  cmake_parse_arguments(ARG "" "DESKTOP" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP;GL" "DEPS;LABELS" ${ARGN})
   vantrel_sources(sources)
   set(exe test_${subsystem})
   add_executable(${exe} ${sources})
@@ -78,14 +79,23 @@ function(vantrel_add_tests subsystem)
   # winding down when the process exits; the leak checker's stop-the-world
   # tracer then crashes now and again although every test passed. Keep the
   # renderer single-threaded there and leave leak checking to the other suites.
+  set(gl_environment "ENVIRONMENT \"LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\"")
   set(environment "")
   if("gl" IN_LIST ARG_LABELS)
-    set(environment " ENVIRONMENT \"LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\"")
+    set(environment " ${gl_environment}")
   endif()
   file(WRITE ${labels_file}
     "if(${exe}_TESTS)\n"
     "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${subsystem};${ARG_LABELS}\"${environment})\n"
     "endif()\n")
+  if(ARG_GL)
+    file(APPEND ${labels_file}
+      "foreach(test IN LISTS ${exe}_TESTS)\n"
+      "  if(test MATCHES \"${ARG_GL}\")\n"
+      "    set_tests_properties(\${test} PROPERTIES ${gl_environment})\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endif()
   if(ARG_DESKTOP)
     file(APPEND ${labels_file}
       "foreach(test IN LISTS ${exe}_TESTS)\n"
