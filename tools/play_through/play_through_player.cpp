@@ -96,23 +96,28 @@ void Player::Step(const std::string& name) {
     Say(name);
 }
 
-void Player::Frame() {
+double Player::Frame() {
     ++frames_;
-    const int64_t longest = static_cast<int64_t>(kLongestFrameSeconds * static_cast<double>(CounterFrequency()));
+    const double frequency = static_cast<double>(CounterFrequency());
+    const int64_t longest = static_cast<int64_t>(kLongestFrameSeconds * frequency);
     for (int i = 0; i < 100000; ++i) {
         // The clock moved back so the frame steps no more than the longest.
         if (CounterNow() - shell_.frameClock > longest) shell_.frameClock = CounterNow() - longest;
         const int64_t before = shell_.frameClock;
-        if (!RunFramePass(shell_)) return;
-        if (shell_.frameClock != before) return;
+        if (!RunFramePass(shell_)) return 0.0;
+        if (shell_.frameClock != before) return static_cast<double>(shell_.frameClock - before) / frequency;
     }
+    return 0.0;
 }
 
 void Player::RunFor(double seconds) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        Frame();
-    } while (Clock::now() < end);
+    // Counted in game time: a busy machine's frames carry less of it than
+    // their real length.
+    double run = 0.0;
+    for (int i = 0; i < 100000; ++i) {
+        run += Frame();
+        if (run >= seconds) return;
+    }
 }
 
 void Player::Frames(int count) {

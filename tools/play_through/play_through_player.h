@@ -39,9 +39,10 @@ public:
     void Step(const std::string& name);
     const std::string& CurrentStep() const { return step_; }
 
-    // Loop passes until one frame has been drawn.
-    void Frame();
-    // The game's own loop for `seconds` of real time (at least one frame).
+    // Loop passes until one frame has been drawn; the game time (seconds)
+    // the frame stepped, at most 1/30 s.
+    double Frame();
+    // The game's own loop for `seconds` of game time (at least one frame).
     void RunFor(double seconds);
     void Frames(int count);
 
