@@ -120,12 +120,16 @@ void FinalizeWorldGraphics(GameSession& session, const WorldFrameResources& fram
     } else if (const Entity* player = session.world.FindEntity(session.playerId)) {
         session.streamer.UpdateFocus(player->position);
     }
-    // One picture of the world drawn here and never shown: the software
+    // Two pictures of the world drawn here and never shown: the software
     // rasteriser compiles its shader variants and the far landscape its
     // display lists now, behind the loading screen, instead of in the
-    // first frames of play.
-    DrawRunningWorld(session, false, frame);
-    glFinish();
+    // first frames of play. The rasteriser's second picture still takes
+    // fresh working memory (half again as slow as the ones after it), so
+    // that one is drawn here too.
+    for (int picture = 0; picture < 2; ++picture) {
+        DrawRunningWorld(session, false, frame);
+        glFinish();
+    }
     ReportFinishing(1, 0.99);
     LogStartupDiagnostic("Graphics finalization complete");
 }

@@ -8,7 +8,7 @@
 // prints the digest of its last picture (equal digests, equal pixels) and
 // the parts of its worst frame; WORLD_SNAPSHOT_PASSES=1 waits for the GL
 // after every pass of the scene and prints their mean times;
-// WORLD_SNAPSHOT_WARMUP=1 first draws one frame untimed, as the game does
+// WORLD_SNAPSHOT_WARMUP=1 first draws two frames untimed, as the game does
 // behind its loading screen. Each pose draws FRAMES frames (default 100)
 // of 1280 x 720, waits for each with glFinish and prints the median, the
 // 99th percentile (nearest rank) and the worst frame, the same of the
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
             Measure m;
             while (glGetError() != GL_NO_ERROR) {
             }
-            for (int frame = warmUp ? -1 : 0; frame < frameCount; ++frame) {
+            for (int frame = warmUp ? -2 : 0; frame < frameCount; ++frame) {
                 Entity* camera = world.FindEntity(cameraId);
                 if (pose.riding && frame >= 0) {
                     // 8 m/s east, 1/60 s a frame.
