@@ -6,8 +6,16 @@
 
 namespace vantrel {
 
+class GameSession;
 class Player;
 struct SettlementBuilding;
+class SettlementWorld;
+
+// The running game's towns and their buildings; null before a world exists.
+const SettlementWorld* SettlementsOf(GameSession& game);
+// The living person of the current level who works in `building` (its id)
+// in `role`, nearest the player within 200 units; 0 for none.
+EntityID StaffOf(Player& p, uint64_t building, uint32_t role);
 
 // The steps of the play-through after the first town's greeting, each
 // leaving its checks in the result and a picture in the out folder; false

@@ -27,10 +27,6 @@ namespace vantrel {
 
 namespace {
 
-const SettlementWorld* SettlementsOf(GameSession& game) {
-    return game.macroWorld ? SettlementWorldOf(*game.macroWorld) : nullptr;
-}
-
 // The nearest building passing `accept` within `distance` of the player.
 const SettlementBuilding* NearestBuilding(Player& p, double distance,
                                           const std::function<bool(const SettlementBuilding&)>& accept) {
@@ -44,15 +40,6 @@ const SettlementBuilding* NearestBuilding(Player& p, double distance,
         if (d <= distance) best = &building, distance = d;
     }
     return best;
-}
-
-// The person of the current level who works in `building` in `role`.
-EntityID StaffOf(Player& p, uint64_t building, uint32_t role) {
-    return NearestEntity(*p.Game(), p.Body()->position, 200.0, [building, role](const Entity& e) {
-        const auto* person = dynamic_cast<const HumanEntity*>(&e);
-        return person != nullptr && person->IsAlive() && person->identity.homeBuildingId == building &&
-               person->identity.role == role;
-    });
 }
 
 size_t CountHeld(GameSession& game, const std::string& definitionId) {
@@ -105,6 +92,18 @@ bool EndConversation(Player& p) {
 }
 
 }  // namespace
+
+const SettlementWorld* SettlementsOf(GameSession& game) {
+    return game.macroWorld ? SettlementWorldOf(*game.macroWorld) : nullptr;
+}
+
+EntityID StaffOf(Player& p, uint64_t building, uint32_t role) {
+    return NearestEntity(*p.Game(), p.Body()->position, 200.0, [building, role](const Entity& e) {
+        const auto* person = dynamic_cast<const HumanEntity*>(&e);
+        return person != nullptr && person->IsAlive() && person->identity.homeBuildingId == building &&
+               person->identity.role == role;
+    });
+}
 
 bool EnterBuilding(Player& p, const SettlementBuilding& building, bool mustEnter) {
     GameSession& game = *p.Game();

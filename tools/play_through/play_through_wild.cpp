@@ -36,10 +36,6 @@ namespace {
 constexpr uint64_t kHorsePrice = 250;
 constexpr int kLabKey = vk::kF1 + 7;  // F8
 
-const SettlementWorld* SettlementsOf(GameSession& game) {
-    return game.macroWorld ? SettlementWorldOf(*game.macroWorld) : nullptr;
-}
-
 bool IsLiveWolf(const Entity& e) {
     const auto* creature = dynamic_cast<const CreatureEntity*>(&e);
     return creature != nullptr && creature->kind == CreatureKind::Wolf && creature->IsAlive() &&
@@ -158,12 +154,7 @@ bool BuyAndRideHorse(Player& p) {
     }
     if (!p.Check(stable != nullptr, "no horse stable within 800 units")) return false;
     if (!EnterBuilding(p, *stable)) return false;
-    const uint64_t stableId = stable->id;
-    const EntityID keeper = NearestEntity(game, p.Body()->position, 200.0, [stableId](const Entity& e) {
-        const auto* person = dynamic_cast<const HumanEntity*>(&e);
-        return person != nullptr && person->IsAlive() && person->identity.homeBuildingId == stableId &&
-               person->identity.role == kRoleShopkeeper;
-    });
+    const EntityID keeper = StaffOf(p, stable->id, kRoleShopkeeper);
     if (!p.Check(keeper != 0, "no stable keeper in the stable")) return false;
     if (!TalkTo(p, keeper)) return false;
     if (!p.Check(p.SelectRow("SERVICE: Trade"), "the stable keeper offers no trade")) return false;
@@ -323,12 +314,7 @@ bool SleepAtInn(Player& p) {
     }
     if (!p.Check(inn != nullptr, "no inn at the Lab's arrival")) return false;
     if (!EnterBuilding(p, *inn)) return false;
-    const uint64_t innId = inn->id;
-    const EntityID keeper = NearestEntity(game, p.Body()->position, 200.0, [innId](const Entity& e) {
-        const auto* person = dynamic_cast<const HumanEntity*>(&e);
-        return person != nullptr && person->IsAlive() && person->identity.homeBuildingId == innId &&
-               person->identity.role == kRoleInnkeeper;
-    });
+    const EntityID keeper = StaffOf(p, inn->id, kRoleInnkeeper);
     if (!p.Check(keeper != 0, "no innkeeper")) return false;
     if (!TalkTo(p, keeper)) return false;
     if (!p.Check(p.SelectRow("SERVICE: Inn"), "the innkeeper offers no inn service")) return false;
