@@ -83,8 +83,8 @@ using SteerTarget = std::function<std::optional<WorldPosition>()>;
 // On foot: turns toward the target by mouse motion (level view) and walks
 // with W until it is within `reach` units (planar); false when it is gone or
 // still out of reach after `frames` frames. Counted in frames, not seconds:
-// a slow (sanitised, busy) build takes longer steps per frame but as many
-// frames.
+// a slow (sanitised, busy) build's frames each step at most 1/30 s, so the
+// walk takes as many frames as on a quiet machine or fewer.
 // Where no progress is made for 20 frames it steps aside (A or D in turn)
 // unless `sidestep` is false (the last steps up to a wall's door).
 bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames, bool sidestep = true);
@@ -96,7 +96,7 @@ void Face(Player& p, EntityID target);
 // that leaves `done` false (something low, or the ray over it); true once
 // `done` holds.
 bool UseEntity(Player& p, EntityID target, const std::function<bool()>& done);
-// Walks the points one after the other (each within 1.5 units, the last
+// Walks the points one after the other (each within 2 units, the last
 // within `reach`), with a frame budget by distance; false when stuck.
 bool WalkRoute(Player& p, const std::vector<WorldPosition>& route, double reach);
 
