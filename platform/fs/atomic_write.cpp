@@ -15,24 +15,13 @@
 namespace vantrel {
 namespace {
 
-std::string TemporaryName(const std::filesystem::path& target) {
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const long long ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    return target.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(ms);
-}
-
 AtomicWriteResult Failure(AtomicWriteStep step, const std::string& what) {
     return {step, what + ": " + std::strerror(errno)};
 }
 
-
-
-}  // namespace
-
-AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+AtomicWriteResult Write(const std::filesystem::path& target, std::string_view bytes, bool keepPrevious) {
     RemoveStaleTemporaries(target);
-    const std::string temporary = TemporaryName(target);
+    const std::string temporary = TemporaryPathFor(target).string();
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Failure(AtomicWriteStep::kCreateTemporary, "create " + temporary);
 
@@ -47,7 +36,7 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
     }
 
     struct stat existing{};
-    if (::lstat(target.c_str(), &existing) == 0) {
+    if (keepPrevious && ::lstat(target.c_str(), &existing) == 0) {
         AtomicWriteResult result = ReplaceKeepingPrevious(temporary, target);
         if (!result.ok()) {
             ::unlink(temporary.c_str());
@@ -63,6 +52,23 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
     }
     SyncFolderOf(target);
     return {};
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const long long ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return target.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(ms);
+}
+
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    return Write(target, bytes, true);
+}
+
+AtomicWriteResult ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    return Write(target, bytes, false);
 }
 
 }  // namespace vantrel

@@ -19,6 +19,16 @@ namespace vantrel {
 // Before step 1, RemoveStaleTemporaries(target). Matches AtomicFileWriter.
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The same without the ".previous" copy: settings files, whose last value
+// is all that matters. Whatever stood at the target (a link, a pipe) is
+// replaced, never written through.
+AtomicWriteResult ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// A fresh name for a temporary file beside `target`, of the form
+// RemoveStaleTemporaries clears once its process is gone:
+// target + ".tmp-<pid>-<ms since boot>".
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+
 // Removes what writes of `target` left behind when their process died
 // part-way (killed, power lost): the files target + ".tmp-<pid>-<ms>" and
 // target + ".tmp-<pid>-<ms>.previous" whose process no longer runs. Temporaries

@@ -1,7 +1,6 @@
 #include "platform/fs/durable_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,29 +16,29 @@ void Probe(const FileWriteProbe& probe, FileWriteStep step) {
     if (probe) probe(step);
 }
 
-
 }  // namespace
 
 DurableWriteStatus WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
                                     const FileWriteProbe& probe) {
     Probe(probe, FileWriteStep::kCreate);
-    // Truncated only once the lock is held, so a second writer cannot empty
-    // a file the first is still writing.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return DurableWriteStatus::kCreateFailed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return DurableWriteStatus::kCreateFailed;
-    }
-    bool ok = ::ftruncate(fd, 0) == 0;
     Probe(probe, FileWriteStep::kWrite);
-    ok = ok && WriteAllToDescriptor(fd, bytes);
+    bool ok = WriteAllToDescriptor(fd, bytes);
+    int error = ok ? 0 : errno;
     Probe(probe, FileWriteStep::kSync);
-    ok = ok && ::fsync(fd) == 0;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
     Probe(probe, FileWriteStep::kClose);
-    ok = ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(path.c_str());
+        errno = error;
         return DurableWriteStatus::kWriteFailed;
     }
     return DurableWriteStatus::kOk;

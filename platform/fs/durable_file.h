@@ -19,15 +19,15 @@ using FileWriteProbe = std::function<void(FileWriteStep)>;
 
 enum class DurableWriteStatus : uint8_t {
     kOk,
-    kCreateFailed,  // could not be opened, or another writer holds it
+    kCreateFailed,  // could not be created, or something already exists at the path
     kWriteFailed,   // writing every byte, syncing or closing failed; the file was removed
 };
 
-// Makes `bytes` the whole content of `path` and syncs it to the disk before
-// returning kOk: creates or truncates the file (a leftover from a write that
-// died is simply replaced), holding an exclusive lock on it so that a second
-// writer fails rather than interleaves. Not atomic by itself: callers write
-// a temporary file with it and rename that over the target.
+// Creates `path` afresh (never opening what already exists there, a link
+// included), makes `bytes` its whole content and syncs it to the disk before
+// returning kOk. Not atomic by itself: callers write a temporary file of a
+// name of their own with it and rename that over the target. On failure
+// errno says why.
 DurableWriteStatus WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
                                     const FileWriteProbe& probe = {});
 

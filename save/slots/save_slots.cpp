@@ -1,9 +1,15 @@
 #include "save/slots/save_slots.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <span>
 #include <system_error>
 
+#include "platform/fs/atomic_write.h"
+#include "platform/fs/file_lock.h"
 #include "platform/fs/read_file.h"
 #include "save/format/save_layout.h"
 #include "save/reader/save_reader.h"
@@ -35,6 +41,70 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
 void RemoveQuietly(const std::filesystem::path& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+}
+
+// Long enough for another game's save of the largest record to finish.
+constexpr std::chrono::milliseconds kSlotLockWait{5000};
+
+// `text` followed by what the operating system said, in the player's words
+// where it is one a player can act on.
+std::string WithReason(const std::string& text, int error) {
+    switch (error) {
+        case 0: return text;
+        case ENOSPC: return text + ": the disk is full";
+        case EDQUOT: return text + ": the disk quota is used up";
+        case EROFS: return text + ": the disk is read-only";
+        case EACCES:
+        case EPERM: return text + ": permission denied";
+        default: return text + ": " + std::strerror(error);
+    }
+}
+
+enum class SlotKind { kMissing, kFile, kFolder, kPipe, kDevice, kSocket, kLinkToNothing, kLinkToFolder, kLinkToPipe,
+                      kLinkToDevice, kLinkToSocket };
+
+SlotKind KindOf(mode_t mode, bool link) {
+    if (S_ISREG(mode)) return SlotKind::kFile;
+    if (S_ISDIR(mode)) return link ? SlotKind::kLinkToFolder : SlotKind::kFolder;
+    if (S_ISFIFO(mode)) return link ? SlotKind::kLinkToPipe : SlotKind::kPipe;
+    if (S_ISSOCK(mode)) return link ? SlotKind::kLinkToSocket : SlotKind::kSocket;
+    return link ? SlotKind::kLinkToDevice : SlotKind::kDevice;
+}
+
+// What stands at the slot path; a link is followed to say what it leads to.
+// False (with errno's value in `error`) when its status cannot be read.
+bool QuerySlotKind(const std::filesystem::path& path, SlotKind& kind, int& error) {
+    struct stat own{};
+    if (::lstat(path.c_str(), &own) != 0) {
+        error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) {
+            kind = SlotKind::kMissing;
+            return true;
+        }
+        return false;
+    }
+    if (!S_ISLNK(own.st_mode)) {
+        kind = KindOf(own.st_mode, false);
+        return true;
+    }
+    struct stat target{};
+    kind = ::stat(path.c_str(), &target) == 0 ? KindOf(target.st_mode, true) : SlotKind::kLinkToNothing;
+    return true;
+}
+
+std::string NotASaveFile(SlotKind kind) {
+    switch (kind) {
+        case SlotKind::kFolder: return "Save slot is a folder, not a save file";
+        case SlotKind::kPipe: return "Save slot is a pipe, not a save file";
+        case SlotKind::kDevice: return "Save slot is a device, not a save file";
+        case SlotKind::kSocket: return "Save slot is a socket, not a save file";
+        case SlotKind::kLinkToNothing: return "Save slot is a link that leads nowhere";
+        case SlotKind::kLinkToFolder: return "Save slot is a link to a folder, not to a save file";
+        case SlotKind::kLinkToPipe: return "Save slot is a link to a pipe, not to a save file";
+        case SlotKind::kLinkToDevice: return "Save slot is a link to a device, not to a save file";
+        case SlotKind::kLinkToSocket: return "Save slot is a link to a socket, not to a save file";
+        default: return "Save slot is not a save file";
+    }
 }
 
 }  // namespace
@@ -96,22 +166,56 @@ bool WriteSaveAtomically(const std::filesystem::path& slotPath, const SavedGame&
         }
     }
 
-    const std::filesystem::path backup = WithSuffix(slotPath, ".before-signs-v35.bak");
-    const PathState slot = QueryPath(slotPath);
-    const PathState backupState = slot == PathState::kPresent ? QueryPath(backup) : PathState::kMissing;
-    if (slot == PathState::kUnknown || backupState == PathState::kUnknown ||
-        (slot == PathState::kPresent && backupState == PathState::kMissing &&
-         !CopyFileOnceDurably(slotPath, backup))) {
-        message = "Cannot back up the existing save before migration";
+    // Held until the slot holds the new save or the write has given up, so
+    // a second game saving to the same slot waits its turn instead of
+    // writing into the middle of this save.
+    FileLock lock;
+    switch (lock.Acquire(WithSuffix(slotPath, ".lock"), kSlotLockWait)) {
+        case FileLock::Outcome::kLocked: break;
+        case FileLock::Outcome::kBusy: message = "Another game is saving to this slot; try again"; return false;
+        case FileLock::Outcome::kFailed: message = WithReason("Cannot lock the save slot", errno); return false;
+    }
+    // What writes that died left behind; no other writer can be at work now.
+    RemoveStaleTemporaries(slotPath);
+    const std::filesystem::path legacyTemporary = WithSuffix(slotPath, ".tmp");
+    struct stat legacy{};
+    if (::lstat(legacyTemporary.c_str(), &legacy) == 0 && S_ISREG(legacy.st_mode)) RemoveQuietly(legacyTemporary);
+
+    SlotKind kind = SlotKind::kMissing;
+    int statusError = 0;
+    if (!QuerySlotKind(slotPath, kind, statusError)) {
+        message = WithReason("Cannot back up the existing save before migration", statusError);
         return false;
     }
+    if (kind != SlotKind::kMissing && kind != SlotKind::kFile) {
+        message = NotASaveFile(kind);
+        return false;
+    }
+    if (kind == SlotKind::kFile) {
+        const std::filesystem::path backup = WithSuffix(slotPath, ".before-signs-v35.bak");
+        // A backup, once made, is never replaced, whatever stands there.
+        struct stat existing{};
+        const bool backupMissing = ::lstat(backup.c_str(), &existing) != 0;
+        if (backupMissing && errno != ENOENT) {
+            message = WithReason("Cannot back up the existing save before migration", errno);
+            return false;
+        }
+        if (backupMissing && !CopyFileOnceDurably(slotPath, backup)) {
+            message = WithReason("Cannot back up the existing save before migration", errno);
+            return false;
+        }
+    }
 
-    const std::filesystem::path temporary = WithSuffix(slotPath, ".tmp");
+    const std::filesystem::path temporary = TemporaryPathFor(slotPath);
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     switch (WriteFileDurably(temporary, view, probe)) {
         case DurableWriteStatus::kOk: break;
-        case DurableWriteStatus::kCreateFailed: message = "Cannot create temporary save"; return false;
-        case DurableWriteStatus::kWriteFailed: message = "Save write or flush failed"; return false;
+        case DurableWriteStatus::kCreateFailed:
+            message = WithReason("Cannot create temporary save", errno);
+            return false;
+        case DurableWriteStatus::kWriteFailed:
+            message = WithReason("Save write or flush failed", errno);
+            return false;
     }
 
     if (probe) probe(FileWriteStep::kVerify);

@@ -38,16 +38,23 @@ bool ReadSaveFile(const std::filesystem::path& path, SavedGame& result, std::str
                   const ItemRegistry& items);
 
 // Makes the slot file hold `game` so that the slot is at every moment either
-// its previous save or the new one:
+// its previous save or the new one, also while another game process saves
+// to the same slot:
 //  1. serialise (which validates) -- no file is touched if that fails;
 //  2. create the saves folder when missing;
-//  3. back the existing slot up once, to <slot>.before-signs-v35.bak; a
-//     backup, once made, is never replaced;
-//  4.-5. write <slot>.tmp and sync it to the disk;
+//  then, holding the slot's lock (<slot>.lock, waited for up to 5 s while
+//  another game saves; removed again at the end):
+//  3. refuse a slot that is no file (a folder, a pipe, a device, a link to
+//     one or to nothing), and back an existing slot up once, to
+//     <slot>.before-signs-v35.bak; a backup, once made, is never replaced;
+//  4.-5. write a temporary file of this write's own (<slot>.tmp-<pid>-<ms>,
+//     created exclusively) and sync it to the disk;
 //  6. read the temporary file back through the full reader;
 //  7. rename it over the slot and sync the folder.
 // True with `message` cleared when the slot now holds the game; otherwise
-// false with the reason, the slot as it was and no temporary file left.
+// false with the reason (what the system said, such as a full disk, after the
+// step's message), the slot as it was and no temporary file left. Temporary
+// files of writes whose process died are removed by the next write.
 // `probe` (tests only) is called before each file step.
 bool WriteSaveAtomically(const std::filesystem::path& slotPath, const SavedGame& game, std::string& message,
                          const ItemRegistry& items, const FileWriteProbe& probe = {});

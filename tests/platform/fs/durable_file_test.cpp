@@ -1,9 +1,13 @@
 #include "platform/fs/durable_file.h"
+#include "platform/fs/file_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -31,9 +35,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(DurableFileTest, WritesReplaceAndASecondWriterIsRefused) {
+TEST_F(DurableFileTest, WritesOnlyAFileOfItsOwn) {
     const fs::path file = dir_ / "a.tmp";
-    std::ofstream(file) << "a much longer leftover";
     std::vector<FileWriteStep> steps;
     ASSERT_EQ(WriteFileDurably(file, "new", [&steps](FileWriteStep s) { steps.push_back(s); }),
               DurableWriteStatus::kOk);
@@ -41,15 +44,40 @@ TEST_F(DurableFileTest, WritesReplaceAndASecondWriterIsRefused) {
     EXPECT_EQ(steps, (std::vector<FileWriteStep>{FileWriteStep::kCreate, FileWriteStep::kWrite, FileWriteStep::kSync,
                                                  FileWriteStep::kClose}));
 
-    // Another writer holds the file: refused, and its content stays.
-    const int holder = ::open(file.c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // Whatever already stands at the path, another writer's file or a link,
+    // is left alone.
     EXPECT_EQ(WriteFileDurably(file, "other"), DurableWriteStatus::kCreateFailed);
+    EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(Slurp(file), "new");
-    ::close(holder);
+    fs::create_symlink(file, dir_ / "link");
+    EXPECT_EQ(WriteFileDurably(dir_ / "link", "other"), DurableWriteStatus::kCreateFailed);
+    EXPECT_EQ(Slurp(file), "new");
 
     EXPECT_EQ(WriteFileDurably(dir_ / "none" / "b", "x"), DurableWriteStatus::kCreateFailed);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(DurableFileTest, ALockIsHeldByOneAndItsFileGoesWithIt) {
+    const fs::path path = dir_ / "slot.lock";
+    FileLock first;
+    ASSERT_EQ(first.Acquire(path, std::chrono::milliseconds(0)), FileLock::Outcome::kLocked);
+    FileLock second;
+    EXPECT_EQ(second.Acquire(path, std::chrono::milliseconds(50)), FileLock::Outcome::kBusy);
+    first.Release();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(second.Acquire(path, std::chrono::milliseconds(0)), FileLock::Outcome::kLocked);
+    FileLock moved = std::move(second);
+    EXPECT_TRUE(moved.Held());
+    EXPECT_FALSE(second.Held());
+    moved.Release();
+
+    // Something that is no lock file in its place is refused at once.
+    ::mkfifo(path.c_str(), 0644);
+    EXPECT_EQ(first.Acquire(path, std::chrono::milliseconds(1000)), FileLock::Outcome::kFailed);
+    fs::remove(path);
+    fs::create_symlink(dir_ / "elsewhere", path);
+    EXPECT_EQ(first.Acquire(path, std::chrono::milliseconds(1000)), FileLock::Outcome::kFailed);
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
 }
 
 TEST_F(DurableFileTest, RenameReplacesOrChangesNothing) {

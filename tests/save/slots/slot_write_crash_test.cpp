@@ -62,6 +62,18 @@ void ExpectUntorn(const fs::path& slot, const std::vector<std::string>& allowed,
     }
 }
 
+// Files beside the slot other than the slot and its backup: temporaries,
+// lock files, half-made copies.
+std::vector<std::string> LeftBeside(const fs::path& slot) {
+    std::vector<std::string> names;
+    const std::string prefix = slot.filename().string() + ".";
+    for (const auto& entry : fs::directory_iterator(slot.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name != prefix + "before-signs-v35.bak") names.push_back(name);
+    }
+    return names;
+}
+
 TEST_F(SlotWriteCrash, KilledAtEveryStepTheSlotIsTheOldOrTheNewSave) {
     const SavedGame base = testing::TypicalSave();
     const FileWriteStep steps[] = {FileWriteStep::kCreate, FileWriteStep::kWrite,  FileWriteStep::kSync,
@@ -95,8 +107,7 @@ TEST_F(SlotWriteCrash, KilledAtEveryStepTheSlotIsTheOldOrTheNewSave) {
             const SavedGame after = Numbered(base, 200 + n);
             ASSERT_TRUE(WriteSaveAtomically(slot, after, message, GameItems())) << message;
             EXPECT_EQ(Slurp(slot), Bytes(after));
-            EXPECT_FALSE(fs::exists(slot.string() + ".tmp"));
-            EXPECT_FALSE(fs::exists(slot.string() + ".before-signs-v35.bak.partial"));
+            EXPECT_EQ(LeftBeside(slot), std::vector<std::string>{}) << "step " << int(step);
         }
     }
 }
@@ -144,7 +155,7 @@ TEST_F(SlotWriteCrash, KilledAtRandomMomentsTheSlotIsNeverTorn) {
     // Most kills land inside the write, not after it.
     EXPECT_LT(completed, 24);
     ASSERT_TRUE(WriteSaveAtomically(slot, first, message, GameItems())) << message;
-    EXPECT_FALSE(fs::exists(slot.string() + ".tmp"));
+    EXPECT_EQ(LeftBeside(slot), std::vector<std::string>{});
 }
 
 }  // namespace
