@@ -11,6 +11,7 @@
 #include "actors/art/sprite_keys.h"
 #include "content/catalogue/decoration_lookup.h"
 #include "content/catalogue/texture_pack_manifest.h"
+#include "content/rocks/rock_entity.h"
 #include "core/tuning/actor_tuning.h"
 #include "core/world/world.h"
 #include "core/world/world_effects.h"
@@ -21,6 +22,7 @@
 #include "render/scene/camera_pose.h"
 #include "render/scene/geometry_sink.h"
 #include "render/scene/lit_box.h"
+#include "render/scene/rock_drawing.h"
 #include "sites/settlement/settlement_entity.h"
 #include "streaming/streamer/tile_streamer.h"
 
@@ -263,6 +265,9 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             }
         }
         if (isFlame && !(lighting.nightLightFactor > 0.0f)) continue;
+        // A rock lies wholly within its scale's length of its origin, which
+        // stands inside its bounds: outside the view it leaves no pixel.
+        if (kind == kVisualKindRock && !IsInViewCone(volume, p, Length(e.scale))) continue;
         if (kind == 1 && !isFlame) {
             // A box wholly outside the view leaves no pixel; the margin
             // covers the night glass standing just off a window's faces.
@@ -372,7 +377,9 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         } else if (kind == 1) {
             EmitEntityBox(e, IsPackTexture(texture), lighting, sink);
             sink.Flush();
-        } else if (kind != 9) {
+        } else if (kind == kVisualKindRock) {
+            if (const auto* rock = dynamic_cast<const RockEntity*>(&e)) DrawRock(*rock, resources, local());
+        } else {
             const Rgb base = kind == 3 ? Rgb{0.94f, 0.57f, 0.23f} : Rgb{visual.tint[0], visual.tint[1], visual.tint[2]};
             EmitLitBox(LitBoxShape{}, -0.5f, base, local(), normals(), {}, IsPackTexture(texture)
                                                                         ? BoxTexturing::Stretched
