@@ -151,9 +151,10 @@ public:
     LogSink logSink;
     CueSink cueSink;             // empty: cues are dropped
     SoundClassFn soundClassOf;   // empty: a material's name is its class
-    // Positions of the level's fixed lights (dungeon wall torches), in the
-    // order placed; the interior lighting reads them.
-    std::vector<WorldPosition> lightPositions;
+    // The flames of the level's wall torches, in the order placed: the one
+    // list the dungeon dressing fills, the interior lighting lights from and
+    // the effects drawing shows as flames.
+    std::vector<WorldPosition> torchFlames;
 
     void Cue(const std::string& key) const {
         if (cueSink) cueSink(key);

@@ -51,12 +51,13 @@ struct VfxOverlay {
     float age = 0.0f;
 };
 
-// The effects of one World: flame positions, short-lived effects (at most 96,
-// oldest first), screen overlays (at most 8) and a clock kept in [0, 3600).
-// Full lists drop their oldest entry instead of growing.
+// The effects of one World: campfire flames, short-lived effects (at most
+// 96, oldest first), screen overlays (at most 8) and a clock kept in
+// [0, 3600). Full lists drop their oldest entry instead of growing. The wall
+// torches' flames are the World's own list (World::torchFlames), which the
+// dungeon dressing fills.
 class EffectsBlock final : public WorldEffects {
 public:
-    std::vector<WorldPosition> torchFlames;
     std::vector<WorldPosition> campfireFlames;
     std::vector<VfxInstance> effects;
     std::vector<VfxOverlay> overlays;
@@ -69,7 +70,7 @@ public:
     // Ages everything by dt (ignored unless finite and positive), wraps the
     // clock and removes what has played through.
     void Advance(float dt) override;
-    // Empties effects and overlays; the flame lists stay.
+    // Empties effects and overlays; the campfire flames stay.
     void Clear();
 };
 

@@ -53,8 +53,10 @@ void Collect(const World& world, std::vector<Candidate>& out) {
             out.push_back({e.kind, e.position, e.vector, e.orientation, e.scale, e.age});
         }
         for (const WorldPosition& flame : block->campfireFlames) out.push_back({0, flame, {}, 0, 1.15f, block->clock});
-        for (const WorldPosition& flame : block->torchFlames) out.push_back({0, flame, {}, 0, 0.85f, block->clock});
     }
+    // Every flame flickers on the effects clock, in step.
+    const float clock = block != nullptr ? block->clock : 0.0f;
+    for (const WorldPosition& flame : world.torchFlames) out.push_back({0, flame, {}, 0, 0.85f, clock});
     for (const auto& entity : world.Entities()) {
         const auto* bolt = dynamic_cast<const WeaponProjectile*>(entity.get());
         if (bolt == nullptr || bolt->retired || bolt->visual.kind != 0 || bolt->coreEffect == kNoVfx) continue;

@@ -1,6 +1,7 @@
 #include "ui/frame/world_frame.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/settings/graphics_level.h"
 #include "core/tuning/tuning_descriptors.h"
@@ -27,8 +28,7 @@ void LightInterior(const GameSession& session, const WorldPosition& viewer, Scen
     lighting = SceneLighting{};
     lighting.ambient = {0.85f, 0.81f, 0.75f};
     if (session.currentInterior == nullptr || session.currentInterior->kind != 2) return;
-    const EffectsBlock* effects = EffectsOf(session.currentInterior->world);
-    lighting.BuildInteriorLights(effects != nullptr ? effects->torchFlames : std::vector<WorldPosition>{}, viewer);
+    lighting.BuildInteriorLights(session.currentInterior->world.torchFlames, viewer);
 }
 
 }  // namespace
@@ -63,6 +63,9 @@ FirstPersonFacts FirstPersonFactsOf(const GameSession& session) {
 
 void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameResources& resources) {
     World& level = session.CurrentWorld();
+    // Every level shows its flames and effects on its own clock, an interior
+    // entered since the last effect as well.
+    if (level.effects == nullptr) level.effects = std::make_unique<EffectsBlock>();
     const bool inside = session.currentInterior != nullptr;
     const Entity* body = level.FindEntity(session.ActivePlayerEntityId());
     const WorldPosition viewer = body != nullptr ? body->position : session.outdoorPosition;

@@ -99,7 +99,7 @@ void DressDungeon(World& world, const DungeonLayout& layout) {
 }
 
 void PlaceDungeonWallTorches(World& world, const DungeonLayout& layout) {
-    if (layout.style == 0 || !world.lightPositions.empty()) return;
+    if (layout.style == 0 || !world.torchFlames.empty()) return;
     for (const DungeonModule& module : layout.modules) {
         if (IsLift(module)) continue;
         for (uint64_t i = 0; i < 8; ++i) {
@@ -132,7 +132,7 @@ void PlaceDungeonWallTorches(World& world, const DungeonLayout& layout) {
             for (const DungeonSocket& socket : module.sockets) {
                 crowded = crowded || Distance3({socket.x, socket.y, socket.z}, H) < 2.0f;
             }
-            for (const WorldPosition& light : world.lightPositions) {
+            for (const WorldPosition& light : world.torchFlames) {
                 const Vec3 L = Local(light);
                 crowded = crowded || (std::hypot(L.x - H.x, L.z - H.z) < 5.0f && std::fabs(L.y - H.y) < 5.0f);
             }
@@ -142,7 +142,7 @@ void PlaceDungeonWallTorches(World& world, const DungeonLayout& layout) {
             torch.localX += 0.22f * nx;
             torch.localZ += 0.22f * nz;
             torch.Normalize();
-            world.lightPositions.push_back(torch);
+            world.torchFlames.push_back(torch);
             WorldPosition handle = torch, head = torch, bracket = torch;
             handle.localY -= 0.29f;
             head.localY -= 0.03f;

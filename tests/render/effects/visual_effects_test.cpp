@@ -72,10 +72,10 @@ TEST(EffectsBlock, BurstLifeAndClockWrap) {
     block.Advance(-1.0f);
     block.Advance(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(block.effects[0].age, 0.0f);
-    block.torchFlames.push_back(At(2.0f));
+    block.campfireFlames.push_back(At(2.0f));
     block.Clear();
     EXPECT_TRUE(block.effects.empty());
-    EXPECT_EQ(block.torchFlames.size(), 1u);
+    EXPECT_EQ(block.campfireFlames.size(), 1u);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(WorldEffectsDrawing, GathersEffectsAndFlamesFarthestFirstWithinEightTiles) 
     w.block->Spawn(6, At(0, 5.0f, 0.0f), 0.8f, 0, {});
     w.block->Spawn(10, At(0, 40.0f, 0.0f), 0.8f, 0, {});
     w.block->Spawn(13, At(9, 0.0f, 0.0f), 0.8f, 0, {});  // nine tiles away
-    w.block->torchFlames.push_back(At(0, 20.0f, 0.0f));
+    w.world.torchFlames.push_back(At(0, 20.0f, 0.0f));
     w.block->campfireFlames.push_back(At(1, 0.0f, 0.0f));
     w.block->clock = 0.85f;
 

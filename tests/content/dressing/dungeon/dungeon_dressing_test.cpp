@@ -79,22 +79,22 @@ TEST(PlaceDungeonWallTorches, OneTorchPerModuleAtMostAndNoneInCaves) {
     AddGeometry(caveWorld, cave);
     PlaceDungeonWallTorches(caveWorld, cave);
     EXPECT_TRUE(caveWorld.Entities().empty());
-    EXPECT_TRUE(caveWorld.lightPositions.empty());
+    EXPECT_TRUE(caveWorld.torchFlames.empty());
 
     const DungeonLayout mine = LayoutOf(DungeonKind::Mine, 3, 8);
     World world;
     AddGeometry(world, mine);
     PlaceDungeonWallTorches(world, mine);
     const auto counts = CountById(world);
-    ASSERT_GT(world.lightPositions.size(), 0u);
-    EXPECT_EQ(counts.at(kDungeonWallTorchId), static_cast<int>(3 * world.lightPositions.size()));
+    ASSERT_GT(world.torchFlames.size(), 0u);
+    EXPECT_EQ(counts.at(kDungeonWallTorchId), static_cast<int>(3 * world.torchFlames.size()));
     size_t torchModules = 0;
     for (const DungeonModule& m : mine.modules) {
         torchModules += m.kind != DungeonModuleKind::DescendingLift && m.kind != DungeonModuleKind::AscendingLift;
     }
-    EXPECT_LE(world.lightPositions.size(), torchModules);
-    for (const WorldPosition& light : world.lightPositions) {
-        for (const WorldPosition& other : world.lightPositions) {
+    EXPECT_LE(world.torchFlames.size(), torchModules);
+    for (const WorldPosition& light : world.torchFlames) {
+        for (const WorldPosition& other : world.torchFlames) {
             if (&other == &light) continue;
             EXPECT_FALSE(WorldPosition::PlanarDistance(light, other) < 5.0 &&
                          std::fabs(light.localY - other.localY) < 5.0f);
