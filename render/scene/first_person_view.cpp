@@ -7,6 +7,8 @@
 
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
+#include "core/world/interaction.h"
+#include "core/world/world.h"
 #include "platform/image/png_image.h"
 #include "render/scene/picture_quad.h"
 
@@ -121,6 +123,28 @@ float FirstPersonView::CrosshairY(float pitchDegrees, float aimDistance) const {
     if (std::fabs(b) < 1e-5f) return 180.0f;
     const float p = pitchDegrees * kRadians;
     return 180.0f + (180.0f / std::tan(0.6108652f)) * b * std::cos(p) / std::max(std::sin(p) * b + aimDistance, 0.1f);
+}
+
+float FirstPersonView::CrosshairY(const World& world, EntityID player) const {
+    if (std::fabs(walkMotion.bob) < 1e-5f) return 180.0f;
+    const Entity* body = world.FindEntity(player);
+    if (body == nullptr) return 180.0f;
+    return CrosshairY(body->pitch, AimDistance(world, player));
+}
+
+float AimDistance(const World& world, EntityID player) {
+    constexpr float kFarthest = 1000.0f;
+    const Entity* body = world.FindEntity(player);
+    if (body == nullptr) return kFarthest;
+    const WorldPosition& p = body->position;
+    const Ray ray = MakeViewRay({p.localX, p.localY, p.localZ, body->pitch, body->yaw}, p.Tile());
+    RayHit hit;
+    float distance = world.RayCast(ray, kFarthest, hit, MakeQueryFilter(player, QueryMode::SolidOrLiving))
+                         ? hit.distance
+                         : kFarthest;
+    RayHit target;
+    if (world.FindInteractionTarget(player, target, 2.5)) distance = target.distance;
+    return distance;
 }
 
 std::vector<uint8_t> LoadFixedSizePng(const std::filesystem::path& path, uint32_t width, uint32_t height) {

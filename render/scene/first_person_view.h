@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "core/math/world_position.h"
+#include "core/world/entity.h"
 #include "render/lighting/scene_lighting.h"
 
 namespace vantrel {
+
+class World;
 
 // "fps.motion" tuning, read every frame.
 struct FirstPersonMotionSettings {
@@ -60,7 +63,7 @@ struct HorseOverlayFacts {
     int32_t gait = 0;
     float horseSpeed = 0.0f;
     float clock = 0.0f;           // the world's effects clock, seconds
-    int32_t variant = 0;
+    int32_t variant = 0;          // the horse's coat: 1 dark, 2 pale, else as drawn
 };
 
 // The player's view: the head bob, the crosshair row, the horse's head while
@@ -79,6 +82,9 @@ public:
     // Row of the crosshair on the 640 x 360 target (180 the centre) for a
     // view pitch and the distance to what the view ray meets.
     float CrosshairY(float pitchDegrees, float aimDistance) const;
+    // The crosshair row for the body `player` of `world`: the row above at
+    // the body's pitch and AimDistance, only worked out while the head bobs.
+    float CrosshairY(const World& world, EntityID player) const;
     // Draws the horse's head over the lower screen (640 x 360 top-left
     // projection). The picture "horse/first_person.png" must be exactly
     // 640 x 360; a missing or mis-sized picture is logged once through
@@ -104,6 +110,11 @@ private:
     uint64_t previousInteriorId_ = 0;
     bool hasPrevious_ = false;
 };
+
+// How far the view of the body `player` reaches: the distance to the
+// nearest solid or living thing the view ray meets within 1000 units (1000
+// when none), or to the interaction target when one lies within 2.5.
+float AimDistance(const World& world, EntityID player);
 
 // The overlay's picture, which must be exactly width x height: throws
 // std::runtime_error "FPS image missing/invalid dimensions: <path>".

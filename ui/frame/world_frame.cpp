@@ -104,7 +104,7 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
     in.cameraBob = view.CameraBob();
     in.graphicsLevel = GraphicsLevel();
     in.mouseLook = mouseLook;
-    in.crosshairRow = body != nullptr ? view.CrosshairY(body->pitch, 1000.0f) : 180.0f;
+    in.crosshairRow = view.CrosshairY(level, session.ActivePlayerEntityId());
     in.damageFlashAlpha = session.DamageFlashAlpha();
     in.flowerPicked = [&session](uint64_t seed) { return session.IsFlowerHarvested(seed); };
     if (body != nullptr && session.horse.mounted && !inside) {
@@ -114,6 +114,7 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
         horse.riderYawOffset = session.RiderYawOffset();
         horse.gait = session.horseRiding.gait;
         horse.horseSpeed = session.horseRiding.speed;
+        horse.variant = static_cast<int32_t>(session.horse.index);
         const EffectsBlock* effects = EffectsOf(level);
         horse.clock = effects != nullptr ? effects->clock : 0.0f;
         GameSession::LogHook log = session.logHook;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/world/world.h"
 #include "platform/image/png_image.h"
 #include "tests/support/gl_test_window.h"
 
@@ -105,6 +106,48 @@ TEST(FirstPersonView, ATorchLightsUntilTheHandsArePutAway) {
     f.weaponDrawn = true;
     f.health = 0;
     EXPECT_FALSE(view.TorchLightActive(f));
+}
+
+// Something the player can use: interactable, but not solid.
+class Lever : public Entity {
+public:
+    Lever() : Entity(EntityType::Scenery) {}
+    bool IsInteractable() const override { return true; }
+};
+
+// The crosshair corrects the bob by the angle under which the aimed point
+// moves: the point is what the view ray meets, or a usable thing in reach.
+TEST(FirstPersonView, TheCrosshairAimsAtWhatTheViewMeets) {
+    World world;
+    auto body = std::make_unique<Entity>(EntityType::PlayerBody);
+    body->SetPosition(WorldPosition{0, 0, 0.0f, 1.0f, 0.0f});
+    body->pitch = 5.0f;  // yaw 0: looking along -z, a little down
+    const Entity* placed = body.get();
+    world.AddEntity(std::move(body));
+    const EntityID eye = placed->id;
+    EXPECT_FLOAT_EQ(AimDistance(world, eye), 1000.0f);  // nothing in view
+
+    auto wall = std::make_unique<Entity>(EntityType::Scenery);
+    wall->SetPosition(WorldPosition{0, 0, 0.0f, 1.0f, -21.0f});
+    wall->SetScale({10.0f, 10.0f, 2.0f});
+    wall->SetCollidable(true);
+    wall->solid = true;
+    world.AddEntity(std::move(wall));
+    const float toWall = AimDistance(world, eye);
+    EXPECT_NEAR(toWall, 20.0f / std::cos(5.0f * 0.017453292f), 0.01f);
+
+    FirstPersonView view;
+    EXPECT_EQ(view.CrosshairY(world, eye), 180.0f);  // no bob, no correction
+    view.walkMotion.bob = 0.018f;
+    EXPECT_FLOAT_EQ(view.CrosshairY(world, eye), view.CrosshairY(5.0f, toWall));
+    EXPECT_GT(std::fabs(view.CrosshairY(world, eye) - view.CrosshairY(5.0f, 1000.0f)), 0.01f);
+
+    auto lever = std::make_unique<Lever>();
+    lever->SetPosition(WorldPosition{0, 0, 0.0f, 0.9f, -2.0f});
+    lever->SetScale({0.4f, 0.4f, 0.4f});
+    lever->SetCollidable(true);
+    world.AddEntity(std::move(lever));
+    EXPECT_NEAR(AimDistance(world, eye), 1.8f, 0.05f);  // the lever's near face, in reach
 }
 
 TEST(FirstPersonView, TheHorseOverlayGrowsWhenLookingDown) {
