@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "actors/art/character_art_registry.h"
 #include "content/dressing/outdoor/outdoor_dressing.h"
 #include "core/world/world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
@@ -13,6 +14,16 @@
 namespace vantrel {
 
 namespace {
+
+// The measures of the horse art as the texture loader left them: the
+// carriage horses are drawn at the horse's height from them. Without the
+// art the horses keep their default size.
+CharacterFrameSize HorseFrameSize() {
+    const CharacterArtRegistry& art = CharacterArtRegistry::Instance();
+    if (!art.Has("horse")) return {};
+    const CharacterAppearance& horse = art.Appearance("horse");
+    return {horse.cropWidth, horse.cropHeight, horse.referenceHeight};
+}
 
 bool Contains(const std::vector<TileCoord>& list, TileCoord tile) {
     return std::find(list.begin(), list.end(), tile) != list.end();
@@ -173,7 +184,7 @@ void TileStreamer::InstantiateTile(ResidentTile& tile) {
         PopulateTileContent(*world_, tile, *registry_, entityHook_);
         if (macro_) {
             const std::vector<EntityID> dressing =
-                DressTileOutdoors(*world_, tile.tile, tile.tileData.tileSeed, *macro_, sites_);
+                DressTileOutdoors(*world_, tile.tile, tile.tileData.tileSeed, *macro_, sites_, HorseFrameSize());
             tile.entityIds.insert(tile.entityIds.end(), dressing.begin(), dressing.end());
         }
     } catch (...) {

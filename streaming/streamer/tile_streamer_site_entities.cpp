@@ -2,8 +2,10 @@
 #include <set>
 
 #include "content/dressing/rocks/cave_rock.h"
+#include "content/dressing/scatter/dressing_entities.h"
 #include "content/dressing/town/town_dressing.h"
 #include "core/world/world.h"
+#include "sites/building/building_exterior.h"
 #include "sites/building/building_windows.h"
 #include "sites/dungeon/dungeon_entrance.h"
 #include "sites/dungeon/dungeon_macro.h"
@@ -61,6 +63,24 @@ void SpawnBuildingParts(World& world, const SettlementBuilding& building, Entity
     DressTownExterior(world, building, root);
 }
 
+// A stable's paddock fence: solid timber rails and posts around the
+// paddock, unturned, attached to the structure so that they leave with it.
+void SpawnPaddockFence(World& world, const SettlementBuilding& building, EntityID root) {
+    for (const ShellBox& box : PaddockFenceParts(building)) {
+        auto part = std::make_unique<Entity>(EntityType::Scenery);
+        WorldPosition at = building.paddockCentre;
+        if (at.Offset({box.centreX, box.centreY, box.centreZ}) && at.Normalize()) part->SetPosition(at);
+        part->SetScale({box.sizeX, box.sizeY, box.sizeZ});
+        part->visual.kind = kVisualKindBox;
+        part->visual.material = "dungeon_timber";
+        part->SetCollidable(true);
+        part->solid = true;
+        Entity* placed = part.get();
+        world.AddEntity(std::move(part));
+        world.Attach(placed->id, root);
+    }
+}
+
 }  // namespace
 
 void TileStreamer::SyncSiteEntities() {
@@ -96,8 +116,10 @@ void TileStreamer::SyncBuildings(const SettlementWorld& settlements) {
         const EntityID root = SpawnStructure(*world_, building);
         buildingEntities_[index] = root;
         SpawnBuildingParts(*world_, building, root);
+        SpawnPaddockFence(*world_, building, root);
     }
-    // Retiring a building takes its door, openings and yard dressing along.
+    // Retiring a building takes its door, openings, yard dressing and fence
+    // along.
     RetireUnwanted(*world_, buildingEntities_, wanted);
 
     std::set<uint64_t> lamps;
