@@ -159,17 +159,6 @@ std::string BuildingClutterCategory(const SettlementBuilding& building) {
     }
 }
 
-bool InteriorSpotBlocked(const SettlementBuilding& building, const BuildingInterior& interior,
-                         const std::vector<WindowPlacement>& windows, const WorldPosition& p, float r) {
-    return InteriorKeepouts(building, interior, windows).Blocked(p, r);
-}
-
-void PlaceInteriorFurniture(World& world, const SettlementBuilding& building, const BuildingInterior& interior,
-                            const std::vector<WindowPlacement>& windows, const std::string& kind, float x, float z,
-                            float floorHeight) {
-    PlaceFurniture(world, InteriorKeepouts(building, interior, windows), kind, x, z, floorHeight);
-}
-
 void DressTownExterior(World& world, const SettlementBuilding& building, EntityID parent) {
     if (!building.HasInterior()) return;
     const float w = building.width;

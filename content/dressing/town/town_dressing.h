@@ -34,15 +34,4 @@ void RemoveDressingTablesAt(World& world, const WorldPosition& position);
 // The clutter category of a building's kind.
 std::string BuildingClutterCategory(const SettlementBuilding& building);
 
-// True where dressing would get in the way inside: the stairwell, the
-// arrival point, doors, windows and (houses and inns) the guest bed.
-bool InteriorSpotBlocked(const SettlementBuilding& building, const BuildingInterior& interior,
-                         const std::vector<WindowPlacement>& windows, const WorldPosition& p, float r);
-
-// One furniture piece ("altar", "throne", "shelves", "bunk", else a storage
-// chest) at interior (x, floorHeight, z) when its spot is clear.
-void PlaceInteriorFurniture(World& world, const SettlementBuilding& building, const BuildingInterior& interior,
-                            const std::vector<WindowPlacement>& windows, const std::string& kind, float x, float z,
-                            float floorHeight);
-
 }  // namespace vantrel
