@@ -2,8 +2,12 @@
 //   world_snapshot OUT_FOLDER [SEED] [FRAMES] [LEVEL]
 // Poses: open country at 12:00 ("noon.png"), the busiest city square at
 // 22:00 ("city_night.png"), under water at 12:00 ("underwater.png"), a ride
-// across a tile boundary at 12:00 ("riding.png"), and the view from the
-// highest ground towards the map centre at 16:00 ("vista.png");
+// across a tile boundary at 12:00 ("riding.png"), the view from the
+// highest ground towards the map centre at 16:00 ("vista.png"), a boulder
+// of open country ("rock.png"), the first stable's paddock from behind its
+// fence ("paddock.png"), the horses of the first carriage from ahead
+// ("carriage.png"), all at 12:00, and in the first crypt, 4 units before a
+// wall torch, looking at it ("crypt.png");
 // WORLD_SNAPSHOT_POSES=noon,vista draws only those named. Each pose also
 // prints the digest of its last picture (equal digests, equal pixels) and
 // the parts of its worst frame; WORLD_SNAPSHOT_PASSES=1 waits for the GL
@@ -47,7 +51,10 @@
 #include "render/scene/world_scene.h"
 #include "render/sky/sky_sprites.h"
 #include "render/sky/sky_state.h"
+#include "content/dressing/rocks/tile_rocks.h"
+#include "session/interior/interior_space.h"
 #include "sites/dungeon/dungeon_macro.h"
+#include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/settlement_geometry.h"
 #include "streaming/distant/distant_landscape.h"
@@ -71,7 +78,123 @@ struct Pose {
     bool underwater = false;
     bool riding = false;
     float eyeHeight = 1.65f;
+    const DungeonSite* dungeon = nullptr;  // drawn inside this dungeon instead
 };
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// Yaw and pitch of a view from `eye` to `target` (yaw 0 looks along -z and
+// turns towards +x; a positive pitch looks down).
+void Aim(const WorldPosition& eye, const WorldPosition& target, float& yaw, float& pitch) {
+    Vec3 d;
+    if (!eye.DeltaTo(target, d)) return;
+    yaw = static_cast<float>(std::atan2(d.x, -d.z) * kDegreesPerRadian);
+    pitch = static_cast<float>(std::atan2(-d.y, std::hypot(d.x, d.z)) * kDegreesPerRadian);
+}
+
+// A pose on the ground at `eye` looking at `target`.
+Pose Looking(const std::string& name, WorldPosition eye, const WorldPosition& target, const MacroWorld& macro,
+             const WorldSites& sites) {
+    eye.Normalize();
+    Pose pose{name, eye};
+    eye.localY = macro.GroundHeight(eye, &sites) + pose.eyeHeight;
+    Aim(eye, target, pose.yaw, pose.pitch);
+    return pose;
+}
+
+// The first boulder of open country (400 units from any town) in the rings
+// of tiles north of the map centre, seen from 10 units beyond its reach.
+Pose RockPose(const MacroWorld& macro, const WorldSites& sites, const SettlementWorld& settlements) {
+    for (int r = 3; r < 40; ++r) {
+        for (int i = -r; i <= r; ++i) {
+            for (const RockPlacement& rock : PlaceTileRocks(macro, &sites, TileCoord{i, r})) {
+                WorldPosition eye = rock.position;
+                eye.Offset({0.0f, 0.0f, 7.0f * rock.scale + 10.0f});
+                eye.Normalize();
+                bool nearTown = false;
+                for (const Settlement& s : settlements.settlements) {
+                    nearTown = nearTown || WorldPosition::PlanarDistance(s.centre, rock.position) < 400.0;
+                }
+                if (nearTown || !macro.IsDryLand(eye)) continue;
+                WorldPosition middle = rock.position;
+                middle.localY += 1.0f;
+                return Looking("rock", eye, middle, macro, sites);
+            }
+        }
+    }
+    return Pose{"rock", PositionAtWorld(0.0, 0.0, 0.0f)};
+}
+
+// The first stable's paddock, from 7 units behind its back rails.
+Pose PaddockPose(const MacroWorld& macro, const WorldSites& sites, const SettlementWorld& settlements) {
+    for (const Settlement& s : settlements.settlements) {
+        if (s.stableIndex < 0) continue;
+        const SettlementBuilding& stable = settlements.buildings.at(static_cast<size_t>(s.stableIndex));
+        const float back = std::fmod(stable.rotation, 360.0f) == 180.0f ? -1.0f : 1.0f;
+        WorldPosition eye = stable.paddockCentre;
+        eye.Offset({0.0f, 0.0f, back * (stable.paddockDepth / 2.0f + 7.0f)});
+        WorldPosition centre = stable.paddockCentre;
+        centre.localY += 0.7f;
+        return Looking("paddock", eye, centre, macro, sites);
+    }
+    return Pose{"paddock", PositionAtWorld(0.0, 0.0, 0.0f)};
+}
+
+// The horses of the first carriage, from 8 units ahead of them.
+Pose CarriagePose(const MacroWorld& macro, const WorldSites& sites, const SettlementWorld& settlements) {
+    for (const TravelStop& stop : settlements.travelStops) {
+        if (stop.port != 0) continue;
+        const float theta = stop.yaw * 0.017453292f;
+        const auto along = [&](float z) {
+            WorldPosition p = stop.pad;
+            p.Offset({std::sin(theta) * z, 0.0f, std::cos(theta) * z});
+            p.Normalize();
+            return p;
+        };
+        WorldPosition horses = along(-4.8f);
+        horses.localY = macro.GroundHeight(horses, &sites) + 1.0f;
+        return Looking("carriage", along(-13.0f), horses, macro, sites);
+    }
+    return Pose{"carriage", PositionAtWorld(0.0, 0.0, 0.0f)};
+}
+
+// Inside a dungeon: the body stands 4 units out from the wall of the first
+// wall torch with room there and a clear view, looking at its flame (each
+// torch is three boxes, its bracket nearest the wall); false when none.
+bool FaceATorch(InteriorSpace& space) {
+    World& level = space.world;
+    Entity* body = level.FindEntity(space.playerId);
+    std::vector<const Entity*> parts;
+    for (const auto& e : level.Entities()) {
+        if (e->definitionId == "dungeon_wall_torch") parts.push_back(e.get());
+    }
+    if (body == nullptr || parts.size() != 3 * level.torchFlames.size()) return false;
+    for (size_t k = 0; k < level.torchFlames.size(); ++k) {
+        const WorldPosition& flame = level.torchFlames[k];
+        Vec3 out;
+        if (!parts[3 * k + 2]->position.DeltaTo(flame, out)) continue;
+        const float length = std::hypot(out.x, out.z);
+        WorldPosition eye = flame;
+        eye.Offset({4.0f * out.x / length, -0.7f, 4.0f * out.z / length});
+        if (!eye.Normalize() || !space.SettleOnFloor(eye)) continue;
+        Vec3 d;
+        if (!eye.DeltaTo(flame, d)) continue;
+        Ray ray;
+        ray.originX = eye.localX, ray.originY = eye.localY, ray.originZ = eye.localZ;
+        ray.dirX = d.x, ray.dirY = d.y, ray.dirZ = d.z;
+        ray.tile = eye.Tile();
+        RayHit hit;
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (level.RayCast(ray, distance - 0.6f, hit, MakeQueryFilter(body->id, QueryMode::Solid))) continue;
+        float yaw = 0.0f, pitch = 0.0f;
+        Aim(eye, flame, yaw, pitch);
+        body->SetPosition(eye);
+        body->SetYaw(yaw);
+        body->pitch = pitch;
+        return true;
+    }
+    return false;
+}
 
 // The city whose square holds the most street lamps within 30 units.
 WorldPosition BusiestSquare(const SettlementWorld& settlements) {
@@ -289,6 +412,16 @@ int main(int argc, char** argv) {
         riding.eyeHeight = 2.6f;
         poses.push_back(riding);
         poses.push_back(Vista(macro, *sites));
+        poses.push_back(RockPose(macro, *sites, *settlements));
+        poses.push_back(PaddockPose(macro, *sites, *settlements));
+        poses.push_back(CarriagePose(macro, *sites, *settlements));
+        for (const DungeonSite& site : DungeonWorldOf(macro)->Sites()) {
+            if (site.kind != DungeonKind::Crypt) continue;
+            Pose crypt{"crypt", site.position};
+            crypt.dungeon = &site;
+            poses.push_back(crypt);
+            break;
+        }
         std::erase_if(poses, [](const Pose& p) { return !Wanted(p.name); });
 
         std::string error;
@@ -314,32 +447,46 @@ int main(int argc, char** argv) {
         uint64_t serial = 0;
         for (const Pose& pose : poses) {
             ++serial;  // each pose is a game of its own
-            World world;
-            world.groundHeight = [&macro, &sites](const WorldPosition& p) { return macro.GroundHeight(p, sites.get()); };
-            world.effects = std::make_unique<EffectsBlock>();
-            TileStreamer streamer(world, ObjectDefinitionRegistry::BuiltIn(), seed);
+            World outdoor;
+            outdoor.groundHeight = [&macro, &sites](const WorldPosition& p) { return macro.GroundHeight(p, sites.get()); };
+            outdoor.effects = std::make_unique<EffectsBlock>();
+            TileStreamer streamer(outdoor, ObjectDefinitionRegistry::BuiltIn(), seed);
             streamer.SetMacroWorld(&macro);
             streamer.SetWorldSites(sites.get());
+            // A dungeon pose draws the dungeon's own world, lit by its torches.
+            const std::shared_ptr<InteriorSpace> space =
+                pose.dungeon != nullptr ? InteriorSpace::CreateDungeon(*pose.dungeon) : nullptr;
+            const bool inside = space != nullptr;
+            World& world = inside ? space->world : outdoor;
+            if (inside) world.effects = std::make_unique<EffectsBlock>();
             WorldPosition eye = pose.at;
             const float ground = macro.GroundHeight(eye, sites.get());
             eye.localY = pose.underwater ? macro.WaterLevel(eye) - 2.5f : ground + pose.eyeHeight;
-            streamer.LoadAround(eye);
-            resources.PrepareInitialTerrain(streamer);
+            if (!inside) {
+                streamer.LoadAround(eye);
+                resources.PrepareInitialTerrain(streamer);
+            }
             std::unique_ptr<DistantLandscape> landscape;
             double landscapeMs = 0.0;
-            if (level > 0) {
+            if (level > 0 && !inside) {
                 const auto started = std::chrono::steady_clock::now();
                 landscape = std::make_unique<DistantLandscape>(macro, *sites);
                 landscape->BuildAround(eye.Tile(), FarRange(level));
                 landscapeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             }
 
-            auto body = std::make_unique<Entity>(EntityType::PlayerBody);
-            body->SetPosition(eye);
-            body->SetYaw(pose.yaw);
-            body->pitch = pose.pitch;
-            world.AddEntity(std::move(body));
-            const EntityID cameraId = world.NextId() - 1;
+            EntityID cameraId = 0;
+            if (inside) {
+                cameraId = space->playerId;
+                if (!FaceATorch(*space)) std::fprintf(stderr, "%s: no wall torch with room before it\n", pose.name.c_str());
+            } else {
+                auto body = std::make_unique<Entity>(EntityType::PlayerBody);
+                body->SetPosition(eye);
+                body->SetYaw(pose.yaw);
+                body->pitch = pose.pitch;
+                world.AddEntity(std::move(body));
+                cameraId = static_cast<EntityID>(world.NextId() - 1);
+            }
 
             GameClock clock;
             clock.second = pose.second;
@@ -360,13 +507,18 @@ int main(int argc, char** argv) {
                 const double cpuStart = ProcessCpuMs();
                 const double threadStart = ThreadCpuMs();
                 const auto start = std::chrono::steady_clock::now();
-                resources.StreamFrame(streamer, camera->position);
+                if (!inside) resources.StreamFrame(streamer, camera->position);
                 const auto streamed = std::chrono::steady_clock::now();
                 const SkyState sky = ComputeSkyState(clock, seed);
                 SceneLighting lighting = ComputeSceneLighting(sky);
-                lighting.AddNightLights(world, camera->position);
+                if (inside) {
+                    lighting.BuildInteriorLights(world.torchFlames, camera->position);
+                } else {
+                    lighting.AddNightLights(world, camera->position);
+                }
                 WorldSceneInputs in;
                 in.cameraEntity = cameraId;
+                in.interior = inside;
                 in.playerInWater = pose.underwater;
                 in.swimming = pose.underwater;
                 in.graphicsLevel = level;
@@ -390,7 +542,8 @@ int main(int argc, char** argv) {
                 }
                 const bool lastFrame = frame == frameCount - 1;
                 if (lastFrame) counter.Begin();
-                m.stats = DrawWorldScene(world, &streamer, sky, lighting, in, &presenter, &sprites, resources);
+                m.stats = DrawWorldScene(world, inside ? nullptr : &streamer, sky, lighting, in, &presenter, &sprites,
+                                         resources);
                 if (lastFrame) m.work = counter.End();
                 if (timePasses) glFinish();
                 const auto drawn = std::chrono::steady_clock::now();
