@@ -1,6 +1,8 @@
 #include "lan/transport/lan_transport.h"
 
 #include <exception>
+#include <iterator>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
@@ -30,9 +32,65 @@ std::string ConnectionFailure(int32_t code) {
     return "LAN connection failed (Windows " + std::to_string(code) + "). Check the host address and service.";
 }
 
+// Keeps a message of `text` at the back of the inbox, giving way by count
+// and by bytes. The caller holds the inbox lock.
+void Append(LanTransport::Impl& impl, const std::string& text) {
+    while (!impl.inbox.empty() &&
+           (impl.inbox.size() >= kLanInboxLimit || impl.inboxBytes + text.size() > kLanInboxByteLimit)) {
+        impl.inboxBytes -= impl.inbox.front().size();
+        impl.inbox.pop_front();
+    }
+    impl.inbox.push_back(text);
+    impl.inboxBytes += text.size();
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a reply without building it, counting as it goes, and stops at the
+// first opening past the depth limit or value past the count limit. The
+// parser keeps no stack of its own calls, so any depth is safe to read.
+struct ReplyCost {
+    using Json = nlohmann::json;
+    size_t depth = 0;
+    size_t values = 0;
+
+    bool Value() {
+        if (++values > kLanReplyValueLimit) throw std::runtime_error("LAN response too large");
+        return true;
+    }
+    bool Open() {
+        if (++depth > static_cast<size_t>(kLanReplyDepthLimit)) throw std::runtime_error("LAN response nested too deeply");
+        return Value();
+    }
+    bool Close() {
+        --depth;
+        return true;
+    }
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+    bool string(Json::string_t&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool start_object(size_t) { return Open(); }
+    bool key(Json::string_t&) { return Value(); }
+    bool end_object() { return Close(); }
+    bool start_array(size_t) { return Open(); }
+    bool end_array() { return Close(); }
+    // Not JSON: the full parse below says why in the library's words.
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
 }  // namespace
 
 std::string PackageLanReply(const std::string& route, const std::string& body) {
+    // What the reply would cost is known before anything of it is built or
+    // walked (writing it back out recurses once per level).
+    ReplyCost cost;
+    (void)nlohmann::json::sax_parse(body, &cost);
     nlohmann::json reply;
     reply["body"] = nlohmann::json::parse(body);
     reply["route"] = route;
@@ -57,6 +115,12 @@ LanTransport::LanTransport(const HttpTimeouts& timeouts, size_t replyLimit) : La
 LanTransport::~LanTransport() { Disconnect(); }
 
 void LanTransport::Request(const std::string& baseUrl, const std::string& route, const std::string& body) {
+    // Only this thread starts requests, so the count cannot pass the limit
+    // between the test and the start.
+    if (impl_->requestsInFlight.load() >= kLanRequestLimit) {
+        PostNetworkErrorTo(*impl_, "Too many LAN requests waiting for the host");
+        return;
+    }
     auto job = std::make_unique<HttpJob>();
     job->impl = impl_;
     job->generation = impl_->generation.load();
@@ -76,8 +140,17 @@ void LanTransport::Request(const std::string& baseUrl, const std::string& route,
 
 void LanTransport::HttpJobThreadMain(HttpJob* raw) {
     std::unique_ptr<HttpJob> job(raw);
-    RunHttpJob(job->impl, job->generation, job->baseUrl, job->route, job->body);
     std::shared_ptr<Impl> impl = std::move(job->impl);
+    try {
+        RunHttpJob(impl, job->generation, job->baseUrl, job->route, job->body);
+    } catch (...) {
+        // Even posting the failure failed (memory ran out): the inbox gets
+        // the shortest word there is, if that fits.
+        try {
+            PushIfCurrent(*impl, job->generation, R"({"message":"LAN request failed","type":"network_error"})");
+        } catch (...) {
+        }
+    }
     job.reset();
     impl->requestsInFlight.fetch_sub(1);
 }
@@ -108,8 +181,7 @@ void LanTransport::PushIfCurrent(Impl& impl, uint32_t generation, const std::str
     // generation on, so a reply can never slip in after the inbox was emptied.
     std::lock_guard<std::mutex> inboxLock(impl.inboxMutex);
     if (impl.generation.load() != generation) return;
-    if (impl.inbox.size() >= kLanInboxLimit) impl.inbox.pop_front();
-    impl.inbox.push_back(text);
+    Append(impl, text);
 }
 
 void LanTransport::Send(const std::string& text) {
@@ -125,6 +197,7 @@ void LanTransport::Disconnect() {
         std::lock_guard<std::mutex> inboxLock(impl_->inboxMutex);
         impl_->generation.fetch_add(1);
         impl_->inbox.clear();
+        impl_->inboxBytes = 0;
     }
     std::lock_guard<std::mutex> socketLock(impl_->socketMutex);
     if (impl_->socket) {
@@ -139,8 +212,7 @@ void LanTransport::PostNetworkError(const std::string& text) { PostNetworkErrorT
 
 void LanTransport::PushInboxTo(Impl& impl, const std::string& text) {
     std::lock_guard<std::mutex> inboxLock(impl.inboxMutex);
-    if (impl.inbox.size() >= kLanInboxLimit) impl.inbox.pop_front();
-    impl.inbox.push_back(text);
+    Append(impl, text);
 }
 
 void LanTransport::PostNetworkErrorTo(Impl& impl, const std::string& text) {
@@ -149,8 +221,10 @@ void LanTransport::PostNetworkErrorTo(Impl& impl, const std::string& text) {
 
 std::vector<std::string> LanTransport::TakeInbox() {
     std::lock_guard<std::mutex> inboxLock(impl_->inboxMutex);
-    std::vector<std::string> taken(impl_->inbox.begin(), impl_->inbox.end());
+    std::vector<std::string> taken(std::make_move_iterator(impl_->inbox.begin()),
+                                   std::make_move_iterator(impl_->inbox.end()));
     impl_->inbox.clear();
+    impl_->inboxBytes = 0;
     return taken;
 }
 

@@ -26,6 +26,15 @@ public:
 
 inline constexpr size_t kLanInboxLimit = 32;
 inline constexpr size_t kLanReplyLimit = 67108864;  // bytes of one reply body
+// What a parsed reply may cost: arrays and objects nested at most this deep
+// (the re-serialising of a reply recurses once per level), and at most this
+// many values and keys (each costs far more memory parsed than as text).
+inline constexpr int kLanReplyDepthLimit = 64;
+inline constexpr size_t kLanReplyValueLimit = size_t{1} << 18;
+// The inbox gives way to the newest message by bytes as well as by count.
+inline constexpr size_t kLanInboxByteLimit = kLanReplyLimit;
+// Requests waiting for a host at once; more are refused with a network error.
+inline constexpr int32_t kLanRequestLimit = 4;
 inline constexpr const char* kLanUserAgent = "Hollowmere LAN/1";
 
 // The client end of the conversation with a LAN session host. Every request
@@ -42,7 +51,9 @@ inline constexpr const char* kLanUserAgent = "Hollowmere LAN/1";
 // thread; the inbox is safe from any thread.
 // The inbox text of a host's reply to `route`. Throws the JSON library's
 // parse_error when the body is not strict JSON, out_of_range for a number
-// beyond a double.
+// beyond a double, and std::runtime_error "LAN response nested too deeply"
+// or "LAN response too large" past the limits above, found while parsing,
+// before anything walks the reply.
 std::string PackageLanReply(const std::string& route, const std::string& body);
 
 // The inbox text of a failure.
@@ -60,8 +71,9 @@ public:
 
     // Starts a request to `baseUrl` + `route` (joined as they stand) and
     // returns at once. An empty body makes a GET, any other a POST with
-    // "Content-Type: application/json". Throws std::system_error when no
-    // thread can be started.
+    // "Content-Type: application/json". With kLanRequestLimit requests still
+    // waiting, posts the network error "Too many LAN requests waiting for the
+    // host" instead. Throws std::system_error when no thread can be started.
     void Request(const std::string& baseUrl, const std::string& route, const std::string& body);
 
     // Sends one text message over the real-time channel when it is open;
@@ -73,8 +85,9 @@ public:
     // real-time channel (status 1000).
     void Disconnect();
 
-    // The two ways into the inbox; at most 32 messages are kept, the oldest
-    // giving way.
+    // The two ways into the inbox; at most 32 messages of at most
+    // kLanInboxByteLimit bytes together are kept, the oldest giving way (the
+    // newest stays even when it alone is larger).
     void PushInbox(const std::string& text);
     void PostNetworkError(const std::string& text);
 
@@ -105,6 +118,7 @@ private:
 struct LanTransport::Impl {
     std::mutex inboxMutex;
     std::deque<std::string> inbox;
+    size_t inboxBytes = 0;
     std::atomic<uint32_t> generation{0};
     std::unique_ptr<LanSocket> socket;  // null: no channel is open
     std::mutex socketMutex;

@@ -144,6 +144,61 @@ TEST(LanTransport, FailuresArriveAsNetworkErrors) {
     }
 }
 
+TEST(LanTransport, RepliesThatWouldCostTooMuchParsedAreRefusedWhileRead) {
+    // Each of these once cost far more than its bytes: 70,000 levels of
+    // arrays overflowed the stack of the request thread as the reply was
+    // written back out, and a megabyte of empty objects takes a hundred
+    // times its size parsed.
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    std::string objects = "[{}";
+    while (objects.size() + 4 < kSmallReplyLimit) objects += ",{}";
+    objects += "]";
+    std::string deepest = std::string(kLanReplyDepthLimit, '[') + std::string(kLanReplyDepthLimit, ']');
+    LoopbackHost host([&](const LoopbackHost::Received& request) {
+        LoopbackHost::Reply reply;
+        reply.body = request.target == "/deep" ? deep : request.target == "/objects" ? objects : deepest;
+        return reply;
+    });
+    LanTransport transport(HttpTimeouts{}, kSmallReplyLimit);
+    transport.Request(host.BaseUrl(), "/deep", "");
+    EXPECT_EQ(OnlyMessage(transport).dump(), R"({"message":"LAN response nested too deeply","type":"network_error"})");
+    transport.Request(host.BaseUrl(), "/objects", "");
+    EXPECT_EQ(OnlyMessage(transport).dump(), R"({"message":"LAN response too large","type":"network_error"})");
+    // At the limit a reply is taken as it is.
+    transport.Request(host.BaseUrl(), "/deepest", "");
+    const nlohmann::json taken = OnlyMessage(transport);
+    EXPECT_EQ(taken["type"], "http");
+    EXPECT_EQ(taken["body"].dump(), deepest);
+}
+
+TEST(LanTransport, RequestsInFlightAreCapped) {
+    LoopbackHost host([](const LoopbackHost::Received&) {
+        LoopbackHost::Reply reply;
+        reply.delayMs = 500;
+        reply.body = "[]";
+        return reply;
+    });
+    LanTransport transport;
+    for (int i = 0; i < kLanRequestLimit + 2; ++i) transport.Request(host.BaseUrl(), "/api/sessions", "");
+    EXPECT_EQ(transport.RequestsInFlight(), kLanRequestLimit);
+    ASSERT_TRUE(WaitForRequests(transport));
+    int refused = 0;
+    int replies = 0;
+    for (const std::string& text : transport.TakeInbox()) {
+        const nlohmann::json message = nlohmann::json::parse(text);
+        if (message["type"] == "http") ++replies;
+        if (message == nlohmann::json::parse(
+                           R"({"message":"Too many LAN requests waiting for the host","type":"network_error"})"))
+            ++refused;
+    }
+    EXPECT_EQ(replies, kLanRequestLimit);
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(host.Requests().size(), static_cast<size_t>(kLanRequestLimit));
+    // Once they are answered, requests go out again.
+    transport.Request(host.BaseUrl(), "/api/sessions", "");
+    EXPECT_EQ(OnlyMessage(transport)["type"], "http");
+}
+
 TEST(LanTransport, SlowHostTimesOutWithoutHoldingTheCaller) {
     LoopbackHost host([](const LoopbackHost::Received&) {
         LoopbackHost::Reply reply;
@@ -206,6 +261,12 @@ TEST(LanTransport, InboxKeepsTheNewestThirtyTwoAndSendWithoutChannelDoesNothing)
     ASSERT_EQ(inbox.size(), 32u);
     EXPECT_EQ(inbox.front(), "1");
     EXPECT_EQ(inbox.back(), "32");
+    // By bytes too: three replies of 30 MiB leave the newest two.
+    for (char c : {'a', 'b', 'c'}) transport.PushInbox(std::string(30u << 20, c));
+    const std::vector<std::string> large = transport.TakeInbox();
+    ASSERT_EQ(large.size(), 2u);
+    EXPECT_EQ(large.front().front(), 'b');
+    EXPECT_EQ(large.back().front(), 'c');
     transport.PostNetworkError("bad \xFF byte");
     EXPECT_EQ(transport.TakeInbox().front(), "{\"message\":\"bad \xEF\xBF\xBD byte\",\"type\":\"network_error\"}");
 }
