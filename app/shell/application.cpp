@@ -4,6 +4,7 @@
 
 #include "core/settings/graphics_level.h"
 #include "lan/client/lan_input_message.h"
+#include "platform/fs/read_file.h"
 #include "platform/input/virtual_keys.h"
 #include "render/presentation/palette_presenter.h"
 #include "rules/items/item_registry.h"
@@ -30,7 +31,7 @@ Application::Application(const ObjectDefinitionRegistry& objects, std::filesyste
       logger_(std::move(logger)),
       seedSource_(std::move(seedSource)),
       terrainEnabled_(terrainEnabled) {
-    LoadGraphicsLevel(savesDir_.parent_path() / "graphics.hm");
+    LoadGraphicsLevel(savesDir_.parent_path() / "graphics.hm", ReadRegularFile);
     WorldBuildServices& services = screens_.services;
     services.objects = &objects_;
     services.items = &items_;

@@ -2,16 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
+#include "platform/fs/log_file.h"
 
 namespace vantrel {
 
 void ExclusiveFullscreen::Log(const std::string& line) const {
     // Opened per line and closed at once; a missing folder loses the line.
-    std::FILE* file = std::fopen(logPath_.c_str(), "a");
-    if (file == nullptr) return;
-    std::fputs(line.c_str(), file);
-    std::fclose(file);
+    (void)AppendToLogFile(logPath_, line);
 }
 
 bool ExclusiveFullscreen::Enter(SDL_Window* window) {

@@ -2,13 +2,15 @@
 #include "audio/engine/audio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "audio/engine/audio_volumes.h"
 #include "audio/music/music_thread.h"
 #include "platform/audio/audio_device.h"
+#include "platform/fs/atomic_write.h"
 #include "platform/fs/read_file.h"
 
 namespace vantrel::Audio {
@@ -24,7 +26,7 @@ struct VoiceSlot {
 
 // The engine: one per process, as the audio design asks.
 struct Engine {
-    float volumes[3] = {0.8f, 0.65f, 0.45f};
+    std::array<float, 3> volumes = {0.8f, 0.65f, 0.45f};
     std::filesystem::path volumesPath;
     SoundEventTable table;
     std::unique_ptr<AudioDevice> device;
@@ -58,14 +60,9 @@ void TearDown(Engine& engine) {
 void ReadVolumes(Engine& engine) {
     // Three numbers; whatever follows them is never read.
     constexpr std::size_t kVolumesReadLimit = 4096;
-    FileReadResult file = ReadRegularFile(engine.volumesPath, kVolumesReadLimit, OverLimit::kReadStart);
+    const FileReadResult file = ReadRegularFile(engine.volumesPath, kVolumesReadLimit, OverLimit::kReadStart);
     if (file.status != FileReadStatus::kOk) return;
-    std::istringstream in(std::move(file.bytes));
-    for (float& volume : engine.volumes) {
-        float value = 0.0f;
-        if (!(in >> value)) break;  // once a read fails, the later ones fail too
-        if (std::isfinite(value)) volume = std::clamp(value, 0.0f, 1.0f);
-    }
+    ReadAudioVolumes(file.bytes, engine.volumes);
 }
 
 // The held volume of a channel: music as set, effects and ambience silent.
@@ -155,9 +152,13 @@ float GetVolume(int channel) {
 
 void SaveVolumes() {
     Engine& engine = State();
-    std::ofstream out(engine.volumesPath, std::ios::trunc);
-    if (!out) return;
+    if (engine.volumesPath.empty()) return;
+    std::ostringstream out;
     for (float volume : engine.volumes) out << volume << ' ';
+    // Replaced whole, never written through: a link in its place is
+    // replaced, not followed out of the run folder, and a pipe there cannot
+    // hold the game. A failure is not reported.
+    (void)ReplaceFileAtomically(engine.volumesPath, out.str());
 }
 
 void SetEngineRunning(bool focusLost) {

@@ -1,7 +1,7 @@
 #include "core/settings/graphics_level.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 namespace vantrel {
 
@@ -21,17 +21,19 @@ const std::filesystem::path& GraphicsSettingsPath() { return g_graphicsPath; }
 void SetGraphicsSettingsPath(const std::filesystem::path& path) { g_graphicsPath = path; }
 
 int32_t ParseGraphicsLevel(std::istream& text) {
-    long long value = 0;
+    int32_t value = 0;
     text >> value;
     if (text.fail() || text.bad()) return 1;
-    return static_cast<int32_t>(std::clamp<long long>(value, 0, 2));
+    return std::clamp<int32_t>(value, 0, 2);
 }
 
-void LoadGraphicsLevel(const std::filesystem::path& path) {
+void LoadGraphicsLevel(const std::filesystem::path& path, const FileReader& read) {
+    constexpr std::size_t kGraphicsFileLimit = 4096;
     g_graphicsLevel = 1;
     g_graphicsPath = path;
-    std::ifstream in(path);
-    if (!in) return;
+    FileReadResult file = read(path, kGraphicsFileLimit, OverLimit::kRefuse);
+    if (file.status != FileReadStatus::kOk) return;
+    std::istringstream in(std::move(file.bytes));
     g_graphicsLevel = ParseGraphicsLevel(in);
 }
 

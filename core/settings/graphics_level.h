@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <istream>
 
+#include "core/io/file_reader.h"
+
 namespace vantrel {
 
 // The distant-terrain level of the whole process: 0 off, 1 balanced, 2 full.
@@ -19,11 +21,12 @@ void SetGraphicsSettingsPath(const std::filesystem::path& path);
 
 // The level a graphics.hm text holds: its first integer (leading blanks
 // skipped, an optional sign) clamped to 0..2, or 1 when the text does not
-// start with one.
+// start with one that fits in 32 bits.
 int32_t ParseGraphicsLevel(std::istream& text);
 
-// Reads `path` into the process-wide level and remembers the path. A file
-// that is missing or unreadable leaves level 1.
-void LoadGraphicsLevel(const std::filesystem::path& path);
+// Reads `path` through `read` (a regular file of at most 4 KiB) into the
+// process-wide level and remembers the path. A file that is missing,
+// unreadable, no regular file or longer leaves level 1.
+void LoadGraphicsLevel(const std::filesystem::path& path, const FileReader& read);
 
 }  // namespace vantrel

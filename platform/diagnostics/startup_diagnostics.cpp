@@ -1,5 +1,9 @@
 #include "platform/diagnostics/startup_diagnostics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -36,6 +40,21 @@ std::string ReadWhole(const char* path) {
     return text.str();
 }
 
+// Created or emptied, and only when it is a regular file: a pipe in its
+// place would hold the game, a device would take the lines.
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) return nullptr;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 struct DiagnosticsFile {
     std::FILE* file = nullptr;
     std::chrono::steady_clock::time_point start;
@@ -45,7 +64,7 @@ DiagnosticsFile& TheFile() {
     static DiagnosticsFile log = [] {
         DiagnosticsFile opened;
         try {
-            opened.file = std::fopen((ExecutableFolder() / "startup-diagnostics.log").c_str(), "w");
+            opened.file = OpenForWriting(ExecutableFolder() / "startup-diagnostics.log");
         } catch (const std::exception&) {
             opened.file = nullptr;
         }
@@ -95,6 +114,13 @@ std::string FormatStartupDiagnosticLine(int hour, int minute, int second, int mi
                   static_cast<double>(memory.availablePhysical) / kMiB, memory.loadPercent);
     line += buffer;
     return line;
+}
+
+void RedirectStartupDiagnostics(const std::filesystem::path& file) {
+    DiagnosticsFile& log = TheFile();
+    if (log.file != nullptr) std::fclose(log.file);
+    log.file = OpenForWriting(file);
+    log.start = std::chrono::steady_clock::now();
 }
 
 void LogStartupDiagnostic(const std::string& message, const DiagnosticCounters& counters) {

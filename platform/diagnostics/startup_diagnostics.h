@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace vantrel {
@@ -40,9 +41,13 @@ std::string FormatStartupDiagnosticLine(int hour, int minute, int second, int mi
                                         const MemoryCounters& memory);
 
 // Appends one line to startup-diagnostics.log beside the executable. The
-// first call of the process creates (empties) the file; when that fails, no
-// line is written for the rest of the run. Each line is flushed at once.
-// Main thread.
+// first call of the process creates (empties) the file; when that fails (or
+// something that is no regular file stands there), no line is written for the
+// rest of the run. Each line is flushed at once. Main thread.
 void LogStartupDiagnostic(const std::string& message, const DiagnosticCounters& counters = {});
+
+// Sends every later line to `file` instead, created or emptied now (tests,
+// whose processes share the executable's folder).
+void RedirectStartupDiagnostics(const std::filesystem::path& file);
 
 }  // namespace vantrel

@@ -1,10 +1,9 @@
 #include "render/sky/sky_sprites.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/fs/executable_folder.h"
+#include "platform/fs/read_file.h"
 
 namespace vantrel {
 
@@ -47,13 +46,13 @@ const StarSet& StarSetDefinition(int set) {
 }
 
 std::vector<uint8_t> ReadSkySprite(const std::filesystem::path& folder, const std::string& name, int size) {
-    std::ifstream in(folder / (name + ".rgba"), std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) bytes.clear();
-    if (bytes.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4u)
+    // The size is known, so nothing longer is ever read, and a pipe or a
+    // device in a sprite's place is refused without waiting on it.
+    const std::size_t expected = static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u;
+    const FileReadResult file = ReadRegularFile(folder / (name + ".rgba"), expected);
+    if (file.status != FileReadStatus::kOk || file.bytes.size() != expected)
         throw std::runtime_error("Missing sky sprite: " + name);
-    return bytes;
+    return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 std::vector<uint8_t> SunDiscPixels() {

@@ -25,8 +25,9 @@ struct StarSet {
 const StarSet& StarSetDefinition(int set);
 
 // Reads "<folder>/<name>.rgba": raw 8-bit RGBA rows from the top, exactly
-// size x size x 4 bytes. A missing, short or over-long file throws
-// std::runtime_error "Missing sky sprite: <name>".
+// size x size x 4 bytes. A missing, short or over-long file, or anything
+// that is no regular file, throws std::runtime_error "Missing sky sprite:
+// <name>" without reading more than the expected size.
 std::vector<uint8_t> ReadSkySprite(const std::filesystem::path& folder, const std::string& name, int size);
 
 // The generated 32 x 32 discs (radius 14 about 15.5, 15.5; transparent

@@ -1,6 +1,9 @@
 #include "ui/screens/front_end.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +93,40 @@ TEST(FrontEnd, RuntimeErrorWithoutAGameOnlyShowsTheMessage) {
     EXPECT_EQ(state.mode, AppMode::MainMenu);
     EXPECT_EQ(state.screen, ScreenId::Credits);
     EXPECT_EQ(state.statusMessage, "Runtime error: bad");
+}
+
+// graphics.hm is replaced whole: a link in its place is not followed out of
+// the run folder, and a pipe there does not hold the game.
+TEST(FrontEnd, DistantTerrainReplacesALinkOrAPipeInsteadOfWritingThroughIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantrel_settings_hostile_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "run");
+    const std::filesystem::path settings = dir / "run" / "graphics.hm";
+    const std::filesystem::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "not the game's";
+    std::filesystem::create_symlink(outside, settings);
+    SetGraphicsSettingsPath(settings);
+    SetGraphicsLevel(0);
+    CycleDistantTerrainLevel(1);
+    std::ifstream kept(outside);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "not the game's");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(settings)));
+    std::ifstream written(settings);
+    std::getline(written, text);
+    EXPECT_EQ(text, "1");
+
+    std::filesystem::remove(settings);
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    CycleDistantTerrainLevel(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(settings)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "run"), std::filesystem::directory_iterator()), 1);
+    SetGraphicsSettingsPath({});
+    SetGraphicsLevel(1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FrontEnd, SettingsAdjustMusicAndDistantTerrain) {

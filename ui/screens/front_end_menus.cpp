@@ -1,12 +1,13 @@
 // The front-end lists: title, pause, settings and credits, and the dispatch
 // of a menu command to the screen it concerns.
 #include <cmath>
-#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "audio/engine/audio.h"
 #include "core/settings/graphics_level.h"
 #include "core/world/sound_cue.h"
+#include "platform/fs/atomic_write.h"
 #include "session/game_session.h"
 #include "ui/screens/character_creation.h"
 #include "ui/screens/character_menu/character_menu.h"
@@ -235,8 +236,10 @@ void CycleDistantTerrainLevel(int32_t delta) {
     if (path.empty()) return;
     std::error_code ignored;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::trunc);
-    if (out) out << GraphicsLevel();
+    // Replaced whole, never written through: a link in its place is
+    // replaced, not followed out of the run folder, and a pipe there cannot
+    // hold the game.
+    (void)ReplaceFileAtomically(path, std::to_string(GraphicsLevel()));
 }
 
 }  // namespace vantrel
