@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/math/hash.h"
+#include "platform/fs/read_file.h"
 
 namespace vantrel {
 
@@ -16,6 +19,17 @@ constexpr const char* kClipKeyWords[kCharacterClipCount] = {"idle", "walk", "run
 constexpr const char* kClipFileWords[kCharacterClipCount] = {"idle", "walk", "run", "dead", "attack", "gothit", "castspell", "block"};
 constexpr const char* kDirectionKeyWords[kViewDirectionCount] = {"S", "SE", "E", "NE", "N", "NW", "W", "SW"};
 constexpr const char* kDirectionFileWords[kViewDirectionCount] = {"s", "se", "e", "ne", "n", "nw", "w", "sw"};
+
+// Far beyond any roster of a few dozen roles.
+constexpr std::size_t kTownRosterLimit = 1u << 20;
+
+std::string RosterFailure(FileReadStatus status) {
+    switch (status) {
+        case FileReadStatus::kNotRegular: return "not a regular file";
+        case FileReadStatus::kTooLarge: return "larger than 1 MiB";
+        default: return "unreadable";
+    }
+}
 
 // "APPEARAN" read as a big-endian 64-bit number.
 constexpr uint64_t kTagAppearance = 0x415050454152414Eull;
@@ -150,13 +164,12 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
     static const std::regex pattern(
         "^(.+)_(idle|walk|run|dead|death|die|attack|meleeattack|wandattack|gothit|castspell|throwspell|block)([0-9]*)_(s|se|e|ne|n|nw|w|sw)\\.png$");
     std::map<std::string, ScannedSet> scanned;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::string file = entry.path().filename().string();
+    const auto take = [&](const std::filesystem::path& path) {
+        std::string file = path.filename().string();
         for (char& c : file)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         std::smatch m;
-        if (!std::regex_match(file, m, pattern)) continue;
+        if (!std::regex_match(file, m, pattern)) return;
         ScannedSet& set = scanned[m[1].str()];
         int number = 1;
         if (m[3].length() > 0) {
@@ -164,12 +177,31 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
             number = digits.size() > 9 ? 0 : std::stoi(digits);
             if (number < 1 || number > kMaxCharacterFrames) {
                 set.bad = true;
-                continue;
+                return;
             }
         }
         std::string& slot = set.clips[static_cast<size_t>(ClipOfWord(m[2].str()))][number][static_cast<size_t>(DirectionOfWord(m[4].str()))];
         if (!slot.empty()) set.bad = true;
-        else slot = entry.path().string();
+        else slot = path.string();
+    };
+    // Folder by folder with error codes: a folder that cannot be read is
+    // named in the messages and the walk goes on. Links to folders are not
+    // followed, so no link can lead the walk in circles.
+    std::vector<std::filesystem::path> folders{root};
+    while (!folders.empty()) {
+        const std::filesystem::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        std::filesystem::directory_iterator it(folder, error);
+        for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+            std::error_code kindError;
+            if (it->symlink_status(kindError).type() == std::filesystem::file_type::directory) {
+                folders.push_back(it->path());
+            } else if (it->is_regular_file(kindError)) {
+                take(it->path());
+            }
+        }
+        if (error) messages_.push_back("Unreadable character art folder: " + folder.string() + " (" + error.message() + ")");
     }
     for (auto& [name, s] : scanned) {
         if (!IsComplete(s)) {
@@ -184,8 +216,16 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
         sets_.emplace(name, std::move(a));
     }
 
-    std::ifstream roster(root / "town_roster.txt");
-    ReadTownRoster(roster, [this](std::string_view name) { return Has(name); }, roster_);
+    // A roster that cannot be read leaves it empty, as a missing one does;
+    // anything but a plain absence is said.
+    const std::filesystem::path rosterPath = root / "town_roster.txt";
+    const FileReadResult roster = ReadRegularFile(rosterPath, kTownRosterLimit);
+    if (roster.status == FileReadStatus::kOk) {
+        std::istringstream text(roster.bytes);
+        ReadTownRoster(text, [this](std::string_view name) { return Has(name); }, roster_);
+    } else if (roster.status != FileReadStatus::kMissing) {
+        messages_.push_back("Town roster not read: " + rosterPath.string() + " (" + RosterFailure(roster.status) + ")");
+    }
 }
 
 const CharacterAppearance& CharacterArtRegistry::Appearance(std::string_view name) const {
@@ -205,6 +245,13 @@ bool CharacterArtRegistry::Has(std::string_view name) const { return sets_.find(
 void CharacterArtRegistry::Remove(std::string_view name) {
     const auto it = sets_.find(name);
     if (it != sets_.end()) sets_.erase(it);
+    // The roster names only sets that exist; a role left without any is
+    // dropped, so townspeople of it are dressed as a role without a roster
+    // line would be.
+    for (auto role = roster_.begin(); role != roster_.end();) {
+        std::erase(role->second, name);
+        role = role->second.empty() ? roster_.erase(role) : std::next(role);
+    }
 }
 
 void CharacterArtRegistry::Insert(CharacterAppearance appearance) {

@@ -66,19 +66,23 @@ class CharacterArtRegistry {
 public:
     static CharacterArtRegistry& Instance();
 
-    // Clears, then scans `root` recursively for
-    // <set>_<word><n>_<dir>.png files and reads root/town_roster.txt. Throws
+    // Clears, then scans `root` and the folders below it (not following
+    // links to folders) for <set>_<word><n>_<dir>.png files and reads
+    // root/town_roster.txt (a regular file of at most 1 MiB). Throws
     // std::runtime_error "Missing character art root: <root>" when root is
     // not a folder, std::filesystem::filesystem_error when its status cannot
     // be read, and the roster errors "Incomplete town roster appearance: <w>"
-    // and "Empty town roster role: <role>".
+    // and "Empty town roster role: <role>". A folder below root that cannot
+    // be read, a rejected set and a roster that exists but cannot be read
+    // each add a message instead.
     void Load(const std::filesystem::path& root);
 
     // Throws std::runtime_error "Missing character appearance: <name>".
     const CharacterAppearance& Appearance(std::string_view name) const;
     CharacterAppearance& MutableAppearance(std::string_view name);
     bool Has(std::string_view name) const;
-    // Drops a set (the texture loader does so for unreadable art).
+    // Drops a set (the texture loader does so for unreadable art), also from
+    // the roster; a role left with no set leaves the roster.
     void Remove(std::string_view name);
     // Adds or replaces a set built without files (tests and tools that
     // need the shipped names but no pictures). A set without idle, walk, run

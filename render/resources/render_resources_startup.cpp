@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "actors/art/character_art_registry.h"
@@ -8,6 +8,7 @@
 #include "content/catalogue/surface_materials.h"
 #include "content/catalogue/texture_pack_manifest.h"
 #include "platform/fs/executable_folder.h"
+#include "platform/fs/log_file.h"
 #include "render/effects/visual_effects.h"
 #include "render/resources/night_glass.h"
 #include "render/resources/png_texture.h"
@@ -73,14 +74,29 @@ struct KeptFrame {
     int clip = 0;
 };
 
+// `file` as a path below `folder` when it lies there, else as it stands.
+std::string RelativeTo(const std::filesystem::path& folder, const std::string& file) {
+    const std::filesystem::path relative = std::filesystem::path(file).lexically_relative(folder);
+    return relative.empty() || *relative.begin() == ".." ? file : relative.string();
+}
+
 // Decodes, measures, crops and registers every frame of every character set;
-// drops the sets whose art cannot be read; writes civilian-assets.log.
+// drops the sets whose frames differ in size or show nothing; writes
+// civilian-assets.log. Throws "Unreadable character frame: <file>" for a
+// frame that cannot be decoded.
 void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& exeFolder,
                        std::map<std::string, GLuint>& registered) {
     CharacterArtRegistry& registry = CharacterArtRegistry::Instance();
     registry.Load(exeFolder / "characters");
-    std::ofstream log(exeFolder / "civilian-assets.log", std::ios::trunc);
+    // Written once the sets are known, whether start-up goes on or not.
+    std::ostringstream log;
+    struct WriteLog {
+        std::filesystem::path path;
+        std::ostringstream& text;
+        ~WriteLog() { (void)RewriteLogFile(path, text.str()); }
+    } writeLog{exeFolder / "civilian-assets.log", log};
     for (const auto& [name, set] : registry.Sets()) log << name << "\n";
+    for (const std::string& message : registry.Messages()) log << message << "\n";
 
     std::vector<std::string> names;
     for (const auto& [name, set] : registry.Sets()) names.push_back(name);
@@ -92,10 +108,18 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
             const std::vector<CharacterFrame>& frames = set.Animation(clip);
             for (size_t f = 0; f < frames.size() && !bad; ++f) {
                 for (int d = 0; d < kViewDirectionCount; ++d) {
-                    const GLuint texture = DecodePngTexture(frames[f][static_cast<size_t>(d)], std::nullopt, exeFolder);
+                    const std::string& file = frames[f][static_cast<size_t>(d)];
+                    std::string failure;
+                    const GLuint texture = DecodePngTexture(file, std::nullopt, exeFolder, &failure);
                     if (texture == 0) {
-                        bad = true;
-                        break;
+                        // A frame the scan found but cannot be read is a broken
+                        // install, not a set to do without: start-up names it
+                        // as it names a missing world texture.
+                        for (KeptFrame& k : kept) glDeleteTextures(1, &k.texture);
+                        const std::string text = "Unreadable character frame: " + RelativeTo(exeFolder, file) +
+                                                 (failure.empty() ? "" : " (" + failure + ")");
+                        log << text << "\n";
+                        throw std::runtime_error(text);
                     }
                     KeptFrame k;
                     k.texture = texture;

@@ -1,6 +1,6 @@
 #include "render/resources/startup_art.h"
 
-#include <fstream>
+#include "platform/diagnostics/startup_diagnostics.h"
 
 namespace vantrel {
 
@@ -11,8 +11,7 @@ bool LoadStartupArt(RenderResources& resources, SkySprites& sky, const std::file
         sky.Load(exeFolder);
         return true;
     } catch (const std::exception& e) {
-        std::ofstream log(exeFolder / "startup-diagnostics.log", std::ios::app);
-        log << e.what() << "\n";
+        LogStartupDiagnostic(e.what());
         if (showError) showError("Vantrel: Embermoor", e.what());
         return false;
     }

@@ -14,8 +14,8 @@ using ErrorReporter = std::function<void(const std::string& title, const std::st
 
 // Start-up's two art steps: the start-up textures, then the sky sprites. The
 // game cannot run without either, so a failure is shown in a box titled
-// "Vantrel: Embermoor" with the loader's own message, appended as one line to
-// startup-diagnostics.log in `exeFolder`, and reported by returning false:
+// "Vantrel: Embermoor" with the loader's own message, written as one line of
+// startup-diagnostics.log (LogStartupDiagnostic), and reported by returning false:
 // the caller then ends the process with exit code 1.
 bool LoadStartupArt(RenderResources& resources, SkySprites& sky, const std::filesystem::path& exeFolder,
                     const ErrorReporter& showError);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "actors/art/sprite_keys.h"
@@ -112,6 +117,86 @@ TEST_F(ArtFolder, CompleteSetsLoadAndBadOnesAreReported) {
         FAIL();
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Missing character appearance: gappy");
+    }
+}
+
+// Runs `check` where folder permissions hold: as root, in a child process
+// that gave up its rights first. True when the check passed.
+bool WithoutRootRights(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ArtFolder, AFolderThatCannotBeReadIsNamedAndTheRestLoads) {
+    MinimalSet("civilian_male_01");
+    MinimalSet("locked_away");
+    std::filesystem::permissions(root_, std::filesystem::perms::all);
+    std::filesystem::permissions(root_ / "locked_away", std::filesystem::perms::none);
+    const bool passed = WithoutRootRights([this] {
+        CharacterArtRegistry registry;
+        try {
+            registry.Load(root_);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Load threw: %s\n", e.what());
+            return false;
+        }
+        const std::vector<std::string> expected{"Unreadable character art folder: " + (root_ / "locked_away").string() +
+                                                " (Permission denied)"};
+        if (registry.Messages() != expected || !registry.Has("civilian_male_01") || registry.Sets().size() != 1) {
+            for (const std::string& m : registry.Messages()) std::fprintf(stderr, "message: %s\n", m.c_str());
+            return false;
+        }
+        return true;
+    });
+    std::filesystem::permissions(root_ / "locked_away", std::filesystem::perms::all);
+    EXPECT_TRUE(passed);
+}
+
+TEST_F(ArtFolder, ARosterThatIsNoFileIsSaidAndLeftEmpty) {
+    MinimalSet("civilian_male_01");
+    const std::filesystem::path roster = root_ / "town_roster.txt";
+    ASSERT_EQ(::mkfifo(roster.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    registry_.Load(root_);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(registry_.Roster().empty());
+    EXPECT_EQ(registry_.Messages(),
+              std::vector<std::string>{"Town roster not read: " + roster.string() + " (not a regular file)"});
+    std::filesystem::remove(roster);
+    std::filesystem::create_symlink("/dev/zero", roster);
+    registry_.Load(root_);
+    EXPECT_EQ(registry_.Messages(),
+              std::vector<std::string>{"Town roster not read: " + roster.string() + " (not a regular file)"});
+    std::filesystem::remove(roster);
+    { std::ofstream(roster) << "# sparse\n"; }
+    std::filesystem::resize_file(roster, 2u << 20);
+    registry_.Load(root_);
+    EXPECT_EQ(registry_.Messages(),
+              std::vector<std::string>{"Town roster not read: " + roster.string() + " (larger than 1 MiB)"});
+}
+
+TEST_F(ArtFolder, ADroppedSetLeavesTheRoster) {
+    MinimalSet("civilian_male_01");
+    MinimalSet("civilian_male_02");
+    MinimalSet("humanoid_guard");
+    Roster("guard humanoid_guard civilian_male_01\nsmith civilian_male_02\n");
+    registry_.Load(root_);
+    registry_.Remove("civilian_male_02");
+    EXPECT_FALSE(registry_.Roster().contains("smith"));
+    registry_.Remove("humanoid_guard");
+    EXPECT_EQ(registry_.Roster().at("guard"), std::vector<std::string>{"civilian_male_01"});
+    // Townspeople of a role that lost its sets are dressed by their own name.
+    try {
+        registry_.PickTownRoleAppearance(1, 0, "", "smith");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "No complete character sets for smith_male");
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "actors/art/character_art_registry.h"
 #include "content/catalogue/decoration_asset.h"
+#include "platform/diagnostics/startup_diagnostics.h"
 #include "content/catalogue/surface_materials.h"
 #include "content/catalogue/texture_pack_manifest.h"
 #include "render/effects/visual_effects.h"
@@ -19,6 +21,7 @@
 #include "render/resources/startup_art.h"
 #include "render/sky/sky_sprites.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/special_files.h"
 
 namespace vantrel {
 namespace {
@@ -100,6 +103,35 @@ TEST_F(StartupTextures, EachClassReportsItsMissingFile) {
     EXPECT_EQ(LoadWithout("characters"), "Missing character art root: " + (Root() / "characters").string());
 }
 
+// A frame the scan finds but cannot be read ends start-up naming the file,
+// as a missing world texture does; the sets the scan refused are listed in
+// civilian-assets.log beside the sets loaded.
+TEST_F(StartupTextures, AnUnreadableCharacterFrameIsNamedAtStartUp) {
+    const std::string frame = "characters/civilian_male_01/civilian_male_01_walk2_ne.png";
+    const std::filesystem::path file = Root() / frame;
+    const std::filesystem::path aside = Root() / "frame.tmp";
+    std::filesystem::rename(file, aside);
+    std::ofstream(file).flush();  // 0 bytes
+    const std::filesystem::path broken = Root() / "characters" / "broken" / "broken_idle1_s.png";
+    std::filesystem::create_directories(broken.parent_path());
+    std::filesystem::create_hard_link(aside, broken);
+    std::string message;
+    try {
+        resources_.LoadStartupTextures(Root());
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    std::filesystem::remove(file);
+    std::filesystem::rename(aside, file);
+    std::filesystem::remove_all(broken.parent_path());
+    EXPECT_EQ(message.rfind("Unreadable character frame: " + frame + " (", 0), 0u) << message;
+    std::ifstream log(Root() / "civilian-assets.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Incomplete or duplicate character set: broken\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(message + "\n"), std::string::npos) << text;
+    ASSERT_NO_THROW(resources_.LoadStartupTextures(Root()));
+}
+
 TEST_F(StartupTextures, AFemaleCivilianSetIsRequired) {
     EXPECT_EQ(LoadWithout("characters/civilian_female_01"), "No complete character sets for civilian_female");
 }
@@ -135,7 +167,8 @@ TEST_F(StartupTextures, SkySpritesLoadAndAWrongSizeIsMissing) {
 }
 
 TEST_F(StartupTextures, AMissingSkySpriteEndsStartUpWithItsMessage) {
-    std::filesystem::remove(Root() / "startup-diagnostics.log");
+    const std::filesystem::path diagnostics = Root() / "diagnostics.log";
+    RedirectStartupDiagnostics(diagnostics);
     const std::filesystem::path star = Root() / "sky/sprites/star3_5.rgba";
     std::filesystem::rename(star, Root() / "star.tmp");
     SkySprites sky;
@@ -149,12 +182,36 @@ TEST_F(StartupTextures, AMissingSkySpriteEndsStartUpWithItsMessage) {
     EXPECT_FALSE(loaded);
     EXPECT_EQ(title, "Vantrel: Embermoor");
     EXPECT_EQ(text, "Missing sky sprite: star3_5");
-    std::ifstream log(Root() / "startup-diagnostics.log");
+    // One line of the diagnostics log, written as its every line is.
+    std::ifstream log(diagnostics);
     std::string line;
     std::getline(log, line);
-    EXPECT_EQ(line, "Missing sky sprite: star3_5");
+    EXPECT_NE(line.find("ms | Missing sky sprite: star3_5 | tiles=0 "), std::string::npos) << line;
     sky.Release();
     EXPECT_TRUE(LoadStartupArt(resources_, sky, Root(), nullptr));
+    sky.Release();
+}
+
+// A pipe or a link to an endless device in a sprite's place is refused at
+// once, as a missing sprite is.
+TEST_F(StartupTextures, ASkySpriteThatIsNoFileIsMissing) {
+    const std::filesystem::path cloud = Root() / "sky/sprites/cloud2.rgba";
+    std::filesystem::rename(cloud, Root() / "cloud.tmp");
+    SkySprites sky;
+    for (const SpecialFile& special : SpecialFiles(Root() / "special")) {
+        std::filesystem::create_symlink(special.path, cloud);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            sky.Load(Root());
+            ADD_FAILURE() << special.what << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Missing sky sprite: cloud2") << special.what;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << special.what;
+        std::filesystem::remove(cloud);
+    }
+    std::filesystem::rename(Root() / "cloud.tmp", cloud);
+    std::filesystem::remove_all(Root() / "special");
     sky.Release();
 }
 
