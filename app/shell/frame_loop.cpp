@@ -11,6 +11,7 @@
 #include "app/shell/developer_overlays.h"
 #include "app/shell/frame_steps.h"
 #include "app/shell/game_shell.h"
+#include "audio/engine/audio.h"
 #include "devlab/lab_session_binding.h"
 #include "devlab/lab_state.h"
 #include "platform/diagnostics/startup_diagnostics.h"
@@ -145,6 +146,7 @@ bool RunFramePass(GameShell& shell) {
     } catch (const std::exception& e) {
         RecoverFromFrameError(shell, e.what());
     }
+    for (const std::string& line : Audio::TakeThreadFailures()) shell.LogLine(line);
     if (minimised) SleepMilliseconds(40);
     return true;
 }

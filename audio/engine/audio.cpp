@@ -167,6 +167,14 @@ void SetEngineRunning(bool focusLost) {
     if (engine.device) engine.device->SetEngineRunning(!focusLost);
 }
 
+std::vector<std::string> TakeThreadFailures() {
+    std::vector<std::string> lines;
+    if (std::string music = MusicThread::TakeFailure(); !music.empty()) lines.push_back("Music stopped: " + music);
+    Engine& engine = State();
+    if (engine.device && engine.device->TakeMixFailure()) lines.push_back("Audio output failed to mix; silence played");
+    return lines;
+}
+
 bool EventsLoaded() { return State().eventsLoaded; }
 bool EngineReady() { return State().engineReady; }
 const SoundEventTable& Events() { return State().table; }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "audio/engine/sound_events.h"
 #include "core/math/world_position.h"
@@ -42,6 +43,11 @@ float GetVolume(int channel);
 void SaveVolumes();
 // Focus lost (true) stops all output; regained (false) resumes it.
 void SetEngineRunning(bool focusLost);
+
+// What ended or broke the audio threads since the last call, one line each
+// for the log: the music thread's failure, a buffer the device's thread
+// could not mix. Main thread.
+std::vector<std::string> TakeThreadFailures();
 
 // Read-only views for the start-up log and tests.
 bool EventsLoaded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "audio/music/music_player.h"
@@ -15,8 +16,8 @@ namespace vantrel::MusicThread {
 // Stops a running thread, then starts a fresh one that plays from
 // exeDir/audio/score. Nothing starts without a mixer. Throws
 // std::system_error when the thread cannot be started or when called from
-// the music thread itself.
-void Start(const std::filesystem::path& exeDir, AudioMixer* mixer);
+// the music thread itself. `tickProbe` (tests only) runs at every tick.
+void Start(const std::filesystem::path& exeDir, AudioMixer* mixer, std::function<void()> tickProbe = {});
 // Asks the thread to end and joins it; the thread closes its streams.
 void Stop();
 void SetCategory(const std::string& category, const AmbienceCue& cue);
@@ -25,6 +26,10 @@ void RequestStop();
 void SetVolumes(float music, float ambience);
 // While the focus is lost the thread only reads the shared state.
 void SetEngineRunning(bool focusLost);
+// False once stopped, or once the thread ended on a failure of its own.
 bool IsRunning();
+// The failure that ended the thread, once (then empty again); empty when it
+// did not fail. The main thread logs it.
+std::string TakeFailure();
 
 }  // namespace vantrel::MusicThread

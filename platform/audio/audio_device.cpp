@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantrel {
@@ -42,7 +43,13 @@ void AudioDevice::SetEngineRunning(bool running) { mixer_.SetEngineRunning(runni
 
 void AudioDevice::Callback(void* self, unsigned char* stream, int length) {
     auto* device = static_cast<AudioDevice*>(self);
-    device->mixer_.Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (2 * sizeof(float)));
+    // SDL's thread runs this: nothing may leave it.
+    try {
+        device->mixer_.Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (2 * sizeof(float)));
+    } catch (...) {
+        std::fill(stream, stream + length, static_cast<unsigned char>(0));
+        device->mixFailed_ = true;
+    }
 }
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     AudioMixer& Mixer() { return mixer_; }
     // Stops and restarts all output (the focus rule): voices keep their place.
     void SetEngineRunning(bool running);
+    // True once after SDL's audio thread failed to mix a buffer (it played
+    // silence instead).
+    bool TakeMixFailure() { return mixFailed_.exchange(false); }
 
 private:
     AudioDevice() = default;
@@ -30,6 +34,7 @@ private:
 
     AudioMixer mixer_{44100};
     unsigned device_ = 0;  // SDL_AudioDeviceID
+    std::atomic<bool> mixFailed_{false};
 };
 
 }  // namespace vantrel

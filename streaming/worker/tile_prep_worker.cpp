@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <system_error>
+#include <utility>
 
 namespace vantrel {
 
@@ -78,6 +79,7 @@ std::unique_ptr<PreparedTile> TilePrepWorker::Collect() {
     std::unique_ptr<PreparedTile> tile;
     {
         std::lock_guard lock(mutex_);
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         if (ready_.empty()) return nullptr;
         tile = std::move(ready_.front());
         ready_.erase(ready_.begin());
@@ -91,7 +93,20 @@ TilePrepStats TilePrepWorker::Stats() const {
     return {queue_.size(), ready_.size(), busy_};
 }
 
-void TilePrepWorker::Run() {
+void TilePrepWorker::Run() noexcept {
+    // Nothing may leave a thread but its end: what fails here outside one
+    // tile's preparation (memory that ran out) ends the worker and travels
+    // to the main thread with the next Collect.
+    try {
+        Serve();
+    } catch (...) {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+        failure_ = std::current_exception();
+    }
+}
+
+void TilePrepWorker::Serve() {
     for (;;) {
         TileCoord tile;
         {

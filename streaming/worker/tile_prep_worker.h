@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,7 +54,9 @@ public:
     // Ready tiles no longer wanted are destroyed (outside the lock).
     void Enqueue(const std::vector<TileCoord>& order, const std::vector<TileCoord>& resident);
     // The oldest finished tile, or null. A tile whose preparation threw
-    // comes back with its failure set and no content.
+    // comes back with its failure set and no content. A failure of the
+    // worker itself (outside any one tile's preparation) ended its thread and
+    // is thrown here, once.
     std::unique_ptr<PreparedTile> Collect();
     TilePrepStats Stats() const;
 
@@ -64,7 +67,8 @@ public:
     static uint64_t PeekNextGeneration();
 
 private:
-    void Run();
+    void Run() noexcept;
+    void Serve();
 
     PrepareFn prepare_;
     std::shared_ptr<const TerrainMaterialSet> materials_;
@@ -78,6 +82,7 @@ private:
     bool stop_ = false;
     bool busy_ = false;
     TileCoord current_;
+    std::exception_ptr failure_;  // the thread's own failure, for Collect
     std::thread thread_;  // last: started once every field above exists
 };
 

@@ -1,6 +1,9 @@
 #include "audio/engine/audio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <new>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <sstream>
 
 #include "audio/music/music_thread.h"
+#include "platform/audio/audio_mixer.h"
 #include "tests/audio/wav_fixtures.h"
 
 namespace vantrel {
@@ -69,6 +73,57 @@ TEST_F(AudioEngineTest, SetVolumeClampsMusicIgnoresNonFiniteAndSaveWritesNineCha
     EXPECT_EQ(Audio::GetVolume(1), 1.0f);
     Audio::SetVolume(0, 0.5f);
     EXPECT_EQ(Audio::GetVolume(0), 0.0f);
+}
+
+// The volumes file is read only when it is a regular file and replaced
+// whole: a pipe in its place neither holds start-up nor leaving SETTINGS,
+// and a link is replaced, not followed out of the run folder.
+TEST_F(AudioEngineTest, APipeOrALinkForTheVolumesFileHoldsNothingAndChangesNothingOutside) {
+    const std::filesystem::path volumes = folder_ / "data" / "audio_volumes.hm";
+    std::filesystem::create_directories(volumes.parent_path());
+    ASSERT_EQ(::mkfifo(volumes.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    Audio::Initialize(folder_, false);
+    Audio::SetVolume(1, 0.65f);  // the engine keeps what earlier tests set
+    Audio::SaveVolumes();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(ReadVolumesFile(), "0 0.65 0 ");
+
+    const std::filesystem::path outside = folder_ / "outside.txt";
+    WriteFile(outside, "0.1 0.2 0.3");
+    std::filesystem::remove(volumes);
+    std::filesystem::create_symlink(outside, volumes);
+    Audio::Initialize(folder_, false);  // a link to a regular file is read
+    EXPECT_FLOAT_EQ(Audio::GetVolume(1), 0.2f);
+    Audio::SetVolume(1, 0.9f);
+    Audio::SaveVolumes();
+    std::ifstream kept(outside);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "0.1 0.2 0.3");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(volumes)));
+    EXPECT_EQ(ReadVolumesFile(), "0 0.9 0 ");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(volumes.parent_path()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(AudioEngineTest, AFailingMusicThreadEndsAloneAndItsFailureIsHandedBack) {
+    AudioMixer mixer(44100);
+    int ticks = 0;
+    MusicThread::Start(folder_, &mixer, [&ticks] {
+        if (++ticks == 3) throw std::bad_alloc();
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (MusicThread::IsRunning() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(MusicThread::IsRunning());
+    EXPECT_EQ(MusicThread::TakeFailure(), "std::bad_alloc");
+    EXPECT_EQ(MusicThread::TakeFailure(), "");
+    MusicThread::Stop();  // joins the ended thread
+    // A fresh start runs again.
+    MusicThread::Start(folder_, &mixer);
+    EXPECT_TRUE(MusicThread::IsRunning());
+    MusicThread::Stop();
 }
 
 TEST_F(AudioEngineTest, WithoutEventsTheEngineStaysSilentAndNoMusicThreadStarts) {
