@@ -159,12 +159,14 @@ void SpawnPreview(LabState& lab, GameSession& game) {
             std::unique_ptr<Preview> preview = MakePreview(row, game, spot);
             Preview* specimen = preview.get();
             const float facing = body->yaw + 180.0f;
-            level.AddEntity(std::move(preview));
+            // Dressed before it joins the level: a set that cannot be shown
+            // throws while the specimen is still only ours to drop.
             const std::vector<std::string> sets = AppearanceSetsForTuningType(row);
             const int32_t k2 = lab.appearanceIndex;
             if (k2 >= 1 && static_cast<size_t>(k2) <= sets.size()) {
                 specimen->ApplyAppearanceSet(sets[static_cast<size_t>(k2) - 1]);
             }
+            level.AddEntity(std::move(preview));
             lab.previewEntity = specimen->id;
             lab.previewSpace = game.CurrentSpaceKey();
             lab.owningSerial = game.serial;

@@ -85,6 +85,28 @@ TEST_F(LabPreview, ClearLeavesASpecimenOfAnotherGameAlone) {
     EXPECT_EQ(game_->world.FindEntity(specimen), nullptr);
 }
 
+// Without its art a spider is drawn as a box, with no art set to carry over
+// into another look: dressing such a specimen in a set throws after it was
+// made. No specimen may stay behind untracked.
+TEST_F(LabPreview, ASpecimenThatCannotBeDressedLeavesNothingBehind) {
+    testing::LoadShippedCharacterArt("spider");
+    CharacterAppearance other;
+    other.name = "humanoid_spider";
+    for (int clip = 0; clip < 4; ++clip) other.frames[static_cast<size_t>(clip)].push_back(CharacterFrame{});
+    CharacterArtRegistry::Instance().Insert(other);
+    lab_.selectedTypeRow = RowOf("spider");
+    ASSERT_EQ(AppearanceSetsForTuningType(CreatureTuningTypes()[static_cast<size_t>(lab_.selectedTypeRow)]),
+              std::vector<std::string>{"humanoid_spider"});
+    lab_.appearanceIndex = 1;
+    Lab::SpawnPreview(lab_, *game_);
+    CharacterArtRegistry::Instance().Remove("humanoid_spider");
+    testing::LoadShippedCharacterArt();
+    EXPECT_EQ(lab_.message, "Preview unavailable: Missing character appearance: ");
+    EXPECT_EQ(lab_.previewEntity, 0u);
+    for (const auto& entity : game_->world.Entities())
+        EXPECT_TRUE(entity->retired || dynamic_cast<const Lab::Preview*>(entity.get()) == nullptr);
+}
+
 TEST_F(LabPreview, LowGroundHasNoSpot) {
     ground_ = 0.5f;
     Lab::SpawnPreview(lab_, *game_);
