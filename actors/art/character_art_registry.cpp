@@ -156,6 +156,7 @@ CharacterArtRegistry& CharacterArtRegistry::Instance() {
 void CharacterArtRegistry::Load(const std::filesystem::path& root) {
     sets_.clear();
     messages_.clear();
+    unreadableFrames_.clear();
     roster_.clear();
     // status() throws filesystem_error for anything but a plain absence.
     const std::filesystem::file_status status = std::filesystem::status(root);
@@ -164,12 +165,16 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
     static const std::regex pattern(
         "^(.+)_(idle|walk|run|dead|death|die|attack|meleeattack|wandattack|gothit|castspell|throwspell|block)([0-9]*)_(s|se|e|ne|n|nw|w|sw)\\.png$");
     std::map<std::string, ScannedSet> scanned;
-    const auto take = [&](const std::filesystem::path& path) {
-        std::string file = path.filename().string();
+    const auto match = [&](const std::filesystem::path& path, std::string& file, std::smatch& m) {
+        file = path.filename().string();
         for (char& c : file)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return std::regex_match(file, m, pattern);
+    };
+    const auto take = [&](const std::filesystem::path& path) {
+        std::string file;
         std::smatch m;
-        if (!std::regex_match(file, m, pattern)) return;
+        if (!match(path, file, m)) return;
         ScannedSet& set = scanned[m[1].str()];
         int number = 1;
         if (m[3].length() > 0) {
@@ -195,10 +200,17 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
         std::filesystem::directory_iterator it(folder, error);
         for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
             std::error_code kindError;
-            if (it->symlink_status(kindError).type() == std::filesystem::file_type::directory) {
-                folders.push_back(it->path());
-            } else if (it->is_regular_file(kindError)) {
+            std::string file;
+            std::smatch m;
+            if (it->is_regular_file(kindError)) {
                 take(it->path());
+            } else if (match(it->path(), file, m)) {
+                // Named as a frame but no picture (a pipe, a device, a
+                // folder): a damaged install, for start-up to name.
+                unreadableFrames_.push_back(it->path().string());
+                messages_.push_back("Unreadable character frame: " + it->path().string() + " (not a regular file)");
+            } else if (it->symlink_status(kindError).type() == std::filesystem::file_type::directory) {
+                folders.push_back(it->path());
             }
         }
         if (error) messages_.push_back("Unreadable character art folder: " + folder.string() + " (" + error.message() + ")");

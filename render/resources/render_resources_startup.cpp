@@ -82,8 +82,8 @@ std::string RelativeTo(const std::filesystem::path& folder, const std::string& f
 
 // Decodes, measures, crops and registers every frame of every character set;
 // drops the sets whose frames differ in size or show nothing; writes
-// civilian-assets.log. Throws "Unreadable character frame: <file>" for a
-// frame that cannot be decoded.
+// civilian-assets.log. Throws "Unreadable character frame: <file> (<why>)"
+// for a file named as a frame that is no regular file or cannot be decoded.
 void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& exeFolder,
                        std::map<std::string, GLuint>& registered) {
     CharacterArtRegistry& registry = CharacterArtRegistry::Instance();
@@ -97,6 +97,13 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
     } writeLog{exeFolder / "civilian-assets.log", log};
     for (const auto& [name, set] : registry.Sets()) log << name << "\n";
     for (const std::string& message : registry.Messages()) log << message << "\n";
+    // A file named as a frame that is no picture is a broken install, not a
+    // set to do without: start-up names it as it names a missing world
+    // texture.
+    if (!registry.UnreadableFrames().empty()) {
+        throw std::runtime_error("Unreadable character frame: " +
+                                 RelativeTo(exeFolder, registry.UnreadableFrames().front()) + " (not a regular file)");
+    }
 
     std::vector<std::string> names;
     for (const auto& [name, set] : registry.Sets()) names.push_back(name);
@@ -112,9 +119,6 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
                     std::string failure;
                     const GLuint texture = DecodePngTexture(file, std::nullopt, exeFolder, &failure);
                     if (texture == 0) {
-                        // A frame the scan found but cannot be read is a broken
-                        // install, not a set to do without: start-up names it
-                        // as it names a missing world texture.
                         for (KeptFrame& k : kept) glDeleteTextures(1, &k.texture);
                         const std::string text = "Unreadable character frame: " + RelativeTo(exeFolder, file) +
                                                  (failure.empty() ? "" : " (" + failure + ")");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +157,23 @@ TEST_F(ArtFolder, AFolderThatCannotBeReadIsNamedAndTheRestLoads) {
     });
     std::filesystem::permissions(root_ / "locked_away", std::filesystem::perms::all);
     EXPECT_TRUE(passed);
+}
+
+TEST_F(ArtFolder, FilesNamedAsFramesThatAreNoPicturesAreKept) {
+    MinimalSet("civilian_male_01");
+    const std::filesystem::path pipe = root_ / "civilian_male_01" / "civilian_male_01_walk5_s.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::filesystem::path folder = root_ / "other" / "other_idle1_s.png";
+    std::filesystem::create_directories(folder);
+    Touch("other/other_idle1_s.png/inside_idle1_s.png");
+    registry_.Load(root_);
+    EXPECT_TRUE(registry_.Has("civilian_male_01"));
+    std::vector<std::string> found = registry_.UnreadableFrames();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{pipe.string(), folder.string()}));  // sorted
+    EXPECT_NE(std::find(registry_.Messages().begin(), registry_.Messages().end(),
+                        "Unreadable character frame: " + pipe.string() + " (not a regular file)"),
+              registry_.Messages().end());
 }
 
 TEST_F(ArtFolder, ARosterThatIsNoFileIsSaidAndLeftEmpty) {

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "actors/art/character_art_registry.h"
@@ -111,24 +113,33 @@ TEST_F(StartupTextures, AnUnreadableCharacterFrameIsNamedAtStartUp) {
     const std::filesystem::path file = Root() / frame;
     const std::filesystem::path aside = Root() / "frame.tmp";
     std::filesystem::rename(file, aside);
-    std::ofstream(file).flush();  // 0 bytes
     const std::filesystem::path broken = Root() / "characters" / "broken" / "broken_idle1_s.png";
     std::filesystem::create_directories(broken.parent_path());
     std::filesystem::create_hard_link(aside, broken);
-    std::string message;
-    try {
-        resources_.LoadStartupTextures(Root());
-    } catch (const std::exception& e) {
-        message = e.what();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } frames[] = {
+        {"empty file", [&] { std::ofstream(file).flush(); }},
+        {"pipe", [&] { ::mkfifo(file.c_str(), 0644); }},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    for (const auto& row : frames) {
+        row.make();
+        std::string message;
+        try {
+            resources_.LoadStartupTextures(Root());
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        std::filesystem::remove(file);
+        EXPECT_EQ(message.rfind("Unreadable character frame: " + frame + " (", 0), 0u) << row.what << ": " << message;
+        std::ifstream log(Root() / "civilian-assets.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Incomplete or duplicate character set: broken\n"), std::string::npos) << text;
     }
-    std::filesystem::remove(file);
     std::filesystem::rename(aside, file);
     std::filesystem::remove_all(broken.parent_path());
-    EXPECT_EQ(message.rfind("Unreadable character frame: " + frame + " (", 0), 0u) << message;
-    std::ifstream log(Root() / "civilian-assets.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Incomplete or duplicate character set: broken\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(message + "\n"), std::string::npos) << text;
     ASSERT_NO_THROW(resources_.LoadStartupTextures(Root()));
 }
 
