@@ -1,0 +1,1 @@
+vantrel_add_bench(city_step DEPS session)
