@@ -54,6 +54,7 @@ class ItemRegistry;
 class MacroWorld;
 class ObjectDefinitionRegistry;
 class SettlementWorld;
+class WalkSearcher;
 class WorldHistory;
 class WorldSites;
 struct ItemDefinition;
@@ -540,6 +541,9 @@ public:
     void SyncResidents(bool force);
     // Records and retires every live townsperson of the current level.
     void DespawnResidents();
+    // The walk searcher of the settlement world, made on first use: the
+    // townspeople's walks home and the guards' routes share what it learns.
+    const std::shared_ptr<WalkSearcher>& WalkSearcherFor(const SettlementWorld& settlements);
     // Outdoors: records and retires the live townspeople standing in the
     // tile (the streamer unloads it).
     void UnloadResidentsInTile(TileCoord tile);
@@ -1105,6 +1109,7 @@ public:
     bool civilisationActive = false;  // built with terrain and civilisation
     PopulationConfig populationConfig;
     std::unique_ptr<SettlementPopulation> population;
+    std::shared_ptr<WalkSearcher> walkSearcher;  // through WalkSearcherFor
     std::unique_ptr<WorldHistory> history;  // the recorded history
     std::map<uint64_t, std::string> civilianAppearances;  // resident id -> appearance set name
     std::map<uint64_t, ActorCondition> actorVitals;

@@ -160,6 +160,7 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
     // Creatures added while the burn damage runs wait for the next step.
     const size_t count = level.Entities().size();
     for (size_t i = 0; i < count; ++i) {
+        if (level.Entities()[i]->type != EntityType::Creature) continue;
         auto* creature = dynamic_cast<CreatureEntity*>(level.Entities()[i].get());
         if (creature == nullptr || creature->retired || creature->health <= 0) continue;
         const CreatureAfterEffectStep step = StepCreatureAfterEffects(*creature, dt);

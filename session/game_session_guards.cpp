@@ -84,7 +84,7 @@ HumanEntity& GameSession::SendGuard(const HumanIdentity& guard, WorldPosition st
                                               settlement.centre, settlement.radius, populationConfig);
     HumanEntity& added = *body;
     world.AddEntity(std::move(body));
-    added.SetRoute(FindWalkPath(settlements, added.position, door));
+    added.SetRoute(WalkSearcherFor(settlements)->FindPath(added.position, door));
     dispatchedEntities[guard.id] = added.id;
     return added;
 }

@@ -2,6 +2,7 @@
 // routine behind them, serving the sentence at the prison bed and the
 // escape. The player moves into the cell and back out through the session's
 // teleport, and nothing is committed until the player stands there.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -218,9 +219,15 @@ void GameSession::UpdateJailEscape() {
     }
 
     if (conversationPartner != 0 || body == nullptr) return;
+    // Only a guard whose town demands the player's surrender confronts: with
+    // no such demand there is nobody to look for among the town's entities.
+    if (std::none_of(jail.cases.begin(), jail.cases.end(),
+                     [](const auto& entry) { return entry.second.state == JailCaseState::Demanded; }))
+        return;
     World& level = CurrentWorld();
     const float feet = body->position.localY - body->scale.y;
     for (const auto& entity : level.Entities()) {
+        if (entity->type != EntityType::Creature) continue;
         auto* guard = dynamic_cast<HumanEntity*>(entity.get());
         if (guard == nullptr || guard->retired || !guard->IsGuard() || guard->health <= 0) continue;
         const uint64_t faction = guard->identity.settlementFactionId;

@@ -102,6 +102,11 @@ void GameSession::DespawnResidents() {
     level.trackedHumans.clear();
 }
 
+const std::shared_ptr<WalkSearcher>& GameSession::WalkSearcherFor(const SettlementWorld& settlements) {
+    if (!walkSearcher || &walkSearcher->World() != &settlements) walkSearcher = std::make_shared<WalkSearcher>(settlements);
+    return walkSearcher;
+}
+
 void GameSession::UnloadResidentsInTile(TileCoord tile) {
     if (currentInterior) return;
     for (auto it = level.trackedHumans.begin(); it != level.trackedHumans.end();) {
@@ -232,9 +237,8 @@ void GameSession::SpawnResident(const HumanIdentity& person, const SettlementWor
     current.AddEntity(std::move(body));
 
     if (!inside && person.postKind == kPostResident) {
-        const SettlementWorld* walkWorld = &settlements;
-        added.pathPlanner = [walkWorld](const WorldPosition& from, const WorldPosition& to) {
-            return FindWalkPath(*walkWorld, from, to);
+        added.pathPlanner = [planner = WalkSearcherFor(settlements)](const WorldPosition& from, const WorldPosition& to) {
+            return planner->FindPath(from, to);
         };
         if (settlement.IsCity()) {
             added.wanderCentre = person.outdoorSpot;

@@ -1,8 +1,9 @@
 #include "actors/people/walk_path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "sites/settlement/settlement_geometry.h"
@@ -26,6 +27,13 @@ TileCoord TileOfWorld(double x, double z) {
 class FootprintCache {
 public:
     explicit FootprintCache(const SettlementWorld& world) : world_(world) {}
+
+    const SettlementWorld& World() const { return world_; }
+    size_t TileCount() const { return tiles_.size(); }
+    void Clear() {
+        tiles_.clear();
+        last_ = nullptr;
+    }
 
     bool Covers(double x, double z) {
         const TileCoord tile = TileOfWorld(x, z);
@@ -107,6 +115,69 @@ private:
     TileCoord lastTile_{};
 };
 
+// Whether the steps of the walk lattice are clear, as far as searches have
+// asked: for each lattice point (its world coordinates halved), eight bits
+// saying which of its eight steps have been sampled and eight saying which
+// of those were clear, in blocks of 64 x 64 points.
+class StepMemory {
+public:
+    static constexpr uint16_t kKnown = 1;
+    static constexpr uint16_t kClear = 1 << 8;
+
+    size_t BlockCount() const { return blocks_.size(); }
+    void Clear() {
+        blocks_.clear();
+        last_ = nullptr;
+    }
+
+    // Copies the bits of `columns` x `rows` points from (x, z) on into `out`,
+    // row after row `stride` apart; points never asked about read 0.
+    void Read(int64_t x, int64_t z, int64_t columns, int64_t rows, uint16_t* out, int64_t stride) const {
+        for (int64_t r = 0; r < rows; ++r) {
+            uint16_t* line = out + r * stride;
+            for (int64_t c = 0; c < columns;) {
+                const int64_t px = x + c;
+                const int64_t pz = z + r;
+                const int64_t run = std::min(columns - c, kSide - (px & kMask));
+                const auto found = blocks_.find(TileCoord{px >> kShift, pz >> kShift});
+                if (found != blocks_.end()) {
+                    const uint16_t* source = found->second->data() + (px & kMask) + kSide * (pz & kMask);
+                    std::copy(source, source + run, line + c);
+                }
+                c += run;
+            }
+        }
+    }
+
+    uint16_t& Bits(int64_t x, int64_t z) {
+        const TileCoord block{x >> kShift, z >> kShift};
+        if (last_ == nullptr || block != lastBlock_) {
+            std::unique_ptr<Block>& held = blocks_[block];
+            if (!held) held = std::make_unique<Block>();
+            last_ = held.get();
+            lastBlock_ = block;
+        }
+        return (*last_)[static_cast<size_t>((x & kMask) + kSide * (z & kMask))];
+    }
+
+private:
+    static constexpr int64_t kShift = 6;
+    static constexpr int64_t kSide = int64_t{1} << kShift;
+    static constexpr int64_t kMask = kSide - 1;
+    using Block = std::array<uint16_t, static_cast<size_t>(kSide * kSide)>;
+
+    std::unordered_map<TileCoord, std::unique_ptr<Block>, TileCoordHasher> blocks_;
+    Block* last_ = nullptr;
+    TileCoord lastBlock_{};
+};
+
+// Grid points are exact even numbers only while they stay far inside the
+// range of doubles that hold every integer; beyond it nothing is kept.
+constexpr double kLatticeReach = 1e12;
+// What a searcher may hold before it starts afresh: about 4 MiB of steps.
+constexpr size_t kMaxStepBlocks = 512;
+constexpr size_t kMaxFootprintTiles = 4096;
+
 int64_t NearestPoint(FootprintCache& footprints, const WalkSearchGrid& grid, const WorldPosition& position) {
     if (!grid.Fits()) return -1;
     const double x = position.WorldX();
@@ -172,48 +243,116 @@ int64_t NearestReachableGridPoint(const SettlementWorld& world, const WalkSearch
     return NearestPoint(footprints, grid, position);
 }
 
-std::vector<WorldPosition> FindWalkPath(const SettlementWorld& world, const WorldPosition& from,
-                                        const WorldPosition& to) {
+namespace {
+
+std::vector<WorldPosition> Search(FootprintCache& footprints, StepMemory& steps, const WorldPosition& from,
+                                  const WorldPosition& to) {
     const WalkSearchGrid grid = WalkSearchGrid::Around(from, to);
     if (!grid.Fits()) return {};
-    FootprintCache footprints(world);
     const int64_t start = NearestPoint(footprints, grid, from);
     const int64_t goal = NearestPoint(footprints, grid, to);
     if (start < 0 || goal < 0) return {};
 
+    // The search runs on the grid with a border of one point on every side
+    // that reads as already reached, so no step needs a bounds check. For
+    // each point: the direction of the step that reached it, and its step
+    // bits as the memory holds them.
+    constexpr uint8_t kUnreached = 0xFF;
+    constexpr uint8_t kBorder = 0xFE;
+    constexpr uint8_t kStart = 0xFD;
     static constexpr int64_t kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
-    std::vector<int32_t> parent(static_cast<size_t>(grid.columns * grid.rows), -1);
-    std::deque<int64_t> queue;
-    parent[static_cast<size_t>(start)] = static_cast<int32_t>(start);
-    queue.push_back(start);
-    while (parent[static_cast<size_t>(goal)] < 0 && !queue.empty()) {
-        const int64_t front = queue.front();
-        queue.pop_front();
-        const int64_t column = front % grid.columns;
-        const int64_t row = front / grid.columns;
-        const double fx = grid.PointX(front);
-        const double fz = grid.PointZ(front);
-        for (const auto& step : kSteps) {
-            const int64_t nc = column + step[0];
-            const int64_t nr = row + step[1];
-            if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows) continue;
-            const int64_t next = nc + grid.columns * nr;
-            if (parent[static_cast<size_t>(next)] >= 0) continue;
-            if (!footprints.SegmentClear(fx, fz, grid.PointX(next), grid.PointZ(next))) continue;
-            parent[static_cast<size_t>(next)] = static_cast<int32_t>(front);
-            queue.push_back(next);
+    const int64_t width = grid.columns + 2;
+    const int64_t height = grid.rows + 2;
+    std::vector<uint8_t> came(static_cast<size_t>(width * height), kUnreached);
+    std::fill_n(came.begin(), width, kBorder);
+    std::fill_n(came.end() - width, width, kBorder);
+    for (int64_t row = 1; row + 1 < height; ++row) {
+        came[static_cast<size_t>(row * width)] = kBorder;
+        came[static_cast<size_t>(row * width + width - 1)] = kBorder;
+    }
+    std::vector<uint16_t> bits(static_cast<size_t>(width * height), 0);
+    const bool remember = std::fabs(grid.originX) < kLatticeReach && std::fabs(grid.originZ) < kLatticeReach;
+    const int64_t latticeX = remember ? static_cast<int64_t>(grid.originX / WalkSearchGrid::kCellSize) : 0;
+    const int64_t latticeZ = remember ? static_cast<int64_t>(grid.originZ / WalkSearchGrid::kCellSize) : 0;
+    if (remember) steps.Read(latticeX, latticeZ, grid.columns, grid.rows, bits.data() + width + 1, width);
+    int64_t offsets[8];
+    for (int d = 0; d < 8; ++d) offsets[d] = kSteps[d][0] + width * kSteps[d][1];
+    auto padded = [&](int64_t index) { return index % grid.columns + 1 + width * (index / grid.columns + 1); };
+
+    const int64_t first = padded(start);
+    const int64_t last = padded(goal);
+    came[static_cast<size_t>(first)] = kStart;
+    std::vector<int32_t> queue{static_cast<int32_t>(first)};  // first in, first out from `head`
+    size_t head = 0;
+    while (came[static_cast<size_t>(last)] == kUnreached && head < queue.size()) {
+        const int64_t front = queue[head++];
+        uint16_t known = bits[static_cast<size_t>(front)];
+        int64_t column = -1;
+        int64_t row = -1;
+        for (int d = 0; d < 8; ++d) {
+            const int64_t next = front + offsets[d];
+            if (came[static_cast<size_t>(next)] != kUnreached) continue;
+            if ((known & (StepMemory::kKnown << d)) == 0) {
+                if (column < 0) {
+                    column = front % width - 1;
+                    row = front / width - 1;
+                }
+                // The two points' coordinates as PointX and PointZ give them.
+                const double fx = grid.originX + WalkSearchGrid::kCellSize * static_cast<double>(column);
+                const double fz = grid.originZ + WalkSearchGrid::kCellSize * static_cast<double>(row);
+                const double nx = grid.originX + WalkSearchGrid::kCellSize * static_cast<double>(column + kSteps[d][0]);
+                const double nz = grid.originZ + WalkSearchGrid::kCellSize * static_cast<double>(row + kSteps[d][1]);
+                const bool clear = footprints.SegmentClear(fx, fz, nx, nz);
+                known |= static_cast<uint16_t>((StepMemory::kKnown << d) | (clear ? StepMemory::kClear << d : 0));
+            }
+            if ((known & (StepMemory::kClear << d)) == 0) continue;
+            came[static_cast<size_t>(next)] = static_cast<uint8_t>(d);
+            queue.push_back(static_cast<int32_t>(next));
+        }
+        if (column >= 0) {
+            bits[static_cast<size_t>(front)] = known;
+            if (remember) steps.Bits(latticeX + column, latticeZ + row) = known;
         }
     }
-    if (parent[static_cast<size_t>(goal)] < 0) return {};
+    if (came[static_cast<size_t>(last)] == kUnreached) return {};
 
     std::vector<WorldPosition> path;
-    for (int64_t at = goal;; at = parent[static_cast<size_t>(at)]) {
-        path.push_back(grid.Point(at));
-        if (at == start) break;
+    for (int64_t at = last;; at -= offsets[came[static_cast<size_t>(at)]]) {
+        path.push_back(grid.Point(at % width - 1 + grid.columns * (at / width - 1)));
+        if (at == first) break;
     }
     std::reverse(path.begin(), path.end());
     path.push_back(to);
     return path;
+}
+
+}  // namespace
+
+std::vector<WorldPosition> FindWalkPath(const SettlementWorld& world, const WorldPosition& from,
+                                        const WorldPosition& to) {
+    WalkSearcher planner(world);
+    return planner.FindPath(from, to);
+}
+
+struct WalkSearcher::Memory {
+    explicit Memory(const SettlementWorld& world) : footprints(world) {}
+    FootprintCache footprints;
+    StepMemory steps;
+};
+
+WalkSearcher::WalkSearcher(const SettlementWorld& world) : memory_(std::make_unique<Memory>(world)) {}
+
+WalkSearcher::~WalkSearcher() = default;
+
+const SettlementWorld& WalkSearcher::World() const { return memory_->footprints.World(); }
+
+std::vector<WorldPosition> WalkSearcher::FindPath(const WorldPosition& from, const WorldPosition& to) {
+    Memory& m = *memory_;
+    if (m.steps.BlockCount() > kMaxStepBlocks || m.footprints.TileCount() > kMaxFootprintTiles) {
+        m.steps.Clear();
+        m.footprints.Clear();
+    }
+    return Search(m.footprints, m.steps, from, to);
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math/world_position.h"
@@ -48,5 +49,27 @@ int64_t NearestReachableGridPoint(const SettlementWorld& world, const WalkSearch
 // pass 600 points on a side. Knows nothing of terrain, water or entities.
 std::vector<WorldPosition> FindWalkPath(const SettlementWorld& world, const WorldPosition& from,
                                         const WorldPosition& to);
+
+// FindWalkPath for many requests in one settlement world, giving the same
+// walks. Every search grid lies on one lattice of even world coordinates, and
+// the residents turning home at the same hour flood much the same streets;
+// so the searcher keeps the grown footprints of the tiles it has sampled and
+// whether each step between two neighbouring lattice points is clear, and a
+// later search reads them instead of sampling them again. The world must
+// outlive it; one thread at a time.
+class WalkSearcher {
+public:
+    explicit WalkSearcher(const SettlementWorld& world);
+    ~WalkSearcher();
+    WalkSearcher(const WalkSearcher&) = delete;
+    WalkSearcher& operator=(const WalkSearcher&) = delete;
+
+    const SettlementWorld& World() const;
+    std::vector<WorldPosition> FindPath(const WorldPosition& from, const WorldPosition& to);
+
+private:
+    struct Memory;
+    std::unique_ptr<Memory> memory_;
+};
 
 }  // namespace vantrel

@@ -6,10 +6,13 @@
 //
 // BM_CityStep: ordinary steps at an hour of the day (arg: hhmm).
 // BM_CityStepAtEveningSlotChange: the one step whose clock crosses an evening
-// slot (arg: hhmm, 1800 to 2000; at 20:00 the last residents, the day guards
+// slot (at: hhmm, 1800 to 2000; at 20:00 the last residents, the day guards
 // and the day's workers turn home and the night guards come out). Before each
 // timed step the residents are put back out (untimed) and stepped for a game
-// minute, so every one of them is out and about when the slot changes.
+// minute, so every one of them is out and about when the slot changes. With
+// fresh: 1 the walk searcher starts each time knowing nothing of the streets,
+// as at the first slot change after the player arrives; with 0 it keeps what
+// the earlier crossings of the same slot taught it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -87,7 +90,10 @@ void StartBefore(GameSession& s, uint32_t second) {
 
 // The measured step, apart so that a profiler can count it alone
 // (valgrind --tool=callgrind --toggle-collect='*TimedStep*').
-[[gnu::noinline]] void TimedStep(GameSession& s) { s.Update(kStep, 0.0f, 0.0f); }
+[[gnu::noinline]] void TimedStep(GameSession& s) {
+    s.Update(kStep, 0.0f, 0.0f);
+    benchmark::ClobberMemory();  // no tail call: the profiler must see the return
+}
 
 size_t Walking(const GameSession& s) {
     size_t walking = 0;
@@ -110,10 +116,12 @@ BENCHMARK(BM_CityStep)->ArgName("at")->Arg(1200)->Arg(2200)->Unit(benchmark::kMi
 void BM_CityStepAtEveningSlotChange(benchmark::State& state) {
     GameSession& s = CityGame();
     const uint32_t slot = SecondOf(state.range(0));
+    const bool fresh = state.range(1) != 0;
     size_t before = 0;
     size_t walking = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (fresh) s.walkSearcher.reset();
         StartBefore(s, slot);
         before = s.level.trackedHumans.size();
         state.ResumeTiming();
@@ -126,12 +134,8 @@ void BM_CityStepAtEveningSlotChange(benchmark::State& state) {
     state.counters["home_paths"] = static_cast<double>(walking);
 }
 BENCHMARK(BM_CityStepAtEveningSlotChange)
-    ->ArgName("at")
-    ->Arg(1800)
-    ->Arg(1830)
-    ->Arg(1900)
-    ->Arg(1930)
-    ->Arg(2000)
+    ->ArgNames({"at", "fresh"})
+    ->ArgsProduct({{1800, 1830, 1900, 1930, 2000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 

@@ -60,6 +60,7 @@ void World::AddEntity(std::unique_ptr<Entity> entity) {
     entity->awaitingIndex_ = false;
     ++nextId_;
     slotOf_[entity->id] = entities_.size();
+    if (entity->type == EntityType::PlayerBody) playerBodies_.push_back(entity.get());
     entities_.push_back(std::move(entity));
     snapshots_.emplace_back();
     SyncSlot(entities_.size() - 1);
@@ -118,6 +119,7 @@ void World::Purge() {
         }
     }
     if (firstMoved == entities_.size()) return;
+    std::erase_if(playerBodies_, [](const Entity* body) { return body->retired; });
     size_t out = firstMoved;
     for (size_t i = firstMoved; i < entities_.size(); ++i) {
         if (entities_[i]->retired) {
@@ -163,8 +165,8 @@ bool World::Attach(EntityID child, EntityID parent) {
 
 std::vector<EntityID> World::PlayerBodyIds() const {
     std::vector<EntityID> ids;
-    for (const auto& e : entities_) {
-        if (!e->retired && e->type == EntityType::PlayerBody && Observes(e->id)) ids.push_back(e->id);
+    for (const Entity* body : playerBodies_) {
+        if (!body->retired && Observes(body->id)) ids.push_back(body->id);
     }
     return ids;
 }
@@ -188,9 +190,7 @@ Entity* World::NearestPlayerBody(const WorldPosition& p) const {
     if (tlsUpdate.world == this && tlsUpdate.playerBodies) {
         for (Entity* body : *tlsUpdate.playerBodies) consider(body);
     } else {
-        for (const auto& e : entities_) {
-            if (e->type == EntityType::PlayerBody) consider(e.get());
-        }
+        for (Entity* body : playerBodies_) consider(body);
     }
     return best;
 }
@@ -198,8 +198,8 @@ Entity* World::NearestPlayerBody(const WorldPosition& p) const {
 void World::Update(double dt) {
     if (updating_) throw std::logic_error("World::Update cannot be called recursively");
     std::vector<Entity*> bodies;
-    for (const auto& e : entities_) {
-        if (!e->retired && e->type == EntityType::PlayerBody) bodies.push_back(e.get());
+    for (Entity* body : playerBodies_) {
+        if (!body->retired) bodies.push_back(body);
     }
     UpdateScope scope(updating_, this, &bodies);
     const float step = static_cast<float>(dt);

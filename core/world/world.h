@@ -203,6 +203,10 @@ private:
     uint64_t nearCount_ = 0;
     uint64_t distantCount_ = 0;
     std::vector<std::unique_ptr<Entity>> entities_;
+    // The player bodies among entities_, in the same order: the townsfolk
+    // look for them every step, and a scan of every entity for each of them
+    // cost more than the rest of their step.
+    std::vector<Entity*> playerBodies_;
     std::unordered_map<EntityID, size_t> slotOf_;  // id -> index in entities_
     mutable std::vector<ColliderSnapshot> snapshots_;  // parallel to entities_
     mutable EntityGrid entityGrid_;

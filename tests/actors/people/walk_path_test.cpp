@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/math/hash.h"
@@ -139,6 +140,69 @@ TEST(WalkPath, SegmentTestMatchesTheRuleAcrossTiles) {
         ASSERT_EQ(IsSegmentClearOfBuildings(world, At(ax, az), At(bx, bz)), SegmentClearByHand(world, ax, az, bx, bz))
             << ax << "," << az << " to " << bx << "," << bz;
     }
+}
+
+// The search spelled out: breadth first over the grid from the start point,
+// the eight neighbours in the same order, each step tested by hand.
+std::vector<WorldPosition> WalkByHand(const SettlementWorld& world, const WorldPosition& from, const WorldPosition& to) {
+    const WalkSearchGrid grid = WalkSearchGrid::Around(from, to);
+    if (!grid.Fits()) return {};
+    const int64_t start = NearestReachableGridPoint(world, grid, from);
+    const int64_t goal = NearestReachableGridPoint(world, grid, to);
+    if (start < 0 || goal < 0) return {};
+    static constexpr int64_t kSteps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    std::vector<int64_t> parent(static_cast<size_t>(grid.columns * grid.rows), -1);
+    std::vector<int64_t> queue{start};
+    parent[static_cast<size_t>(start)] = start;
+    for (size_t head = 0; head < queue.size() && parent[static_cast<size_t>(goal)] < 0; ++head) {
+        const int64_t front = queue[head];
+        for (const auto& step : kSteps) {
+            const int64_t c = front % grid.columns + step[0];
+            const int64_t r = front / grid.columns + step[1];
+            if (c < 0 || r < 0 || c >= grid.columns || r >= grid.rows) continue;
+            const int64_t next = c + grid.columns * r;
+            if (parent[static_cast<size_t>(next)] >= 0 ||
+                !SegmentClearByHand(world, grid.PointX(front), grid.PointZ(front), grid.PointX(next), grid.PointZ(next)))
+                continue;
+            parent[static_cast<size_t>(next)] = front;
+            queue.push_back(next);
+        }
+    }
+    if (parent[static_cast<size_t>(goal)] < 0) return {};
+    std::vector<WorldPosition> path;
+    for (int64_t at = goal; at != start; at = parent[static_cast<size_t>(at)]) path.push_back(grid.Point(at));
+    path.push_back(grid.Point(start));
+    std::reverse(path.begin(), path.end());
+    path.push_back(to);
+    return path;
+}
+
+TEST(WalkPath, OneSearcherForManyWalksGivesTheWalksSearchedByHand) {
+    // Houses of both turns across the four tiles around the origin; the
+    // searcher keeps what every walk taught it for the next.
+    SettlementWorld world;
+    world.settlements.push_back(MakeSettlement(kSiteCity, 0.0, 0.0, 0.0f));
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            SettlementBuilding b = MakeBuilding(kBuildingHouse, 0, 6.0f + static_cast<float>(i % 3), 9.0f, 1);
+            b.rotation = (i + j) % 2 == 0 ? 0.0f : 90.0f;
+            PlaceBuilding(world, 0, b, -95.0 + 21.3 * i, -95.0 + 20.7 * j);
+        }
+    }
+    world.IndexTiles();
+    WalkSearcher searcher(world);
+    size_t walked = 0;
+    for (uint64_t k = 0; k < 40; ++k) {
+        const uint64_t h = HashMix64(k + 77);
+        const WorldPosition from = At(static_cast<double>(h % 1800) / 10.0 - 90.0,
+                                      static_cast<double>((h >> 12) % 1800) / 10.0 - 90.0);
+        const WorldPosition to = At(static_cast<double>((h >> 24) % 1800) / 10.0 - 90.0,
+                                    static_cast<double>((h >> 36) % 1800) / 10.0 - 90.0);
+        const std::vector<WorldPosition> expected = WalkByHand(world, from, to);
+        ASSERT_EQ(searcher.FindPath(from, to), expected) << "walk " << k;
+        if (!expected.empty()) ++walked;
+    }
+    EXPECT_GT(walked, 20u);  // most ends lie in the streets
 }
 
 }  // namespace
