@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -15,15 +16,23 @@ namespace {
 constexpr double kFootprintMargin = 0.65;
 constexpr int64_t kSnapReach = 3;  // grid points tried on each side of a position
 
-// Tiles are 128 units with their centre at local 0.
-TileCoord TileOfWorld(double x, double z) {
-    return {static_cast<int64_t>(std::floor((x + 64.0) / 128.0)), static_cast<int64_t>(std::floor((z + 64.0) / 128.0))};
+// std::floor without the call into the maths library: the searches take
+// millions of floors.
+double Floor(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return std::floor(v);  // already whole, or not finite
+    const auto whole = static_cast<double>(static_cast<int64_t>(v));
+    return whole > v ? whole - 1.0 : whole;
 }
 
-// The grown footprints of the buildings listed for each tile a request
-// samples, gathered once per request and bucketed by 8-unit cells of the
-// tile: the searches test the same few tiles thousands of times, and a
-// sample then looks only at the footprints reaching its cell.
+// Tiles are 128 units with their centre at local 0.
+TileCoord TileOfWorld(double x, double z) {
+    return {static_cast<int64_t>(Floor((x + 64.0) / 128.0)), static_cast<int64_t>(Floor((z + 64.0) / 128.0))};
+}
+
+// The grown footprints of the buildings listed for each tile a search
+// samples, gathered once and bucketed by 8-unit cells of the tile: the
+// searches test the same few tiles thousands of times, and a sample then
+// looks only at the footprints reaching its cell.
 class FootprintCache {
 public:
     explicit FootprintCache(const SettlementWorld& world) : world_(world) {}
@@ -36,14 +45,7 @@ public:
     }
 
     bool Covers(double x, double z) {
-        const TileCoord tile = TileOfWorld(x, z);
-        if (last_ == nullptr || tile != lastTile_) {
-            auto [it, added] = tiles_.try_emplace(tile);
-            if (added) Gather(tile, it->second);
-            last_ = &it->second;
-            lastTile_ = tile;
-        }
-        const TileBoxes& t = *last_;
+        const TileBoxes& t = Tile(TileOfWorld(x, z));
         if (t.boxes.empty()) return false;
         const int64_t cell = CellOf(x, t.originX) + kCells * CellOf(z, t.originZ);
         for (uint32_t index : t.cells[static_cast<size_t>(cell)]) {
@@ -66,22 +68,169 @@ public:
         return true;
     }
 
+    // SegmentClear from the lattice point (ax, az), even world coordinates
+    // within kRasterReach, one lattice step towards (sx, sz), with the same
+    // answer. A straight step samples every half unit, a diagonal one every
+    // third of a unit on both axes: every sample lies on the sixths of a
+    // unit, a diagonal one within 1e-10 of its sixth (an exact point is its
+    // own). So the sample's cover is read from the raster of its cell, which
+    // holds which sixth points the cell's footprints cover; where an edge
+    // passes within a billionth of a unit of a point the raster is unsure,
+    // and the sample is tested as SegmentClear tests it.
+    bool StepClear(double ax, double az, int sx, int sz) {
+        const double bx = ax + 2.0 * sx;
+        const double bz = az + 2.0 * sz;
+        const int n = sx != 0 && sz != 0 ? 6 : 4;  // SegmentClear's samples: ceil(2 x length)
+        const int64_t stride = 12 / n;             // sixths between two samples
+        const int64_t du = sx * stride;
+        const int64_t dv = sz * stride;
+        // Sixths counted from far below the map, so that tiles and cells are
+        // plain quotients and remainders.
+        const auto u0 = static_cast<uint64_t>(6 * static_cast<int64_t>(ax) + kSixthsBias);
+        const auto v0 = static_cast<uint64_t>(6 * static_cast<int64_t>(az) + kSixthsBias);
+        const uint64_t tu0 = u0 % kSixthsPerTile;
+        const uint64_t tv0 = v0 % kSixthsPerTile;
+        const auto k0 = static_cast<int64_t>(tu0 % kSixthsPerCell);
+        const auto r0 = static_cast<int64_t>(tv0 % kSixthsPerCell);
+        const int64_t k1 = k0 + n * du;
+        const int64_t r1 = r0 + n * dv;
+        if (k1 < 0 || k1 >= kSixthsPerCell || r1 < 0 || r1 >= kSixthsPerCell) {
+            // The step leaves its first sample's cell: each sample finds its own.
+            for (int i = 0; i <= n; ++i) {
+                if (SixthCovered(u0 + static_cast<uint64_t>(du * i), v0 + static_cast<uint64_t>(dv * i), ax, az, bx,
+                                 bz, static_cast<double>(i) / static_cast<double>(n)))
+                    return false;
+            }
+            return true;
+        }
+        // Every sample lies in the first one's cell.
+        TileBoxes& t = Tile(TileOf(u0, v0));
+        if (t.boxes.empty()) return true;
+        const uint64_t cell = tu0 / kSixthsPerCell + kCells * (tv0 / kSixthsPerCell);
+        if (t.cells[cell].empty()) return true;
+        const CellRaster& r = Raster(t, static_cast<int64_t>(cell));
+        for (int i = 0; i <= n; ++i) {
+            const uint64_t bit = uint64_t{1} << (k0 + du * i);
+            const auto row = static_cast<size_t>(r0 + dv * i);
+            if ((r.covered[row] & bit) != 0) return false;
+            if ((r.unsure[row] & bit) != 0) {
+                const double f = static_cast<double>(i) / static_cast<double>(n);
+                if (Covers(ax + (bx - ax) * f, az + (bz - az) * f)) return false;
+            }
+        }
+        return true;
+    }
+
 private:
     static constexpr int64_t kCells = 16;  // per tile side
     static constexpr double kCellSize = 128.0 / kCells;
+    static constexpr int64_t kSixthsPerCell = 48;
+    static constexpr int64_t kSixthsPerTile = kSixthsPerCell * kCells;
 
     struct Box {
         double x, z, halfX, halfZ;
+    };
+    // Bit k of row j: the point (k / 6, j / 6) from the cell's low corner.
+    struct CellRaster {
+        std::array<uint64_t, kSixthsPerCell> covered{};
+        std::array<uint64_t, kSixthsPerCell> unsure{};
     };
     struct TileBoxes {
         double originX = 0.0;  // the tile's low corner
         double originZ = 0.0;
         std::vector<Box> boxes;
         std::vector<std::vector<uint32_t>> cells;  // box indices reaching each cell, x fastest
+        std::vector<int32_t> rasterOf;             // each cell's raster in `rasters`, -1 before its first use
+        std::vector<CellRaster> rasters;
     };
 
+    // Tiles from far below the map: sixths within kRasterReach stay positive.
+    static constexpr int64_t kTileBias = int64_t{1} << 14;
+    static constexpr int64_t kSixthsBias = kSixthsPerTile * kTileBias + kSixthsPerTile / 2;
+
+    static TileCoord TileOf(uint64_t u, uint64_t v) {
+        return {static_cast<int64_t>(u / kSixthsPerTile) - kTileBias, static_cast<int64_t>(v / kSixthsPerTile) - kTileBias};
+    }
+
+    // Whether the sample at biased sixths (u, v), the one at `f` along the
+    // step from (ax, az) to (bx, bz), is covered.
+    bool SixthCovered(uint64_t u, uint64_t v, double ax, double az, double bx, double bz, double f) {
+        TileBoxes& t = Tile(TileOf(u, v));
+        if (t.boxes.empty()) return false;
+        const uint64_t tu = u % kSixthsPerTile;
+        const uint64_t tv = v % kSixthsPerTile;
+        const uint64_t cell = tu / kSixthsPerCell + kCells * (tv / kSixthsPerCell);
+        if (t.cells[cell].empty()) return false;
+        const CellRaster& r = Raster(t, static_cast<int64_t>(cell));
+        const uint64_t bit = uint64_t{1} << (tu % kSixthsPerCell);
+        const auto row = static_cast<size_t>(tv % kSixthsPerCell);
+        if ((r.covered[row] & bit) != 0) return true;
+        return (r.unsure[row] & bit) != 0 && Covers(ax + (bx - ax) * f, az + (bz - az) * f);
+    }
+
+    TileBoxes& Tile(TileCoord tile) {
+        if (last_ == nullptr || tile != lastTile_) {
+            auto [it, added] = tiles_.try_emplace(tile);
+            if (added) Gather(tile, it->second);
+            last_ = &it->second;
+            lastTile_ = tile;
+        }
+        return *last_;
+    }
+
+    // The sixth points from `origin` on (48 of them) that lie inside
+    // (centre - half, centre + half) by more than a billionth of a unit, and
+    // those that lie within a billionth of an edge.
+    struct Span {
+        uint64_t inside = 0;
+        uint64_t unsure = 0;
+    };
+    static uint64_t Points(double first, double last) {
+        first = std::max(first, 0.0);
+        last = std::min(last, static_cast<double>(kSixthsPerCell - 1));
+        if (first > last) return 0;
+        const auto a = static_cast<int>(first);
+        const auto b = static_cast<int>(last);
+        return (b == 63 ? ~uint64_t{0} : (uint64_t{1} << (b + 1)) - 1) & ~((uint64_t{1} << a) - 1);
+    }
+    static Span SpanOf(double centre, double half, double origin) {
+        constexpr double kMargin = 6e-9;  // a billionth of a unit, in sixths
+        const double low = (centre - half - origin) * 6.0;
+        const double high = (centre + half - origin) * 6.0;
+        Span span;
+        span.inside = Points(Floor(low + kMargin) + 1.0, std::ceil(high - kMargin) - 1.0);
+        span.unsure = Points(Floor(low - kMargin) + 1.0, std::ceil(high + kMargin) - 1.0) & ~span.inside;
+        return span;
+    }
+
+    const CellRaster& Raster(TileBoxes& t, int64_t cell) {
+        int32_t& index = t.rasterOf[static_cast<size_t>(cell)];
+        if (index >= 0) return t.rasters[static_cast<size_t>(index)];
+        const double ox = t.originX + kCellSize * static_cast<double>(cell % kCells);
+        const double oz = t.originZ + kCellSize * static_cast<double>(cell / kCells);
+        CellRaster r;
+        for (uint32_t boxIndex : t.cells[static_cast<size_t>(cell)]) {
+            const Box& b = t.boxes[boxIndex];
+            const Span x = SpanOf(b.x, b.halfX, ox);
+            const Span z = SpanOf(b.z, b.halfZ, oz);
+            for (size_t j = 0; j < r.covered.size(); ++j) {
+                const uint64_t rowBit = uint64_t{1} << j;
+                if ((z.inside & rowBit) != 0) {
+                    r.covered[j] |= x.inside;
+                    r.unsure[j] |= x.unsure;
+                } else if ((z.unsure & rowBit) != 0) {
+                    r.unsure[j] |= x.inside | x.unsure;
+                }
+            }
+        }
+        for (size_t j = 0; j < r.covered.size(); ++j) r.unsure[j] &= ~r.covered[j];
+        index = static_cast<int32_t>(t.rasters.size());
+        t.rasters.push_back(r);
+        return t.rasters.back();
+    }
+
     static int64_t CellOf(double v, double origin) {
-        const double c = std::floor((v - origin) / kCellSize);
+        const double c = Floor((v - origin) / kCellSize);
         return static_cast<int64_t>(std::clamp(c, 0.0, static_cast<double>(kCells - 1)));
     }
 
@@ -97,6 +246,7 @@ private:
         }
         if (out.boxes.empty()) return;
         out.cells.resize(static_cast<size_t>(kCells * kCells));
+        out.rasterOf.assign(out.cells.size(), -1);
         for (uint32_t i = 0; i < out.boxes.size(); ++i) {
             const Box& b = out.boxes[i];
             // Every sample inside the box lies in a cell between these.
@@ -111,7 +261,7 @@ private:
 
     const SettlementWorld& world_;
     std::unordered_map<TileCoord, TileBoxes, TileCoordHasher> tiles_;
-    const TileBoxes* last_ = nullptr;
+    TileBoxes* last_ = nullptr;
     TileCoord lastTile_{};
 };
 
@@ -172,8 +322,10 @@ private:
 };
 
 // Grid points are exact even numbers only while they stay far inside the
-// range of doubles that hold every integer; beyond it nothing is kept.
+// range of doubles that hold every integer; beyond it nothing is kept. The
+// rasters want samples within 1e-10 of their sixths: coordinates below 2^20.
 constexpr double kLatticeReach = 1e12;
+constexpr double kRasterReach = 1048576.0;
 // What a searcher may hold before it starts afresh: about 4 MiB of steps.
 constexpr size_t kMaxStepBlocks = 512;
 constexpr size_t kMaxFootprintTiles = 4096;
@@ -274,6 +426,10 @@ std::vector<WorldPosition> Search(FootprintCache& footprints, StepMemory& steps,
     const bool remember = std::fabs(grid.originX) < kLatticeReach && std::fabs(grid.originZ) < kLatticeReach;
     const int64_t latticeX = remember ? static_cast<int64_t>(grid.originX / WalkSearchGrid::kCellSize) : 0;
     const int64_t latticeZ = remember ? static_cast<int64_t>(grid.originZ / WalkSearchGrid::kCellSize) : 0;
+    // The grid's corners bound every point a step reaches.
+    const bool raster = std::fabs(grid.originX) < kRasterReach && std::fabs(grid.originZ) < kRasterReach &&
+                        std::fabs(grid.PointX(grid.columns - 1)) < kRasterReach &&
+                        std::fabs(grid.PointZ(grid.columns * grid.rows - 1)) < kRasterReach;
     if (remember) steps.Read(latticeX, latticeZ, grid.columns, grid.rows, bits.data() + width + 1, width);
     int64_t offsets[8];
     for (int d = 0; d < 8; ++d) offsets[d] = kSteps[d][0] + width * kSteps[d][1];
@@ -282,36 +438,52 @@ std::vector<WorldPosition> Search(FootprintCache& footprints, StepMemory& steps,
     const int64_t first = padded(start);
     const int64_t last = padded(goal);
     came[static_cast<size_t>(first)] = kStart;
-    std::vector<int32_t> queue{static_cast<int32_t>(first)};  // first in, first out from `head`
+    // First in, first out: every point enters once at most.
+    std::vector<int32_t> queue(static_cast<size_t>(width * height));
+    queue[0] = static_cast<int32_t>(first);
     size_t head = 0;
-    while (came[static_cast<size_t>(last)] == kUnreached && head < queue.size()) {
+    size_t tail = 1;
+    while (came[static_cast<size_t>(last)] == kUnreached && head < tail) {
         const int64_t front = queue[head++];
+        // The neighbours not reached yet, one bit per direction.
+        const uint8_t* around = came.data() + front;
+        unsigned open = 0;
+        for (int d = 0; d < 8; ++d) open |= static_cast<unsigned>(around[offsets[d]] == kUnreached) << d;
+        if (open == 0) continue;
         uint16_t known = bits[static_cast<size_t>(front)];
-        int64_t column = -1;
-        int64_t row = -1;
-        for (int d = 0; d < 8; ++d) {
-            const int64_t next = front + offsets[d];
-            if (came[static_cast<size_t>(next)] != kUnreached) continue;
-            if ((known & (StepMemory::kKnown << d)) == 0) {
-                if (column < 0) {
-                    column = front % width - 1;
-                    row = front / width - 1;
-                }
+        if (const unsigned unknown = open & ~known & 0xFFu; unknown != 0) {
+            const int64_t column = front % width - 1;
+            const int64_t row = front / width - 1;
+            for (int d = 0; d < 8; ++d) {
+                if ((unknown & (1u << d)) == 0) continue;
                 // The two points' coordinates as PointX and PointZ give them.
                 const double fx = grid.originX + WalkSearchGrid::kCellSize * static_cast<double>(column);
                 const double fz = grid.originZ + WalkSearchGrid::kCellSize * static_cast<double>(row);
                 const double nx = grid.originX + WalkSearchGrid::kCellSize * static_cast<double>(column + kSteps[d][0]);
                 const double nz = grid.originZ + WalkSearchGrid::kCellSize * static_cast<double>(row + kSteps[d][1]);
-                const bool clear = footprints.SegmentClear(fx, fz, nx, nz);
+                const bool clear = raster ? footprints.StepClear(fx, fz, static_cast<int>(kSteps[d][0]),
+                                                                 static_cast<int>(kSteps[d][1]))
+                                          : footprints.SegmentClear(fx, fz, nx, nz);
                 known |= static_cast<uint16_t>((StepMemory::kKnown << d) | (clear ? StepMemory::kClear << d : 0));
+                if (d % 2 == 0) {
+                    // A straight step samples the same points, all exact, in
+                    // both directions: the step back is known too.
+                    const int back = (d + 4) % 8;
+                    const auto learnt =
+                        static_cast<uint16_t>((StepMemory::kKnown << back) | (clear ? StepMemory::kClear << back : 0));
+                    bits[static_cast<size_t>(front + offsets[d])] |= learnt;
+                    if (remember) steps.Bits(latticeX + column + kSteps[d][0], latticeZ + row + kSteps[d][1]) |= learnt;
+                }
             }
-            if ((known & (StepMemory::kClear << d)) == 0) continue;
-            came[static_cast<size_t>(next)] = static_cast<uint8_t>(d);
-            queue.push_back(static_cast<int32_t>(next));
-        }
-        if (column >= 0) {
             bits[static_cast<size_t>(front)] = known;
             if (remember) steps.Bits(latticeX + column, latticeZ + row) = known;
+        }
+        // Entered in direction order, as the steps are tried one by one.
+        for (unsigned go = open & (known >> 8); go != 0; go &= go - 1) {
+            const int d = std::countr_zero(go);
+            const int64_t next = front + offsets[d];
+            came[static_cast<size_t>(next)] = static_cast<uint8_t>(d);
+            queue[tail++] = static_cast<int32_t>(next);
         }
     }
     if (came[static_cast<size_t>(last)] == kUnreached) return {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/math/hash.h"
 
@@ -189,17 +190,41 @@ TEST(WalkPath, OneSearcherForManyWalksGivesTheWalksSearchedByHand) {
             PlaceBuilding(world, 0, b, -95.0 + 21.3 * i, -95.0 + 20.7 * j);
         }
     }
+    // Thin walls whose grown north faces lie 4e-10 short of z = 2 and 1e-10
+    // beyond it, where the straight steps between two open points on either
+    // side of each wall sample, within a cell and across a cell border: too
+    // close for anything but the samples themselves to tell.
+    struct Wall {
+        double x;
+        float depth;
+        float z;
+    };
+    const Wall walls[] = {{-1.0, 2.75f, -0x1.99999ap-6f},   // short, across a border
+                          {21.0, 2.75f, -0x1.99999ap-6f},   // short, within a cell
+                          {25.0, 2.6875f, 0x1.99999ap-8f},  // beyond, within a cell
+                          {47.0, 2.6875f, 0x1.99999ap-8f}};  // beyond, across a border
+    std::vector<std::pair<WorldPosition, WorldPosition>> walks;
+    for (const Wall& w : walls) {
+        PlaceBuilding(world, 0, MakeBuilding(kBuildingHouse, 0, 0.05f, w.depth, 1), w.x, static_cast<double>(w.z));
+        walks.emplace_back(At(w.x, -5.0), At(w.x, 5.0));
+        walks.emplace_back(At(w.x - 1.0, 2.0), At(w.x + 1.0, 2.0));
+        walks.emplace_back(At(w.x + 1.0, 2.0), At(w.x - 1.0, 2.0));
+    }
     world.IndexTiles();
-    WalkSearcher searcher(world);
-    size_t walked = 0;
+    ASSERT_TRUE(IsSegmentClearOfBuildings(world, At(-2.0, 2.0), At(0.0, 2.0)));
+    ASSERT_FALSE(IsSegmentClearOfBuildings(world, At(46.0, 2.0), At(48.0, 2.0)));
     for (uint64_t k = 0; k < 40; ++k) {
         const uint64_t h = HashMix64(k + 77);
-        const WorldPosition from = At(static_cast<double>(h % 1800) / 10.0 - 90.0,
-                                      static_cast<double>((h >> 12) % 1800) / 10.0 - 90.0);
-        const WorldPosition to = At(static_cast<double>((h >> 24) % 1800) / 10.0 - 90.0,
-                                    static_cast<double>((h >> 36) % 1800) / 10.0 - 90.0);
-        const std::vector<WorldPosition> expected = WalkByHand(world, from, to);
-        ASSERT_EQ(searcher.FindPath(from, to), expected) << "walk " << k;
+        walks.emplace_back(At(static_cast<double>(h % 1800) / 10.0 - 90.0,
+                              static_cast<double>((h >> 12) % 1800) / 10.0 - 90.0),
+                           At(static_cast<double>((h >> 24) % 1800) / 10.0 - 90.0,
+                              static_cast<double>((h >> 36) % 1800) / 10.0 - 90.0));
+    }
+    WalkSearcher searcher(world);
+    size_t walked = 0;
+    for (size_t k = 0; k < walks.size(); ++k) {
+        const std::vector<WorldPosition> expected = WalkByHand(world, walks[k].first, walks[k].second);
+        ASSERT_EQ(searcher.FindPath(walks[k].first, walks[k].second), expected) << "walk " << k;
         if (!expected.empty()) ++walked;
     }
     EXPECT_GT(walked, 20u);  // most ends lie in the streets
