@@ -108,9 +108,6 @@ void World::PurgeRetired() {
 
 void World::Purge() {
     CatchUpIndex();
-    for (auto& e : entities_) {
-        std::erase_if(e->childIds, [this](EntityID child) { return FindEntity(child) == nullptr; });
-    }
     size_t firstMoved = entities_.size();
     for (size_t i = 0; i < entities_.size(); ++i) {
         if (entities_[i]->retired) {
@@ -118,7 +115,12 @@ void World::Purge() {
             break;
         }
     }
+    // Child ids name live entities until one retires (Attach takes only live
+    // ones), so with none retired there is nothing to forget.
     if (firstMoved == entities_.size()) return;
+    for (auto& e : entities_) {
+        std::erase_if(e->childIds, [this](EntityID child) { return FindEntity(child) == nullptr; });
+    }
     std::erase_if(playerBodies_, [](const Entity* body) { return body->retired; });
     size_t out = firstMoved;
     for (size_t i = firstMoved; i < entities_.size(); ++i) {
