@@ -237,8 +237,9 @@ void GameSession::SpawnResident(const HumanIdentity& person, const SettlementWor
     current.AddEntity(std::move(body));
 
     if (!inside && person.postKind == kPostResident) {
-        added.pathPlanner = [planner = WalkSearcherFor(settlements)](const WorldPosition& from, const WorldPosition& to) {
-            return planner->FindPath(from, to);
+        added.pathPlanner = [planner = WalkSearcherFor(settlements), world = &current](const WorldPosition& from,
+                                                                                      const WorldPosition& to) {
+            return planner->FindPathInStep(from, to, world->UpdateCount());
         };
         if (settlement.IsCity()) {
             added.wanderCentre = person.outdoorSpot;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "actors/art/character_art_registry.h"
 #include "actors/creatures/corpse_loot.h"
@@ -304,7 +305,9 @@ void HumanEntity::Walk(float slice) {
         if (!onRoute && identity.postKind == kPostResident && pathPlanner) {
             replanTimer = std::max(replanTimer - slice, 0.0f);
             if (path.empty() && replanTimer <= 0.0f) {
-                path = pathPlanner(position, target);
+                std::optional<std::vector<WorldPosition>> planned = pathPlanner(position, target);
+                if (!planned) return;  // stands until the planner has time
+                path = std::move(*planned);
                 pathIndex = 0;
                 replanTimer = kReplanSeconds;
             }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ enum HumanAiState : uint32_t {
     kHumanLeavingHome = 12,
 };
 
-// Plans a walk between two outdoor positions; empty when there is none.
-using WalkPlanner = std::function<std::vector<WorldPosition>(const WorldPosition& from, const WorldPosition& to)>;
+// Plans a walk between two outdoor positions; empty when there is none, and
+// nothing when the planner has no time left in this game step (the walker
+// waits and asks again next step).
+using WalkPlanner =
+    std::function<std::optional<std::vector<WorldPosition>>(const WorldPosition& from, const WorldPosition& to)>;
 
 // The live body of one townsperson or guard: a creature body with a copy of
 // the person's record, a daily schedule (leave home, be out, return home,

@@ -527,4 +527,18 @@ std::vector<WorldPosition> WalkSearcher::FindPath(const WorldPosition& from, con
     return Search(m.footprints, m.steps, from, to);
 }
 
+std::optional<std::vector<WorldPosition>> WalkSearcher::FindPathInStep(const WorldPosition& from,
+                                                                       const WorldPosition& to, uint64_t step) {
+    if (step != step_) {
+        step_ = step;
+        stepPoints_ = 0;
+    }
+    const WalkSearchGrid grid = WalkSearchGrid::Around(from, to);
+    // A grid too large is never searched (FindPath gives nothing at once).
+    const int64_t points = grid.Fits() ? grid.columns * grid.rows : 0;
+    if (stepPoints_ > 0 && stepPoints_ + points > kGridPointsPerStep) return std::nullopt;
+    stepPoints_ += points;
+    return FindPath(from, to);
+}
+
 }  // namespace vantrel

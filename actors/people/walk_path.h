@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/math/world_position.h"
@@ -67,9 +68,21 @@ public:
     const SettlementWorld& World() const;
     std::vector<WorldPosition> FindPath(const WorldPosition& from, const WorldPosition& to);
 
+    // FindPath for a walker stepped by a game step: when a whole street of
+    // residents turns home at once, their searches spread over the next few
+    // steps instead of stalling one. The first search of a step always runs;
+    // a later one runs while the grids searched in the step hold at most
+    // kGridPointsPerStep points with its own, and otherwise gives nothing: ask
+    // again next step. `step` names the game step (World::UpdateCount).
+    static constexpr int64_t kGridPointsPerStep = 20000;
+    std::optional<std::vector<WorldPosition>> FindPathInStep(const WorldPosition& from, const WorldPosition& to,
+                                                             uint64_t step);
+
 private:
     struct Memory;
     std::unique_ptr<Memory> memory_;
+    uint64_t step_ = 0;
+    int64_t stepPoints_ = 0;  // grid points searched in `step_`
 };
 
 }  // namespace vantrel

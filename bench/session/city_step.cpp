@@ -5,16 +5,22 @@
 // standing, as the game loop steps it.
 //
 // BM_CityStep: ordinary steps at an hour of the day (arg: hhmm).
-// BM_CityStepAtEveningSlotChange: the one step whose clock crosses an evening
+// BM_CityStepAtEveningSlotChange: the step whose clock crosses an evening
 // slot (at: hhmm, 1800 to 2000; at 20:00 the last residents, the day guards
-// and the day's workers turn home and the night guards come out). Before each
-// timed step the residents are put back out (untimed) and stepped for a game
-// minute, so every one of them is out and about when the slot changes. With
-// fresh: 1 the walk searcher starts each time knowing nothing of the streets,
-// as at the first slot change after the player arrives; with 0 it keeps what
-// the earlier crossings of the same slot taught it.
+// and the day's workers turn home and the night guards come out) and the
+// steps after it that search the walks home the crossing could not fit in.
+// The time is the main thread's CPU time of the slowest of those kSlotSteps
+// steps (wall time on a shared machine mostly measures the neighbours). Before each crossing the
+// residents are put back out (untimed) and stepped for a game minute, so
+// every one of them is out and about when the slot changes. With fresh: 1 the
+// walk searcher starts each time knowing nothing of the streets, as at the
+// first slot change after the player arrives; with 0 it keeps what the
+// earlier crossings of the same slot taught it.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "actors/people/human_entity.h"
@@ -95,6 +101,12 @@ void StartBefore(GameSession& s, uint32_t second) {
     benchmark::ClobberMemory();  // no tail call: the profiler must see the return
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 size_t Walking(const GameSession& s) {
     size_t walking = 0;
     for (const auto& [id, entity] : s.level.trackedHumans) {
@@ -113,30 +125,52 @@ void BM_CityStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CityStep)->ArgName("at")->Arg(1200)->Arg(2200)->Unit(benchmark::kMicrosecond);
 
+// The crossing step and the ones after it, a sixth of a second in all: the
+// residents' searches spread over a few steps.
+constexpr int kSlotSteps = 10;
+
 void BM_CityStepAtEveningSlotChange(benchmark::State& state) {
     GameSession& s = CityGame();
     const uint32_t slot = SecondOf(state.range(0));
     const bool fresh = state.range(1) != 0;
     size_t before = 0;
+    size_t walkingAfterFirst = 0;
     size_t walking = 0;
+    double crossing = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         if (fresh) s.walkSearcher.reset();
         StartBefore(s, slot);
         before = s.level.trackedHumans.size();
         state.ResumeTiming();
-        TimedStep(s);
+        double slowest = 0.0;
+        for (int i = 0; i < kSlotSteps; ++i) {
+            const double start = ThreadSeconds();
+            TimedStep(s);
+            const double seconds = ThreadSeconds() - start;
+            slowest = std::max(slowest, seconds);
+            if (i == 0) {
+                crossing += seconds;
+                state.PauseTiming();
+                walkingAfterFirst = Walking(s);
+                state.ResumeTiming();
+            }
+        }
+        state.SetIterationTime(slowest);
         state.PauseTiming();
         walking = Walking(s);
         state.ResumeTiming();
     }
     state.counters["people"] = static_cast<double>(before);
+    state.counters["crossing_ms"] = 1000.0 * crossing / static_cast<double>(state.iterations());
+    state.counters["paths_first"] = static_cast<double>(walkingAfterFirst);
     state.counters["home_paths"] = static_cast<double>(walking);
 }
 BENCHMARK(BM_CityStepAtEveningSlotChange)
     ->ArgNames({"at", "fresh"})
     ->ArgsProduct({{1800, 1830, 1900, 1930, 2000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(20);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -165,14 +167,19 @@ TEST(HumanEntity, ResidentWalksItsPlannedPathHome) {
     PeopleWorld w;
     HumanEntity& person = w.Add(Person(71, kPostResident));
     int plans = 0;
-    person.pathPlanner = [&plans](const WorldPosition&, const WorldPosition& to) {
-        ++plans;
+    person.pathPlanner = [&plans](const WorldPosition&,
+                                  const WorldPosition& to) -> std::optional<std::vector<WorldPosition>> {
+        if (++plans == 1) return std::nullopt;  // no time left in this step
         return std::vector<WorldPosition>{At(4.0f, 0.0f, 0.0f), At(4.0f, 0.0f, 20.0f), to};
     };
     person.SetScheduleTarget(false);
+    const WorldPosition start = person.position;
+    person.Update(1.0f / 60.0f);  // waits for the planner rather than setting off straight for the door
+    EXPECT_EQ(person.position, start);
+    EXPECT_EQ(plans, 1);
     for (int i = 0; i < 60 && !person.done; ++i) person.Update(1.0f);
     EXPECT_TRUE(person.done);
-    EXPECT_EQ(plans, 1);
+    EXPECT_EQ(plans, 2);
     EXPECT_LT(WorldPosition::PlanarDistance(person.position, person.identity.doorstep), 0.71);
     const WorldPosition there = person.position;
     person.Update(1.0f);  // done: stands until the session acts

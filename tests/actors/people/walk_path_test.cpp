@@ -230,5 +230,23 @@ TEST(WalkPath, OneSearcherForManyWalksGivesTheWalksSearchedByHand) {
     EXPECT_GT(walked, 20u);  // most ends lie in the streets
 }
 
+TEST(WalkPath, SearchesOfOneGameStepShareItsGridPoints) {
+    const SettlementWorld world = OneHouse(0.0, 0.0, 10.0f, 10.0f);
+    WalkSearcher searcher(world);
+    const WorldPosition a = At(-50.0, -50.0);
+    const WorldPosition b = At(50.0, 50.0);  // 83 x 83 grid points each way
+    const std::vector<WorldPosition> ab = FindWalkPath(world, a, b);
+    ASSERT_FALSE(ab.empty());
+    EXPECT_EQ(searcher.FindPathInStep(a, b, 7), ab);
+    EXPECT_TRUE(searcher.FindPathInStep(b, a, 7).has_value());
+    EXPECT_FALSE(searcher.FindPathInStep(a, b, 7).has_value());        // a third would pass the share
+    EXPECT_TRUE(searcher.FindPathInStep(a, At(-50.0, -40.0), 7).has_value());  // 33 x 38 still fits
+    EXPECT_EQ(searcher.FindPathInStep(a, b, 8), ab);                   // the next step
+    // The first search of a step runs however large its grid.
+    const WorldPosition far = At(200.0, 200.0);  // 158 x 158
+    EXPECT_EQ(searcher.FindPathInStep(a, far, 9), FindWalkPath(world, a, far));
+    EXPECT_FALSE(searcher.FindPathInStep(a, b, 9).has_value());
+}
+
 }  // namespace
 }  // namespace vantrel
