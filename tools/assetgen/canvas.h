@@ -21,6 +21,15 @@ Colour Shade(Colour c, float f);
 Colour Mix(Colour a, Colour b, float t);
 inline Colour WithAlpha(Colour c, uint8_t a) { return {c.r, c.g, c.b, a}; }
 
+// The 4 x 4 ordered-dither threshold of texel (x, y), in (0, 1). Comparing a
+// level against it gives the same regular pattern wherever the level is the
+// same, so a soft edge or a blend of two tones reads as a deliberate screen
+// instead of noise, and the pattern repeats every 4 texels (tiles stay seamless).
+inline float DitherThreshold(int x, int y) {
+    constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (static_cast<float>(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f;
+}
+
 // An RGBA8 picture with a depth buffer, top row first. Drawing clips at the
 // edges; the wrapping variants repeat across them so that tiles stay seamless.
 class Canvas {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/random.h"
 
@@ -251,25 +252,154 @@ Canvas PaintEffectFrame(std::string_view folder, int frame, int width, int heigh
     return c;
 }
 
-Canvas PaintCloudSprite(int index) {
-    Canvas c(128, 128);
-    Rng rng(SeedOf("cloud") + static_cast<uint64_t>(index) * 131);
-    const int puffs = 7 + index % 4;
-    for (int k = 0; k < puffs; ++k) {
-        const float x = rng.Range(36.0f, 92.0f);
-        const float y = rng.Range(48.0f, 80.0f) - (k < 3 ? 0.0f : 8.0f);
-        const float r = rng.Range(16.0f, 30.0f);
-        const uint8_t grey = static_cast<uint8_t>(215 + rng.Int(40));
-        Glow(c, x, y, r, Colour{grey, grey, static_cast<uint8_t>(std::min(255, grey + 6)), 255}, 0.75f);
+namespace {
+
+// One lobe of a cloud: an ellipse, cut flat at the cloud's base row.
+struct Puff {
+    float x;
+    float y;
+    float rx;
+    float ry;
+    float base;
+    float shade;  // the height of the cloud's shaded underside above its base
+};
+
+// A heaped cloud standing on a flat base: a row of puffs along the base and
+// a crown of smaller ones over the middle, so the outline is broad and
+// lumpy rather than a disc.
+void AddHeap(std::vector<Puff>& puffs, float cx, float base, float width, float height, Rng& rng) {
+    const float shade = std::max(2.0f, height * 0.22f);
+    const int row = std::max(3, static_cast<int>(width / (height * 0.4f)));
+    const float r = width / (row + 1.0f);
+    for (int k = 0; k < row; ++k) {
+        const float u = k / (row - 1.0f) * 2.0f - 1.0f;
+        const float rk = r * rng.Range(0.8f, 1.2f) * (1.0f - 0.3f * u * u);
+        puffs.push_back({cx + u * (width * 0.5f - rk), base - rk * 0.5f - rng.Range(0.0f, height * 0.15f), rk, rk * 0.8f, base, shade});
     }
-    // Shade the underside a little greyer.
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            Colour p = c.Get(x, y);
-            if (p.a == 0) continue;
-            const float f = 1.0f - std::max(0.0f, (y - 64.0f) / 64.0f) * 0.25f;
-            c.Set(x, y, Colour{static_cast<uint8_t>(p.r * f), static_cast<uint8_t>(p.g * f), static_cast<uint8_t>(p.b * f), p.a});
+    const int crown = std::max(2, row * 2 / 3);
+    const float peak = rng.Range(-0.15f, 0.15f);  // where the crown stands highest
+    for (int k = 0; k < crown; ++k) {
+        const float u = (k / (crown - 1.0f) * 2.0f - 1.0f) * 0.4f + rng.Range(-0.06f, 0.06f);
+        const float rk = r * rng.Range(0.9f, 1.25f);
+        const float top = base - height * rng.Range(0.85f, 1.0f) * (1.0f - 0.6f * std::fabs(u - peak));
+        const float x = cx + u * width * 0.5f;
+        puffs.push_back({x, top + rk * 0.8f, rk, rk * 0.8f, base, shade});
+        // Small knobs on the crown's shoulders make the outline cauliflower.
+        for (int side : {-1, 1}) {
+            if (rng.Unit() < 0.35f) continue;
+            const float rs = rk * rng.Range(0.4f, 0.6f);
+            puffs.push_back({x + side * rk * rng.Range(0.5f, 0.8f), top + rk * 0.45f, rs, rs * 0.85f, base, shade});
         }
+    }
+}
+
+// A long low bank: flattened lobes strung along a line.
+void AddBank(std::vector<Puff>& puffs, float cx, float cy, float width, float height, Rng& rng) {
+    const int n = std::max(3, static_cast<int>(width / (height * 1.4f)));
+    for (int k = 0; k < n; ++k) {
+        const float u = k / (n - 1.0f) * 2.0f - 1.0f;
+        const float rx = width / n * rng.Range(0.9f, 1.3f);
+        const float ry = height * 0.5f * rng.Range(0.6f, 1.0f) * (1.0f - 0.45f * u * u);
+        puffs.push_back({cx + u * (width * 0.5f - rx * 0.7f), cy + rng.Range(-1.0f, 1.0f), rx, ry, cy + height * 0.35f, height * 0.4f});
+    }
+}
+
+struct CloudLayout {
+    std::vector<Puff> puffs;
+};
+
+// The ten clouds differ in kind and size, so the sky mixes small fair-weather
+// heaps, pairs and flocks, and low banks. A sprite spans most
+// of the view's height, so even the largest heap fills only half of it and
+// most far less.
+CloudLayout LayoutCloud(int index, Rng& rng) {
+    CloudLayout l;
+    switch (index % 10) {
+        case 0: AddHeap(l.puffs, 64, 74, 52, 26, rng); break;
+        case 1:
+            AddHeap(l.puffs, 48, 66, 28, 14, rng);
+            AddHeap(l.puffs, 82, 74, 22, 11, rng);
+            break;
+        case 2:
+            AddBank(l.puffs, 64, 70, 52, 11, rng);
+            AddHeap(l.puffs, 56, 70, 26, 12, rng);
+            break;
+        case 3: AddHeap(l.puffs, 64, 72, 32, 17, rng); break;
+        case 4:
+            AddHeap(l.puffs, 40, 64, 20, 10, rng);
+            AddHeap(l.puffs, 66, 74, 28, 14, rng);
+            AddHeap(l.puffs, 90, 60, 16, 8, rng);
+            break;
+        case 5: AddHeap(l.puffs, 64, 88, 72, 40, rng); break;
+        case 6:
+            // A loose flock of little heaps.
+            for (int k = 0; k < 7; ++k)
+                AddHeap(l.puffs, 64 + std::cos(k * 2.4f) * rng.Range(12.0f, 36.0f), 70 + std::sin(k * 2.4f) * rng.Range(5.0f, 14.0f),
+                        rng.Range(12.0f, 18.0f), rng.Range(5.0f, 8.0f), rng);
+            break;
+        case 7:
+            AddBank(l.puffs, 64, 72, 44, 10, rng);
+            AddHeap(l.puffs, 58, 68, 30, 15, rng);
+            break;
+        case 8:
+            AddHeap(l.puffs, 50, 62, 20, 10, rng);
+            AddBank(l.puffs, 70, 78, 40, 8, rng);
+            break;
+        default: AddHeap(l.puffs, 64, 78, 60, 28, rng); break;
+    }
+    return l;
+}
+
+}  // namespace
+
+Canvas PaintCloudSprite(int index) {
+    // Drawn with nearest texels, tinted by the sky's cloud colour and blended
+    // by its weather weight, then reduced to the palette. So every texel is
+    // either fully opaque or clear (an alpha ramp would band into rings once
+    // the night tint darkens it), soft edges are an ordered screen, and the
+    // body is three flat tones: a lit crown, the body and a cool underside.
+    constexpr int kSize = 128;
+    constexpr Colour kLit{252, 250, 242, 255};
+    constexpr Colour kBody{228, 226, 218, 255};
+    constexpr Colour kUnder{194, 198, 208, 255};
+    Canvas c(kSize, kSize);
+    Rng rng(SeedOf("cloud") + static_cast<uint64_t>(index) * 131);
+    const CloudLayout layout = LayoutCloud(index, rng);
+    const uint64_t seed = SeedOf("cloud edge") + static_cast<uint64_t>(index);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float px = x + 0.5f;
+            const float py = y + 0.5f;
+            float field = -1.0f;
+            const Puff* top = nullptr;
+            for (const Puff& p : layout.puffs) {
+                const float dx = (px - p.x) / p.rx;
+                const float dy = (py - p.y) / p.ry;
+                const float inside = std::min(1.0f - dx * dx - dy * dy, (p.base - py) / 2.0f);
+                if (inside > field) {
+                    field = inside;
+                    top = &p;
+                }
+            }
+            if (top == nullptr) continue;
+            // Broad ragged edges: low-frequency noise only, no speckle.
+            field += (TileFbm(px, py, kSize, kSize, 6, 2, seed) - 0.5f) * 0.5f;
+            if (field <= 0.0f) continue;
+            const float threshold = DitherThreshold(x, y);
+            const float cover = std::min(field / 0.35f, 1.0f);
+            if (cover < threshold) continue;
+            // Light from above: each lobe's upper side is lit, the cloud's
+            // lower third is in its own shade.
+            const float ny = (py - top->y) / top->ry;
+            const float nx = (px - top->x) / top->rx;
+            float light = 0.6f - 0.7f * ny - 0.1f * nx;
+            if (py > top->base - top->shade) light -= 0.6f;
+            light += (TileFbm(px, py, kSize, kSize, 12, 2, seed + 7) - 0.5f) * 0.2f;
+            const float level = light * 2.0f + (threshold - 0.5f) * 0.3f;
+            const Colour tone = level >= 1.5f ? kLit : (level >= 0.5f ? kBody : kUnder);
+            c.Set(x, y, tone);
+        }
+    }
     return c;
 }
 

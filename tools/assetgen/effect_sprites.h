@@ -12,8 +12,9 @@ namespace vantrel::assetgen {
 // fade over the eight frames; looping kinds flicker in place.
 Canvas PaintEffectFrame(std::string_view folder, int frame, int width, int height);
 
-// Sky sprites: a 128 x 128 white-to-grey cloud with soft edges, and a star
-// of a set's size in twinkle frame 0..7.
+// Sky sprites: cloud 0..9, 128 x 128, each texel opaque or clear with a
+// dithered edge, in three tones from a lit crown to a cool underside; and a
+// star of a set's size in twinkle frame 0..7.
 Canvas PaintCloudSprite(int index);
 Canvas PaintStarSprite(int set, int frame, int size);
 

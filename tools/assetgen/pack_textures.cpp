@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/assetgen/ground_patterns.h"
 #include "tools/assetgen/random.h"
 #include "tools/assetgen/surface_patterns.h"
 
@@ -323,7 +324,46 @@ void PaintSarcophagusPanel(Canvas& c, const Palette& p, uint64_t seed) {
     }
 }
 
+// The ground the terrain and the roads are made of.
+bool PaintGround(Canvas& c, std::string_view name, const Palette& p, uint64_t seed) {
+    const Ramp r = RampFor(name, p);
+    const Ramp pebbles = MakeRamp(p, "Ash Stone", "Weathered Stone", "Lichen Grey");
+    if (Has(name, "sett_road")) {
+        PaintGroundSetts(c, MakeRamp(p, "Granite", "Ash Stone", "Weathered Stone"), p["Wet Stone"], seed);
+    } else if (!name.starts_with("terrain_")) {
+        return false;
+    } else if (Has(name, "meadow_grass")) {
+        PaintGroundGrass(c, r, p["Sunlit Grass"], seed);
+    } else if (Has(name, "heath_grass") || Has(name, "straw_grass")) {
+        PaintGroundGrass(c, r, p["Pale Heath"], seed);
+    } else if (Has(name, "river_sand")) {
+        PaintGroundSand(c, MakeRamp(p, "Dry Straw", "Dune", "Parchment"), false, seed);
+    } else if (Has(name, "sand")) {
+        PaintGroundSand(c, r, true, seed);
+    } else if (Has(name, "bedrock")) {
+        PaintGroundRock(c, MakeRamp(p, "Granite", "Ash Stone", "Weathered Stone"), p["Slate"], p["Fir"], seed);
+    } else if (Has(name, "furrows")) {
+        PaintGroundFurrows(c, r, p["Moor Grass"], seed);
+    } else if (Has(name, "gravel")) {
+        PaintGroundStones(c, MakeRamp(p, "Slate", "Granite", "Ash Stone"), MakeRamp(p, "Ash Stone", "Weathered Stone", "Lichen Grey"), 36, 2, seed);
+    } else if (Has(name, "scree")) {
+        PaintGroundStones(c, MakeRamp(p, "Slate", "Granite", "Ash Stone"), MakeRamp(p, "Granite", "Ash Stone", "Weathered Stone"), 25, 3, seed);
+    } else if (Has(name, "leaf_litter")) {
+        PaintGroundLitter(c, MakeRamp(p, "Peat", "Dark Loam", "Oak Bark"), MakeRamp(p, "Oak Bark", "Saddle", "Old Brass"), false, seed);
+    } else if (Has(name, "needle")) {
+        PaintGroundLitter(c, MakeRamp(p, "Peat", "Dark Loam", "Oak Bark"), MakeRamp(p, "Worn Leather", "Saddle", "Sandstone"), true, seed);
+    } else if (Has(name, "mud")) {
+        PaintGroundEarth(c, r, pebbles, 4, false, seed);
+    } else if (HasAny(name, std::array<std::string_view, 3>{"soil", "path", "earth"})) {
+        PaintGroundEarth(c, r, pebbles, Has(name, "path") ? 16 : 9, Has(name, "rutted"), seed);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void PaintSurface(Canvas& c, std::string_view name, const Palette& p, uint64_t seed) {
+    if (PaintGround(c, name, p, seed)) return;
     const Ramp r = RampFor(name, p);
     const Colour mortar = p["Ash Stone"];
     const Colour darkGap = Shade(r.dark, 0.6f);
