@@ -24,6 +24,13 @@ struct PlayThroughOptions {
     float playerSpeed = 1.0f;
     // Each step's line as it finishes.
     std::function<void(const std::string&)> report;
+    // Above 0: every frame carries exactly this much game time, however
+    // long it took (tools that replay many actions: the same game time
+    // whatever the machine, and on a slow build fewer frames for it).
+    double frameSeconds = 0.0;
+    // A picture of the window at every failed check (tools that use the
+    // player's helpers for goals they may miss turn it off).
+    bool picturesOfFailures = true;
 };
 
 struct PlayThroughResult {

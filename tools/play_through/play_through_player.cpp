@@ -75,7 +75,7 @@ bool Player::Check(bool ok, const std::string& what) {
         result_.failures.push_back(step_ + ": " + what);
         Say("  FAILED: " + what);
         // What the window showed at the failure, once per failure.
-        if (!picturing_) {
+        if (!picturing_ && options_.picturesOfFailures) {
             picturing_ = true;
             Picture("failed_" + std::to_string(result_.failures.size()));
             picturing_ = false;
@@ -97,15 +97,24 @@ void Player::Step(const std::string& name) {
 }
 
 double Player::Frame() {
+    if (budget_ > 0 && ++spent_ > budget_) throw FrameBudgetSpent{};
     ++frames_;
+    ++framesDrawn_;
     const double frequency = static_cast<double>(CounterFrequency());
-    const int64_t longest = static_cast<int64_t>(kLongestFrameSeconds * frequency);
+    const bool fixed = options_.frameSeconds > 0.0;
+    const int64_t longest = static_cast<int64_t>((fixed ? options_.frameSeconds : kLongestFrameSeconds) * frequency);
     for (int i = 0; i < 100000; ++i) {
-        // The clock moved back so the frame steps no more than the longest.
-        if (CounterNow() - shell_.frameClock > longest) shell_.frameClock = CounterNow() - longest;
+        // The clock moved back so the frame steps no more than the longest
+        // (or, fixed, exactly that).
+        if (fixed || CounterNow() - shell_.frameClock > longest) shell_.frameClock = CounterNow() - longest;
         const int64_t before = shell_.frameClock;
+        // A pass that restarts the frame clock (after a load) runs no frame.
+        const bool restart = shell_.resetFlag;
         if (!RunFramePass(shell_)) return 0.0;
-        if (shell_.frameClock != before) return static_cast<double>(shell_.frameClock - before) / frequency;
+        if (!restart && shell_.frameClock != before) {
+            if (afterFrame) afterFrame();
+            return static_cast<double>(shell_.frameClock - before) / frequency;
+        }
     }
     return 0.0;
 }

@@ -45,6 +45,17 @@ public:
     // The game's own loop for `seconds` of game time (at least one frame).
     void RunFor(double seconds);
     void Frames(int count);
+    // Frames drawn since the player began.
+    int64_t FramesDrawn() const { return framesDrawn_; }
+    // Called after every frame the player runs (empty: nothing).
+    std::function<void()> afterFrame;
+    // From now on at most `frames` more frames (0: no limit); the frame
+    // after the last throws FrameBudgetSpent, before it runs, out of
+    // whatever helper asked for it.
+    void SetFrameBudget(int64_t frames) {
+        budget_ = frames;
+        spent_ = 0;
+    }
 
     void Key(int virtualKey, bool down);
     // A press and release, then a frame to handle them.
@@ -73,8 +84,14 @@ private:
     std::string step_;
     bool picturing_ = false;
     int64_t frames_ = 0;
+    int64_t framesDrawn_ = 0;
+    int64_t budget_ = 0;
+    int64_t spent_ = 0;
     std::chrono::steady_clock::time_point stepStart_;
 };
+
+// What Player::Frame throws once the frame budget is spent.
+struct FrameBudgetSpent {};
 
 // Where the script steers to, read afresh every frame (the target may move);
 // nullopt when it is gone.

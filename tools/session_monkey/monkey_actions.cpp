@@ -1,0 +1,1209 @@
+// The random player's actions: each chooses its target from what the game
+// shows, then plays it through input events and the game's frames; where
+// no key reaches a thing (a Lab teleport's destination, the travel map's
+// marker) it calls what the button or the Lab would.
+#include "tools/session_monkey/monkey_actions.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "actors/creatures/creature_entity.h"
+#include "actors/horses/horse_entity.h"
+#include "actors/people/human_entity.h"
+#include "core/world/door_entity.h"
+#include "core/world/treasure_entity.h"
+#include "devlab/lab_character_kit.h"
+#include "devlab/lab_destinations.h"
+#include "devlab/lab_state.h"
+#include "devlab/lab_teleport.h"
+#include "devlab/lab_teleport_runner.h"
+#include "devlab/test_controls.h"
+#include "platform/input/virtual_keys.h"
+#include "rules/items/item_registry.h"
+#include "rules/magic/spells.h"
+#include "session/game_session.h"
+#include "session/interior/interior_space.h"
+#include "sites/building/settlement_building.h"
+#include "sites/interior/interior_portals.h"
+#include "sites/settlement/population/settlement_population.h"
+#include "sites/settlement/portal_entity.h"
+#include "sites/settlement/settlement_world.h"
+#include "town/camping/bed_entity.h"
+#include "town/travel/travel_quote.h"
+#include "tools/play_through/play_through_player.h"
+#include "tools/play_through/play_through_route.h"
+#include "tools/play_through/play_through_steps.h"
+#include "ui/input/input_state.h"
+#include "ui/screens/character_menu/character_menu.h"
+#include "ui/screens/conversation_screen.h"
+#include "ui/screens/front_end.h"
+#include "ui/screens/travel/journeys.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kLabKey = vk::kF1 + 7;            // F8
+constexpr int kTestControlsKey = vk::kF1 + 2;  // F3
+constexpr float kDegreesPerCount = 0.12f;      // the game's mouse-look rate
+constexpr uint64_t kHorsePrice = 250;
+
+// ---------------------------------------------------------------- reading
+
+bool Playing(Player& p) { return p.Game() != nullptr && p.State().mode == AppMode::Playing; }
+bool Alive(Player& p) { return p.Game() != nullptr && p.Game()->vitals.health > 0; }
+bool Inside(Player& p) { return p.Game() != nullptr && p.Game()->currentInterior != nullptr; }
+bool CanAct(Player& p) { return Playing(p) && Alive(p) && p.Body() != nullptr; }
+
+WorldPosition Here(Player& p) { return p.Body() != nullptr ? p.Body()->position : WorldPosition{}; }
+
+// Candidates of the current level within `distance`, nearest first.
+std::vector<EntityID> Nearby(Player& p, double distance, const std::function<bool(const Entity&)>& accept) {
+    std::vector<std::pair<double, EntityID>> found;
+    GameSession* game = p.Game();
+    if (game == nullptr || p.Body() == nullptr) return {};
+    const WorldPosition at = Here(p);
+    for (const auto& entity : game->CurrentWorld().Entities()) {
+        if (entity == nullptr || entity->retired || entity->id == game->ActivePlayerEntityId() || !accept(*entity)) {
+            continue;
+        }
+        const double d = WorldPosition::PlanarDistance(entity->position, at);
+        if (d <= distance) found.push_back({d, entity->id});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<EntityID> ids;
+    for (const auto& [d, id] : found) ids.push_back(id);
+    return ids;
+}
+
+// One of the first few candidates, by the draw.
+EntityID Pick(const std::vector<EntityID>& ids, uint32_t draw, size_t among = 3) {
+    if (ids.empty()) return 0;
+    return ids[draw % std::min(ids.size(), among)];
+}
+
+// False, with why in the verbose account.
+bool Missed(Player& p, const std::string& why) {
+    p.Say("  " + why);
+    return false;
+}
+
+const HumanEntity* AsPerson(const Entity& e) {
+    const auto* person = dynamic_cast<const HumanEntity*>(&e);
+    return person != nullptr && person->IsAlive() ? person : nullptr;
+}
+
+bool IsOperator(const HumanIdentity& who) {
+    return who.role == kRoleBoatOperator || who.role == kRoleCarriageDriver;
+}
+
+// Whom an action aims at: 0 a townsperson (no guard, no operator), 1 an
+// operator, 2 a guard, 3 a creature (no townsperson), 4 anyone alive.
+bool IsTargetOfKind(const Entity& e, uint32_t kind) {
+    const auto* creature = dynamic_cast<const CreatureEntity*>(&e);
+    if (creature == nullptr || !creature->IsAlive()) return false;
+    const HumanEntity* person = AsPerson(e);
+    switch (kind % 5) {
+        case 0: return person != nullptr && !person->IsGuardBody() && !IsOperator(person->identity);
+        case 1: return person != nullptr && IsOperator(person->identity);
+        case 2: return person != nullptr && person->IsGuardBody();
+        case 3: return person == nullptr;
+        default: return true;
+    }
+}
+
+int32_t HeldSlot(GameSession& game, const std::string& definitionId) {
+    for (uint32_t slot = 0; slot < kInventorySlotCount; ++slot) {
+        const ItemInstance* item = game.inventory.ItemAt(slot);
+        if (item != nullptr && item->definitionId == definitionId) return static_cast<int32_t>(slot);
+    }
+    return -1;
+}
+
+uint32_t CountHeld(GameSession& game, const std::string& definitionId) {
+    uint32_t count = 0;
+    for (uint32_t slot = 0; slot < kInventorySlotCount; ++slot) {
+        const ItemInstance* item = game.inventory.ItemAt(slot);
+        if (item != nullptr && item->definitionId == definitionId) count += item->quantity;
+    }
+    return count;
+}
+
+// --------------------------------------------------------------- playing
+
+// Back to play from any in-game screen or the pause menu (Esc, at most a
+// few times); nothing from the main menu.
+void BackToPlay(Player& p) {
+    for (int i = 0; i < 6 && p.Game() != nullptr && p.State().mode != AppMode::Playing &&
+                    p.State().mode != AppMode::MainMenu;
+         ++i) {
+        p.Press(vk::kEscape);
+    }
+}
+
+// Lets go of every key and button the actions may have left held.
+void LetGo(Player& p) {
+    for (int key : {int{'W'}, int{'A'}, int{'S'}, int{'D'}, vk::kSpace, vk::kShift}) p.Key(key, false);
+}
+
+void Aim(Player& p, EntityID target) {
+    Face(p, target);
+    GameSession& game = *p.Game();
+    if (const Entity* body = p.Body()) {
+        if (const std::optional<float> pitch = AimPitch(game, body->position, target, 2.4)) {
+            p.Look(0, static_cast<int32_t>(std::lround((*pitch - body->pitch) / kDegreesPerCount)));
+        }
+    }
+}
+
+// The character menu on `page` (Tab opens it on the last page; "[" and "]"
+// step the pages).
+bool OpenMenuPage(Player& p, int32_t page) {
+    if (!Playing(p)) return false;
+    p.Press(vk::kTab);
+    for (int i = 0; i < 4 && IsCharacterMenuOpen(p.State()) && p.State().characterMenu.page != page; ++i) {
+        p.Press(vk::kOem6);
+    }
+    return IsCharacterMenuOpen(p.State()) && p.State().characterMenu.page == page;
+}
+
+// Down (at most 40 times) until the menu's cursor is on a row passing
+// `accept`.
+bool CursorTo(Player& p, const std::function<bool(const CharacterMenuRow&)>& accept) {
+    for (int i = 0; i <= 40; ++i) {
+        if (p.Game() == nullptr || !IsCharacterMenuOpen(p.State())) return false;
+        const std::vector<CharacterMenuRow> rows = BuildCharacterMenuLines(*p.Game(), p.State().characterMenu);
+        const uint64_t at = p.State().characterMenu.Cursor().row;
+        if (at < rows.size() && accept(rows[at])) return true;
+        if (rows.empty()) return false;
+        p.Press(vk::kDown);
+    }
+    return false;
+}
+
+// The Items page's row of an item of `definitionId`, then `key` on it;
+// the menu closed again.
+bool UseItemFromMenu(Player& p, const std::string& definitionId, int key) {
+    if (!OpenMenuPage(p, kCharacterMenuItems)) {
+        BackToPlay(p);
+        return false;
+    }
+    GameSession& game = *p.Game();
+    const bool found = CursorTo(p, [&game, &definitionId](const CharacterMenuRow& row) {
+        const ItemInstance* item = game.itemStore.Find(row.id);
+        return item != nullptr && item->definitionId == definitionId;
+    });
+    if (found) p.Press(key);
+    if (p.State().characterMenu.messageOpen) p.Press(vk::kReturn);
+    BackToPlay(p);
+    return found;
+}
+
+bool SelectSpellFromMenu(Player& p, uint32_t spell) {
+    if (p.Game()->selectedSpell == spell) return true;
+    if (!OpenMenuPage(p, kCharacterMenuSpells)) {
+        BackToPlay(p);
+        return false;
+    }
+    const bool found = CursorTo(p, [spell](const CharacterMenuRow& row) { return row.id == spell; });
+    if (found) p.Press(vk::kReturn);
+    if (p.State().characterMenu.messageOpen) p.Press(vk::kReturn);
+    BackToPlay(p);
+    return p.Game() != nullptr && p.Game()->selectedSpell == spell;
+}
+
+// In a conversation, Down until the row under the selection starts with
+// `label` and is enabled; false when none does.
+bool SelectConversationRow(Player& p, const std::string& label) {
+    for (int i = 0; i <= 30; ++i) {
+        if (!InConversation(p.State())) return false;
+        const std::vector<MenuOption> rows = BuildMenuOptions(p.State());
+        const uint64_t at = p.State().selection;
+        if (at < rows.size() && rows[at].label.rfind(label, 0) == 0 && rows[at].enabled) return true;
+        p.Press(vk::kDown);
+    }
+    return false;
+}
+
+// A random walk of `count` menu keys over whatever screen is open. Never
+// the rows that end the program or drop to the title; Esc only now and then.
+void PressMenuKeys(Player& p, MonkeyRandom& random, uint32_t count) {
+    static const int kKeys[] = {vk::kDown, vk::kDown, vk::kDown, vk::kUp, vk::kReturn, vk::kReturn, vk::kLeft,
+                                vk::kRight, vk::kOem4, vk::kOem6, 'E', 'U', 'D', vk::kHome, vk::kEnd, vk::kPrior,
+                                vk::kNext, 'G', 'K', 'M', 'I', vk::kEscape};
+    for (uint32_t i = 0; i < count && p.Game() != nullptr; ++i) {
+        FrontEndState& state = p.State();
+        if (state.mode == AppMode::Playing || state.mode == AppMode::MainMenu) return;
+        int key = kKeys[random.Below(sizeof kKeys / sizeof kKeys[0])];
+        if (key == vk::kReturn && !IsCharacterMenuOpen(state)) {
+            const std::vector<MenuOption> rows = BuildMenuOptions(state);
+            const std::string label = state.selection < rows.size() ? rows[state.selection].label : std::string();
+            // The pause menu's quits end the game; they have actions of their own.
+            if (label.rfind("QUIT", 0) == 0) key = vk::kDown;
+        }
+        p.Press(key);
+    }
+}
+
+// The developer test controls' "Player Speed" (F3, Left and Right).
+void SetPlayerSpeed(Player& p, float speed) {
+    p.Press(kTestControlsKey);
+    for (int i = 0; i < 3 && TheTestControlPanel().row != 0; ++i) p.Press(vk::kUp);
+    GameSession* game = p.Game();
+    for (int i = 0; game != nullptr && i < 40 && game->moveScale < speed - 0.01f; ++i) p.Press(vk::kRight);
+    for (int i = 0; game != nullptr && i < 40 && game->moveScale > speed + 0.01f; ++i) p.Press(vk::kLeft);
+    if (TheTestControlPanel().open) p.Press(kTestControlsKey);
+}
+
+// A Lab teleport as its window's buttons run it: the Lab open (F8), the
+// destination chosen, the teleport behind its loading screen, the Lab shut.
+bool LabRun(Player& p, const std::function<bool(LabState&, GameSession&)>& run) {
+    if (!CanAct(p)) return false;
+    LabState& lab = TheLabState();
+    if (!lab.open) p.Press(kLabKey);
+    if (!lab.open || p.Game() == nullptr) return false;
+    const bool ok = run(lab, *p.Game());
+    if (lab.open) p.Press(kLabKey);
+    p.Frames(2);
+    return ok;
+}
+
+// The Lab's "Return to Previous Location" with the return point set to an
+// outdoor spot: the Lab's staged move to a place of the monkey's choosing.
+bool LabTeleportOutdoors(Player& p, WorldPosition spot) {
+    GameSession& game = *p.Game();
+    spot.localY = (game.world.groundHeight ? game.world.groundHeight(spot) : 0.0f) + 1.65f;
+    spot.Normalize();
+    return LabRun(p, [spot](LabState& lab, GameSession& running) {
+        lab.returnPoint = LabReturnPoint{SpaceKey{}, spot, {0.0f, 0.0f, 0.0f}};
+        lab.hasReturnPoint = true;
+        return Lab::RunTeleport(lab, &running, true, false, false);
+    });
+}
+
+const SettlementWorld* Settlements(Player& p) { return p.Game() != nullptr ? SettlementsOf(*p.Game()) : nullptr; }
+
+// The people of the world passing `accept`, by identity.
+std::vector<const HumanIdentity*> People(Player& p, const std::function<bool(const HumanIdentity&)>& accept) {
+    std::vector<const HumanIdentity*> found;
+    GameSession* game = p.Game();
+    if (game == nullptr || game->population == nullptr) return found;
+    for (const auto& [id, who] : game->population->Identities()) {
+        if (accept(who)) found.push_back(&who);
+    }
+    return found;
+}
+
+// ------------------------------------------------------------- actions
+
+bool Walk(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || p.Game()->horse.mounted) return false;
+    p.TakeMouse();
+    const WorldPosition from = Here(p);
+    const int32_t turn = static_cast<int32_t>(action.a % 360) - 180;
+    p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)), 0);
+    const uint32_t frames = 10 + action.b % 120;
+    const uint32_t how = action.b / 120;
+    if (how & 1u) p.Press(vk::kCapital);   // walk / run
+    if (how & 2u) p.Press(vk::kControl);   // sneak
+    const int key = (how & 8u) ? 'D' : (how & 16u) ? 'S' : 'W';
+    p.Key(key, true);
+    for (uint32_t i = 0; i < frames && CanAct(p); ++i) {
+        if ((how & 4u) && i % 25 == 0) p.Key(vk::kSpace, true);
+        if ((how & 4u) && i % 25 == 2) p.Key(vk::kSpace, false);
+        p.Frame();
+    }
+    p.Key(key, false);
+    p.Key(vk::kSpace, false);
+    if (how & 2u) p.Press(vk::kControl);
+    if (how & 1u) p.Press(vk::kCapital);
+    return p.Body() != nullptr && WorldPosition::PlanarDistance(from, Here(p)) > 1.0;
+}
+
+bool Look(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    p.TakeMouse();
+    p.Look(static_cast<int32_t>(action.a % 3000) - 1500, static_cast<int32_t>(action.b % 600) - 300);
+    return true;
+}
+
+bool Wait(Player& p, const MonkeyAction& action) {
+    if (p.Game() == nullptr) return false;
+    p.Frames(static_cast<int>(5 + action.b % 90));
+    return true;
+}
+
+// A horse of the player's own: bought at the nearest stable when there is
+// none (the script hands over its price, as a new character has no gold).
+bool BuyHorse(Player& p, const MonkeyAction&) {
+    if (!CanAct(p) || Inside(p) || p.Game()->horse.id != 0) return false;
+    GameSession& game = *p.Game();
+    const SettlementWorld* settlements = Settlements(p);
+    if (settlements == nullptr) return false;
+    const SettlementBuilding* stable = nullptr;
+    double best = 400.0;
+    for (const SettlementBuilding& b : settlements->buildings) {
+        if (b.kind != kBuildingShop || b.shopKind != kShopHorseStable || !b.HasInterior()) continue;
+        const double d = WorldPosition::PlanarDistance(b.position, Here(p));
+        if (d < best) stable = &b, best = d;
+    }
+    if (stable == nullptr || !EnterBuilding(p, *stable, false)) return false;
+    const EntityID keeper = StaffOf(p, stable->id, kRoleShopkeeper);
+    if (keeper != 0 && TalkTo(p, keeper) && SelectConversationRow(p, "SERVICE: Trade")) {
+        game.economy.gold += kHorsePrice;
+        p.Press(vk::kReturn);
+        p.Press(vk::kReturn);  // the first stall's horse
+    }
+    BackToPlay(p);
+    LeaveBuilding(p);
+    return game.horse.id != 0;
+}
+
+// Up to the owned horse and into the saddle (E), or a ride: a heading, a
+// gait and a number of frames; now and then down again (E).
+bool Ride(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || Inside(p) || p.Game()->horse.id == 0) return false;
+    GameSession& game = *p.Game();
+    if (!game.horse.mounted) {
+        const EntityID horse = game.HorseEntityIdFor(game.horse.id);
+        const Entity* body = horse != 0 ? game.world.FindEntity(horse) : nullptr;
+        if (body == nullptr || WorldPosition::PlanarDistance(body->position, Here(p)) > 120.0) return false;
+        Approach(p, horse, 1.8, 300);
+        return UseEntity(p, horse, [&game] { return game.horse.mounted; });
+    }
+    if (action.b % 7 == 0) {
+        p.TakeMouse();
+        p.Press('E');
+        return !game.horse.mounted;
+    }
+    WorldPosition target = Here(p);
+    const double heading = static_cast<double>(action.a % 360) * 3.14159265358979323846 / 180.0;
+    const float distance = 40.0f + static_cast<float>(action.b % 200);
+    target.Offset(Vec3{static_cast<float>(std::sin(heading)) * distance, 0.0f,
+                       static_cast<float>(-std::cos(heading)) * distance});
+    const WorldPosition from = Here(p);
+    RideTo(p, target, 8.0, 1 + static_cast<int>(action.b % 4), 60 + static_cast<int>(action.b % 240), action.b % 3 == 0);
+    return WorldPosition::PlanarDistance(from, Here(p)) > 5.0;
+}
+
+// Into a building by its door or a window, or a dungeon by its entrance.
+bool Enter(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || Inside(p)) return false;
+    GameSession& game = *p.Game();
+    if (game.horse.mounted && action.b % 4 != 0) {
+        p.TakeMouse();
+        p.Press('E');  // down from the horse first, mostly
+    }
+    const auto entered = [&game] { return game.currentInterior != nullptr; };
+    if (action.a % 3 == 0) {
+        const EntityID entrance = Pick(Nearby(p, 150.0,
+                                              [](const Entity& e) {
+                                                  const auto* portal = dynamic_cast<const PortalEntity*>(&e);
+                                                  return portal != nullptr &&
+                                                         portal->spaceKind != PortalSpaceKind::Exterior;
+                                              }),
+                                       action.b);
+        if (entrance == 0) return false;
+        WalkIntoSight(p, entrance, 1.4);
+        Approach(p, entrance, 1.2, 200, false);
+        return UseEntity(p, entrance, entered);
+    }
+    const SettlementWorld* settlements = Settlements(p);
+    if (settlements == nullptr) return false;
+    std::vector<std::pair<double, const SettlementBuilding*>> near;
+    for (const SettlementBuilding& b : settlements->buildings) {
+        if (!b.HasInterior() || b.raisedFoundation != 0) continue;
+        const double d = WorldPosition::PlanarDistance(b.position, Here(p));
+        if (d < 220.0) near.push_back({d, &b});
+    }
+    if (near.empty()) return false;
+    std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return EnterBuilding(p, *near[action.b % std::min<size_t>(near.size(), 4)].second, false);
+}
+
+bool Leave(Player& p, const MonkeyAction&) {
+    if (!CanAct(p) || !Inside(p)) return false;
+    LeaveBuilding(p);
+    return !Inside(p);
+}
+
+// Stairs, a basement's hatch or a dungeon's lift.
+bool TakePortal(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || !Inside(p)) return false;
+    const EntityID portal = Pick(Nearby(p, 200.0,
+                                        [](const Entity& e) {
+                                            return dynamic_cast<const BuildingLevelPortal*>(&e) != nullptr ||
+                                                   dynamic_cast<const DungeonLevelPortal*>(&e) != nullptr;
+                                        }),
+                                 action.b);
+    if (portal == 0) return false;
+    WalkIntoSight(p, portal, 1.4);
+    const WorldPosition before = Here(p);
+    return UseEntity(p, portal, [&p, before] {
+        return p.Body() != nullptr && WorldPosition::PlanarDistance(before, p.Body()->position) > 3.0;
+    });
+}
+
+bool UseDoor(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    const EntityID door =
+        Pick(Nearby(p, 40.0, [](const Entity& e) { return dynamic_cast<const DoorEntity*>(&e) != nullptr; }), action.b);
+    if (door == 0) return false;
+    WalkIntoSight(p, door, 1.5);
+    const auto* entity = dynamic_cast<const DoorEntity*>(p.Game()->CurrentWorld().FindEntity(door));
+    if (entity == nullptr) return false;
+    const DoorState before = entity->State();
+    GameSession& game = *p.Game();
+    return UseEntity(p, door, [&game, door, before] {
+        const auto* now = dynamic_cast<const DoorEntity*>(game.CurrentWorld().FindEntity(door));
+        return now != nullptr && now->State() != before;
+    });
+}
+
+// A chest or a corpse opened (E), a few things moved either way, closed.
+bool OpenContainer(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
+    if (!CanAct(p)) return false;
+    const EntityID chest = Pick(Nearby(p, 60.0,
+                                       [](const Entity& e) {
+                                           if (dynamic_cast<const TreasureEntity*>(&e) != nullptr) return true;
+                                           const auto* body = dynamic_cast<const CreatureEntity*>(&e);
+                                           return body != nullptr && body->IsInteractable();
+                                       }),
+                                action.b);
+    if (chest == 0) return false;
+    WalkIntoSight(p, chest, 1.4);
+    if (!UseEntity(p, chest, [&p] { return p.State().screen == ScreenId::Container; })) {
+        BackToPlay(p);
+        return false;
+    }
+    for (uint32_t i = 0; i < 1 + action.a % 6 && p.State().screen == ScreenId::Container; ++i) {
+        static const int kKeys[] = {vk::kLeft, vk::kRight, vk::kDown, vk::kDown, vk::kReturn, vk::kReturn, vk::kUp};
+        p.Press(kKeys[random.Below(sizeof kKeys / sizeof kKeys[0])]);
+    }
+    BackToPlay(p);
+    return true;
+}
+
+// A talk with someone of a kind, then a random walk of its rows (topics,
+// services and their screens: trade, training, the inn, work, journeys,
+// the answers to an arrest), then back to play.
+bool Talk(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
+    if (!CanAct(p)) return false;
+    const uint32_t kind = action.a % 5 == 3 ? 4 : action.a % 5;  // nobody talks to a wolf
+    const EntityID person = Pick(Nearby(p, 80.0,
+                                        [kind](const Entity& e) {
+                                            return AsPerson(e) != nullptr && IsTargetOfKind(e, kind);
+                                        }),
+                                 action.b);
+    if (person == 0) return Missed(p, "nobody of kind " + std::to_string(kind) + " within 80 units");
+    if (!TalkTo(p, person)) {
+        BackToPlay(p);
+        return false;
+    }
+    PressMenuKeys(p, random, 1 + action.b % 14);
+    BackToPlay(p);
+    return true;
+}
+
+// Into a building of the town passing `accept` (the nearest few, by the
+// draw), leaving another building first; true when inside one.
+bool GoInto(Player& p, const std::function<bool(const SettlementBuilding&)>& accept, uint32_t draw) {
+    const SettlementWorld* settlements = Settlements(p);
+    if (settlements == nullptr || !CanAct(p)) return false;
+    if (Inside(p)) {
+        const SpaceKey key = p.Game()->CurrentSpaceKey();
+        const SettlementBuilding* here = key.kind == kSpaceKindBuilding ? settlements->FindBuilding(key.id) : nullptr;
+        if (here != nullptr && accept(*here)) return true;
+        LeaveBuilding(p);
+        if (Inside(p)) return false;
+    }
+    GameSession& game = *p.Game();
+    if (game.horse.mounted) {
+        p.TakeMouse();
+        p.Press('E');
+    }
+    std::vector<std::pair<double, const SettlementBuilding*>> near;
+    for (const SettlementBuilding& b : settlements->buildings) {
+        if (!b.HasInterior() || b.raisedFoundation != 0 || !accept(b)) continue;
+        const double d = WorldPosition::PlanarDistance(b.position, Here(p));
+        if (d < 300.0) near.push_back({d, &b});
+    }
+    if (near.empty()) return Missed(p, "no such building within 300 units");
+    std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return EnterBuilding(p, *near[draw % std::min<size_t>(near.size(), 2)].second, false);
+}
+
+// Someone of one of `roles` within 80 units, walking into a building
+// passing `building` first when nobody is; 0 for nobody.
+EntityID FindStaff(Player& p, const std::vector<uint32_t>& roles,
+                   const std::function<bool(const SettlementBuilding&)>& building, uint32_t draw) {
+    const auto accept = [&roles](const Entity& e) {
+        const HumanEntity* who = AsPerson(e);
+        return who != nullptr && std::find(roles.begin(), roles.end(), who->identity.role) != roles.end();
+    };
+    EntityID person = Pick(Nearby(p, 80.0, accept), draw);
+    if (person == 0 && GoInto(p, building, draw)) person = Pick(Nearby(p, 80.0, accept), draw);
+    if (person == 0) Missed(p, "nobody of the role near");
+    return person;
+}
+
+// A service of someone whose role offers it: "SERVICE: <label>" chosen,
+// then a few random keys on its screen.
+bool UseService(Player& p, const MonkeyAction& action, MonkeyRandom& random, const std::vector<uint32_t>& roles,
+                const std::function<bool(const SettlementBuilding&)>& building, const std::string& service) {
+    if (!CanAct(p)) return false;
+    const EntityID person = FindStaff(p, roles, building, action.b);
+    if (person == 0 || !TalkTo(p, person)) {
+        BackToPlay(p);
+        return false;
+    }
+    bool used = false;
+    if (SelectConversationRow(p, "SERVICE: " + service)) {
+        p.Press(vk::kReturn);
+        used = true;
+        PressMenuKeys(p, random, 1 + action.a % 10);
+    } else {
+        Missed(p, "no row SERVICE: " + service);
+    }
+    BackToPlay(p);
+    return used;
+}
+
+bool IsShop(const SettlementBuilding& b) { return b.kind == kBuildingShop && b.shopKind != kShopHorseStable; }
+bool IsInn(const SettlementBuilding& b) { return b.kind == kBuildingInn; }
+bool GivesWork(const SettlementBuilding& b) {
+    return b.kind == kBuildingInn || b.kind == kBuildingTemple || b.kind == kBuildingGuildHall;
+}
+
+// Blows at someone or something of a kind, with the drawn weapon: a few
+// (hurt) or until it falls (kill).
+bool Fight(Player& p, const MonkeyAction& action, bool kill) {
+    if (!CanAct(p) || p.Game()->horse.mounted) return false;
+    GameSession& game = *p.Game();
+    const uint32_t kind = action.a;
+    const EntityID target =
+        Pick(Nearby(p, 70.0, [kind](const Entity& e) { return IsTargetOfKind(e, kind); }), action.b);
+    if (target == 0) return Missed(p, "nothing of kind " + std::to_string(kind % 5) + " within 70 units");
+    const auto* creature = dynamic_cast<const CreatureEntity*>(game.CurrentWorld().FindEntity(target));
+    const int32_t before = creature != nullptr ? creature->health : 0;
+    p.TakeMouse();
+    if (!game.weaponDrawn) p.Press('F');
+    const int swings = kill ? 12 : 1 + static_cast<int>(action.b % 4);
+    for (int swing = 0; swing < swings && CanAct(p); ++swing) {
+        creature = dynamic_cast<const CreatureEntity*>(game.CurrentWorld().FindEntity(target));
+        if (creature == nullptr || !creature->IsAlive()) break;
+        if (WorldPosition::PlanarDistance(Here(p), creature->position) > 1.8 && !Approach(p, target, 1.6, 80)) break;
+        if (!CanAct(p) || !Playing(p)) break;
+        Aim(p, target);
+        p.Click(320.0f, 180.0f, false);
+        p.Frames(1 + static_cast<int>((action.b >> 3) % 12));  // a longer hold winds up a power attack
+        p.Release();
+        p.Frames(5);
+    }
+    creature = dynamic_cast<const CreatureEntity*>(p.Game() != nullptr ? p.Game()->CurrentWorld().FindEntity(target)
+                                                                        : nullptr);
+    if (creature == nullptr) return kill;
+    return kill ? !creature->IsAlive() : creature->health < before;
+}
+
+// A castable spell chosen on the Spells page, aimed at someone or at
+// nothing, cast (C).
+bool Cast(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    const std::vector<uint32_t> spells = p.Game()->CastableSpellIds();
+    if (spells.empty()) return false;
+    const uint32_t spell = spells[action.a % spells.size()];
+    if (!SelectSpellFromMenu(p, spell) || !CanAct(p)) return false;
+    if (action.b % 2 == 0) {
+        const EntityID target = Pick(Nearby(p, 40.0, [](const Entity& e) { return IsTargetOfKind(e, 4); }), action.b);
+        if (target != 0) Aim(p, target);
+    }
+    p.TakeMouse();
+    GameSession& game = *p.Game();
+    const int32_t mana = game.vitals.mana;
+    p.Press('C');
+    const bool cast = game.vitals.mana < mana || game.combat.state == PlayerActionState::Casting;
+    p.Frames(static_cast<int>(action.b % 30));
+    return cast;
+}
+
+// The spirit ally: the Summon spell or the Second Life power.
+bool Summon(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    const std::vector<uint32_t> spells = p.Game()->CastableSpellIds();
+    const bool power = std::find(spells.begin(), spells.end(), static_cast<uint32_t>(kSecondLifePowerSpellId)) !=
+                       spells.end();
+    const uint32_t spell = power && action.a % 2 == 0 ? static_cast<uint32_t>(kSecondLifePowerSpellId) : 10u;
+    if (!SelectSpellFromMenu(p, spell) || !CanAct(p)) return false;
+    p.TakeMouse();
+    p.Press('C');
+    p.Frames(static_cast<int>(10 + action.b % 40));
+    return p.Game() != nullptr && p.Game()->ally.Exists();
+}
+
+// The combat kit (the Lab's T) with a bow: the bow taken in hand on the
+// Items page, drawn for a while and loosed.
+bool Shoot(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || p.Game()->horse.mounted) return false;
+    GameSession& game = *p.Game();
+    if (HeldSlot(game, "bow") < 0 || CountHeld(game, "arrow") == 0) GrantCombatTestKit(game);
+    const ItemDefinition* held = game.EquippedItemDefinition(0);
+    if (held == nullptr || held->id != "bow") UseItemFromMenu(p, "bow", vk::kReturn);
+    if (!CanAct(p)) return false;
+    if (action.b % 2 == 0) {
+        const EntityID target = Pick(Nearby(p, 50.0, [](const Entity& e) { return IsTargetOfKind(e, 4); }), action.b);
+        if (target != 0) Face(p, target);
+    }
+    const uint32_t arrows = CountHeld(game, "arrow");
+    p.TakeMouse();
+    if (!game.weaponDrawn) p.Press('F');
+    p.Click(320.0f, 180.0f, false);
+    p.Frames(3 + static_cast<int>(action.a % 40));
+    p.Release();
+    p.Frames(static_cast<int>(action.b % 20));
+    return p.Game() != nullptr && CountHeld(*p.Game(), "arrow") < arrows;
+}
+
+// Items handed out as the Lab's T does, and gold for the services.
+bool Kit(Player& p, const MonkeyAction& action) {
+    if (p.Game() == nullptr) return false;
+    GameSession& game = *p.Game();
+    const bool kit = GrantCombatTestKit(game);
+    if (game.economy.gold < 5000) game.economy.gold += 100 + action.a % 900;
+    std::string error;
+    if (HeldSlot(game, "camping_supplies") < 0) game.GiveItem("camping_supplies", 1, error);
+    return kit;
+}
+
+// A random walk of the character menu's pages and rows (equipping, using,
+// dropping, tracking), then back to play.
+bool Menu(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
+    if (p.Game() == nullptr) return false;
+    if (Playing(p)) {
+        static const int kOpen[] = {vk::kTab, 'J', 'Q', 'H'};
+        p.TakeMouse();
+        p.Press(kOpen[action.a % 4]);
+    }
+    PressMenuKeys(p, random, 1 + action.b % 16);
+    BackToPlay(p);
+    return true;
+}
+
+bool Camp(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || Inside(p)) return false;
+    GameSession& game = *p.Game();
+    if (game.horse.mounted) {
+        p.TakeMouse();
+        p.Press('E');
+    }
+    std::string error;
+    if (HeldSlot(game, "camping_supplies") < 0 && !game.GiveItem("camping_supplies", 1, error)) return false;
+    const size_t camps = game.campsites.size();
+    if (action.a % 3 != 0) {
+        p.TakeMouse();
+        p.Look(static_cast<int32_t>(action.b % 3000), 0);
+    }
+    UseItemFromMenu(p, "camping_supplies", 'U');
+    return p.Game() != nullptr && p.Game()->campsites.size() > camps;
+}
+
+// A bed the player may use (the inn's rented one, the own campsite's, the
+// prison's), then some hours of sleep.
+bool Sleep(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    GameSession& game = *p.Game();
+    const EntityID bed = Pick(Nearby(p, 120.0,
+                                     [&game](const Entity& e) {
+                                         const auto* bed = dynamic_cast<const BedEntity*>(&e);
+                                         return bed != nullptr && game.CanUseBed(bed->spot.bedId);
+                                     }),
+                              action.b);
+    if (bed == 0) return false;
+    WalkIntoSight(p, bed, 1.3);
+    if (!UseEntity(p, bed, [&p] { return p.State().screen == ScreenId::Sleep; })) {
+        BackToPlay(p);
+        return false;
+    }
+    const uint32_t day = game.clock.day;
+    const uint32_t second = game.clock.second;
+    for (uint32_t i = 0; i < action.a % 4; ++i) p.Press(vk::kDown);
+    p.Press(vk::kReturn);
+    BackToPlay(p);
+    return p.Game() != nullptr && (p.Game()->clock.day != day || p.Game()->clock.second != second);
+}
+
+// The innkeeper's bed rented, with gold for it when the purse is empty.
+bool RentBed(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
+    if (!CanAct(p)) return false;
+    if (p.Game()->economy.gold < 10) p.Game()->economy.gold += 10;
+    const EntityID keeper = FindStaff(p, {kRoleInnkeeper}, IsInn, action.b);
+    if (keeper == 0 || !TalkTo(p, keeper)) {
+        BackToPlay(p);
+        return false;
+    }
+    bool rented = false;
+    if (SelectConversationRow(p, "SERVICE: Inn")) {
+        p.Press(vk::kReturn);
+        for (int i = 0; i < 6 && p.State().screen == ScreenId::Inn; ++i) {
+            const std::vector<MenuOption> rows = BuildMenuOptions(p.State());
+            if (p.State().selection < rows.size() && rows[p.State().selection].label.rfind("Rent Bed", 0) == 0) {
+                const uint64_t gold = p.Game()->economy.gold;
+                p.Press(vk::kReturn);
+                rented = p.Game()->economy.gold < gold;
+                break;
+            }
+            p.Press(vk::kDown);
+        }
+        PressMenuKeys(p, random, action.a % 3);
+    }
+    BackToPlay(p);
+    return rented;
+}
+
+// Work: an offer accepted from whoever gives it; or the next person of an
+// active quest visited (the Lab's teleport to their door) and the quest's
+// row chosen in the talk.
+bool QuestStep(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
+    if (!CanAct(p)) return false;
+    GameSession& game = *p.Game();
+    std::vector<const vantrel::Quest*> active;
+    for (const auto& quest : game.quests.quests) {
+        if (quest.state == QuestState::Active) active.push_back(&quest);
+    }
+    if (active.empty() || action.a % 3 == 0) {
+        return UseService(p, action, random, {kRoleInnkeeper, kRoleQuestGiver, kRoleGuildLeader, kRoleTemple},
+                          GivesWork, "Work");
+    }
+    const vantrel::Quest& quest = *active[action.b % active.size()];
+    uint64_t person = quest.giverId;
+    uint64_t building = quest.giverBuildingId;
+    if (quest.stageIndex < quest.stages.size()) {
+        for (const QuestObjective& objective : quest.stages[quest.stageIndex].objectives) {
+            if (!objective.done) {
+                person = objective.residentId;
+                building = objective.buildingId;
+                break;
+            }
+        }
+    }
+    const SettlementWorld* settlements = Settlements(p);
+    const SettlementBuilding* place = settlements != nullptr ? settlements->FindBuilding(building) : nullptr;
+    if (place == nullptr || !place->HasInterior()) return false;
+    if (Inside(p) && p.Game()->CurrentSpaceKey().id != building) LeaveBuilding(p);
+    if (!Inside(p)) {
+        if (WorldPosition::PlanarDistance(Here(p), place->position) > 150.0 &&
+            !LabTeleportOutdoors(p, place->DoorstepPoint(3.0f))) {
+            return false;
+        }
+        if (!CanAct(p) || !EnterBuilding(p, *place, false)) return false;
+    }
+    const EntityID body = Pick(Nearby(p, 200.0,
+                                      [person](const Entity& e) {
+                                          const HumanEntity* who = AsPerson(e);
+                                          return who != nullptr && who->identity.id == person;
+                                      }),
+                               0);
+    if (body == 0 || !TalkTo(p, body)) {
+        BackToPlay(p);
+        return false;
+    }
+    bool handed = false;
+    for (const char* row : {"Deliver Parcel", "Turn In", "Discuss / Hand In"}) {
+        if (SelectConversationRow(p, row)) {
+            p.Press(vk::kReturn);
+            handed = true;
+            break;
+        }
+    }
+    PressMenuKeys(p, random, action.a % 4);
+    BackToPlay(p);
+    return handed;
+}
+
+// A journey by `mode`: on foot from the travel map's marker (its "Fast
+// travel"), by boat or carriage from an operator's TRANSPORT DESTINATIONS
+// (the Lab takes the player to one first when none is near).
+bool Travel(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
+    if (!CanAct(p)) return false;
+    const uint64_t serial = p.Game()->serial;
+    const int32_t mode = static_cast<int32_t>(action.a % 3);
+    FrontEndState& state = p.State();
+    if (mode == kTravelWalking) {
+        if (!OpenMenuPage(p, kCharacterMenuWorldMap)) {
+            BackToPlay(p);
+            return false;
+        }
+        p.Press(vk::kRight);  // the travel map
+        const std::set<uint64_t>& known = p.Game()->discoveredDestinations;
+        if (known.empty()) {
+            BackToPlay(p);
+            return false;
+        }
+        auto it = known.begin();
+        std::advance(it, action.b % known.size());
+        // What the marker's "Fast travel" button runs.
+        QuoteJourney(state, *it, kTravelWalking);
+        p.Frame();
+    } else {
+        const uint32_t role = mode == kTravelBoat ? kRoleBoatOperator : kRoleCarriageDriver;
+        const auto isOperator = [role](const Entity& e) {
+            const HumanEntity* who = AsPerson(e);
+            return who != nullptr && who->identity.role == role;
+        };
+        if (Inside(p)) LeaveBuilding(p);
+        if (Nearby(p, 80.0, isOperator).empty()) {
+            const std::vector<const HumanIdentity*> operators =
+                People(p, [role](const HumanIdentity& who) { return who.role == role; });
+            if (operators.empty()) return false;
+            WorldPosition spot = operators[action.b % operators.size()]->outdoorSpot;
+            spot.Offset(Vec3{2.5f, 0.0f, 0.0f});
+            if (!LabTeleportOutdoors(p, spot)) return false;
+        }
+        const EntityID person = Pick(Nearby(p, 80.0, isOperator), 0);
+        if (person == 0 || !TalkTo(p, person)) {
+            BackToPlay(p);
+            return false;
+        }
+        if (!SelectConversationRow(p, mode == kTravelBoat ? "SERVICE: Boat travel" : "SERVICE: Carriage travel")) {
+            BackToPlay(p);
+            return false;
+        }
+        p.Press(vk::kReturn);
+        for (uint32_t i = 0; i < action.b % 3; ++i) p.Press(vk::kDown);
+        if (state.screen == ScreenId::TransportDestinations) p.Press(vk::kReturn);
+    }
+    if (state.screen == ScreenId::ConfirmJourney) {
+        if (p.Game()->economy.gold < 2000) p.Game()->economy.gold += 2000;  // the fare, handed over by the script
+        if (action.b % 5 == 0) p.Press(vk::kDown);  // Cancel, now and then
+        p.Press(vk::kReturn);
+    }
+    BackToPlay(p);
+    const bool travelled = p.Game() != nullptr && p.Game()->serial != serial;
+    if (travelled) ++events.journeys;
+    return travelled;
+}
+
+// A Lab teleport: a category's example by the draw, "Go to Nearest", "Go
+// to Entrance", "Go Inside", or back to the previous location.
+bool Visit(Player& p, const MonkeyAction& action) {
+    const uint32_t how = action.b % 4;
+    return LabRun(p, [&action, how](LabState& lab, GameSession& game) {
+        lab.destinationCategory = static_cast<int32_t>(action.a % Lab::kDestinationCategoryCount);
+        const size_t count = Lab::DestinationList(game, lab.destinationCategory).size();
+        lab.destinationExample = count == 0 ? 0 : static_cast<int32_t>((action.b / 4) % count);
+        return Lab::RunTeleport(lab, &game, how == 3, how == 2, how == 0);
+    });
+}
+
+// The Lab's teleport to someone of a role where they stand outdoors: an
+// operator at their stop, a guard at their post, a merchant at the door.
+bool Meet(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    static const uint32_t kRoles[] = {kRoleBoatOperator, kRoleCarriageDriver, kRoleGuard, kRoleShopkeeper,
+                                      kRoleInnkeeper, kRoleCivilian};
+    const uint32_t role = kRoles[action.a % 6];
+    const std::vector<const HumanIdentity*> people = People(p, [role](const HumanIdentity& who) {
+        return who.role == role || (role == kRoleGuard && who.postKind == kPostGuard);
+    });
+    if (people.empty()) return false;
+    const HumanIdentity& who = *people[action.b % people.size()];
+    WorldPosition spot = who.outdoorSpot.tileX == 0 && who.outdoorSpot.tileZ == 0 && who.outdoorSpot.localX == 0.0f
+                             ? who.doorstep
+                             : who.outdoorSpot;
+    spot.Offset(Vec3{2.0f, 0.0f, 1.5f});
+    return LabTeleportOutdoors(p, spot);
+}
+
+// Pauses between two frames, in the middle of what the hands are doing,
+// and resumes: Esc and Esc, Esc and RESUME, the window losing its focus,
+// a bow or blow held over the pause, a cast begun just before it.
+bool Pause(Player& p, const MonkeyAction& action) {
+    if (!Playing(p)) return false;
+    p.TakeMouse();
+    const uint32_t hold = action.a % 5;
+    if (hold == 1) p.Click(320.0f, 180.0f, false);
+    if (hold == 2) p.Key('W', true);
+    if (hold == 3) p.Press('C');
+    if (hold == 4) p.Key('D', true);
+    p.Frames(static_cast<int>(action.b % 4));
+    switch ((action.b / 4) % 3) {
+        case 0: p.Press(vk::kEscape); break;
+        case 1: {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&event);
+            p.Frame();
+            break;
+        }
+        default: p.Press(kLabKey); break;  // the Lab holds the world while open
+    }
+    const bool paused = p.State().mode == AppMode::Paused || TheLabState().open;
+    if (hold == 1) p.Release();
+    LetGo(p);
+    p.Frames(static_cast<int>((action.b / 12) % 3));
+    if (TheLabState().open) {
+        p.Press(kLabKey);
+    } else if (p.State().mode == AppMode::Paused) {
+        if ((action.b / 36) % 2 == 0) {
+            p.Press(vk::kEscape);
+        } else {
+            p.Press(vk::kHome);
+            p.Press(vk::kReturn);  // RESUME
+        }
+    }
+    BackToPlay(p);
+    p.TakeMouse();
+    p.Frames(2);
+    return paused;
+}
+
+// The pause menu's row starting with `label`, chosen (Esc first from play).
+bool PauseMenuRow(Player& p, const std::string& label) {
+    if (p.State().mode == AppMode::Playing) p.Press(vk::kEscape);
+    if (p.State().mode != AppMode::Paused) return false;
+    return p.SelectRow(label, 8) && (p.Press(vk::kReturn), true);
+}
+
+bool Save(Player& p, const MonkeyAction& action, MonkeyMemory& memory, MonkeyEvents& events) {
+    if (p.Game() == nullptr || p.State().mode == AppMode::MainMenu) return false;
+    BackToPlay(p);
+    if (!PauseMenuRow(p, "SAVE GAME")) {
+        BackToPlay(p);
+        return false;
+    }
+    const uint32_t slot = action.a % 3;
+    for (uint32_t i = 0; i < slot; ++i) p.Press(vk::kDown);
+    p.Press(vk::kReturn);
+    const bool saved = p.State().statusMessage == "GAME SAVED";
+    if (saved) {
+        memory.savedSlot[slot] = true;
+        ++events.savesWritten;
+        events.rebuildNow = true;
+    }
+    BackToPlay(p);
+    return saved;
+}
+
+// A slot loaded from the pause menu, or (quit first) from the title.
+bool Load(Player& p, const MonkeyAction& action, MonkeyMemory& memory, MonkeyEvents& events, bool fromTitle) {
+    uint32_t slot = action.a % 3;
+    for (uint32_t i = 0; i < 3 && !memory.savedSlot[slot]; ++i) slot = (slot + 1) % 3;
+    if (!memory.savedSlot[slot]) return false;
+    const uint64_t serial = p.Game() != nullptr ? p.Game()->serial : 0;
+    if (fromTitle && p.State().mode != AppMode::MainMenu) {
+        BackToPlay(p);
+        if (!PauseMenuRow(p, "QUIT TO MAIN MENU")) return false;
+    }
+    if (p.State().mode == AppMode::MainMenu) {
+        if (!p.SelectRow("LOAD GAME", 6)) return false;
+        p.Press(vk::kReturn);
+    } else {
+        BackToPlay(p);
+        if (!PauseMenuRow(p, "LOAD GAME")) return false;
+    }
+    for (uint32_t i = 0; i < slot; ++i) p.Press(vk::kDown);
+    p.Press(vk::kReturn);
+    const bool loaded = p.Game() != nullptr && p.Game()->serial != serial && p.State().mode == AppMode::Playing;
+    if (loaded) ++events.savesLoaded;
+    if (!loaded && p.State().mode != AppMode::MainMenu) BackToPlay(p);
+    return loaded;
+}
+
+bool Heal(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    GameSession& game = *p.Game();
+    const int32_t health = game.vitals.health;
+    if (action.a % 2 == 0 && HeldSlot(game, "health_potion") >= 0) {
+        UseItemFromMenu(p, "health_potion", vk::kReturn);
+    } else if (SelectSpellFromMenu(p, 2) && CanAct(p)) {
+        p.TakeMouse();
+        p.Press('C');
+        p.Frames(20);
+    }
+    return p.Game() != nullptr && p.Game()->vitals.health > health;
+}
+
+struct Weighted {
+    const char* name;
+    uint32_t weight;
+};
+
+// What play offers, by how often a player would do it.
+const std::vector<Weighted>& PlayWeights() {
+    static const std::vector<Weighted> weights = {
+        {"walk", 14}, {"look", 3},  {"wait", 4},  {"ride", 6},    {"horse", 1},   {"enter", 8},   {"leave", 6},
+        {"portal", 4}, {"door", 4}, {"container", 4}, {"talk", 6}, {"trade", 3},   {"inn", 2},     {"sleep", 2},
+        {"quest", 3}, {"hurt", 5},  {"kill", 3},  {"cast", 4},    {"summon", 2},  {"shoot", 3},   {"camp", 2},
+        {"kit", 2},   {"menu", 4},  {"travel", 2}, {"visit", 4},  {"meet", 3},    {"pause", 6},   {"save", 3},
+        {"load", 2},  {"quitload", 1}, {"heal", 2},
+    };
+    return weights;
+}
+
+}  // namespace
+
+uint64_t MonkeyRandom::Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+const std::vector<std::string>& MonkeyActionNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Weighted& w : PlayWeights()) all.push_back(w.name);
+        all.push_back("newgame");
+        return all;
+    }();
+    return names;
+}
+
+MonkeyAction DrawMonkeyAction(MonkeyRandom& random, Player& p, const MonkeyMemory& memory) {
+    MonkeyAction action;
+    action.a = random.Below(1u << 20);
+    action.b = random.Below(1u << 20);
+    const bool anySave = memory.savedSlot[0] || memory.savedSlot[1] || memory.savedSlot[2];
+    if (p.Game() == nullptr || p.State().mode == AppMode::MainMenu) {
+        action.name = anySave && random.Below(3) != 0 ? "quitload" : "newgame";
+        return action;
+    }
+    if (p.State().mode != AppMode::Playing) {
+        action.name = "menu";
+        return action;
+    }
+    if (!Alive(p)) {
+        action.name = anySave ? (random.Below(2) == 0 ? "load" : "quitload") : "newgame";
+        return action;
+    }
+    const GameSession& game = *p.Game();
+    const bool inside = game.currentInterior != nullptr;
+    const bool hurt = game.vitals.health * 3 < game.vitals.maxHealth;
+    uint32_t total = 0;
+    std::vector<uint32_t> weights;
+    for (const Weighted& w : PlayWeights()) {
+        const std::string name = w.name;
+        uint32_t weight = w.weight;
+        if (inside && (name == "ride" || name == "horse" || name == "camp" || name == "enter")) weight = 0;
+        if (!inside && (name == "leave" || name == "portal")) weight = 0;
+        if (inside && (name == "leave" || name == "portal")) weight *= 2;
+        if (name == "heal" && hurt) weight = 30;
+        if ((name == "load" || name == "quitload") && !anySave) weight = 0;
+        if (name == "ride" && game.horse.id == 0) weight = 0;
+        if (name == "horse" && game.horse.id != 0) weight = 0;
+        weights.push_back(weight);
+        total += weight;
+    }
+    uint32_t draw = random.Below(total);
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (draw < weights[i]) {
+            action.name = PlayWeights()[i].name;
+            return action;
+        }
+        draw -= weights[i];
+    }
+    action.name = "wait";
+    return action;
+}
+
+namespace {
+
+bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, MonkeyEvents& events) {
+    // Keys and rows within an action come from a generator of the action's
+    // own numbers, so a replayed list presses the same keys.
+    MonkeyRandom random((static_cast<uint64_t>(action.a) << 32) ^ action.b ^ memory.seed);
+    const std::string& n = action.name;
+    if (n == "newgame") return StartMonkeyGame(p, memory.seed, random, memory.playerSpeed);
+    if (n == "menu") return Menu(p, action, random);
+    if (n == "save") return Save(p, action, memory, events);
+    if (n == "load") return Load(p, action, memory, events, false);
+    if (n == "quitload") return Load(p, action, memory, events, true);
+    if (n == "wait") return Wait(p, action);
+    if (n == "pause") return Pause(p, action);
+    if (n == "kit") return Kit(p, action);
+    if (!Playing(p)) return false;
+    if (n == "walk") return Walk(p, action);
+    if (n == "look") return Look(p, action);
+    if (n == "horse") return BuyHorse(p, action);
+    if (n == "ride") return Ride(p, action);
+    if (n == "enter") return Enter(p, action);
+    if (n == "leave") return Leave(p, action);
+    if (n == "portal") return TakePortal(p, action);
+    if (n == "door") return UseDoor(p, action);
+    if (n == "container") return OpenContainer(p, action, random);
+    if (n == "talk") return Talk(p, action, random);
+    if (n == "trade") return UseService(p, action, random, {kRoleShopkeeper}, IsShop, "Trade");
+    if (n == "inn") return RentBed(p, action, random);
+    if (n == "sleep") return Sleep(p, action);
+    if (n == "quest") return QuestStep(p, action, random);
+    if (n == "hurt") return Fight(p, action, false);
+    if (n == "kill") return Fight(p, action, true);
+    if (n == "cast") return Cast(p, action);
+    if (n == "summon") return Summon(p, action);
+    if (n == "shoot") return Shoot(p, action);
+    if (n == "camp") return Camp(p, action);
+    if (n == "travel") return Travel(p, action, events);
+    if (n == "visit") return Visit(p, action);
+    if (n == "meet") return Meet(p, action);
+    if (n == "heal") return Heal(p, action);
+    return false;
+}
+
+}  // namespace
+
+bool PerformMonkeyAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, MonkeyEvents& events,
+                         uint32_t frames) {
+    p.SetFrameBudget(frames);
+    bool done = false;
+    try {
+        done = PlayAction(p, action, memory, events);
+        p.SetFrameBudget(0);
+    } catch (const FrameBudgetSpent&) {
+        p.SetFrameBudget(0);
+        LetGo(p);
+        if (p.Game() != nullptr) p.Release();
+        p.Say("  out of frames");
+        BackToPlay(p);
+    } catch (...) {
+        p.SetFrameBudget(0);
+        throw;
+    }
+    return done;
+}
+
+bool StartMonkeyGame(Player& p, uint64_t seed, MonkeyRandom& random, float playerSpeed) {
+    FrontEndState& state = p.State();
+    if (p.Game() != nullptr && state.mode != AppMode::MainMenu) {
+        BackToPlay(p);
+        PauseMenuRow(p, "QUIT TO MAIN MENU");
+    }
+    if (state.mode != AppMode::MainMenu) return false;
+    state.services.seedSource = [seed] { return seed; };
+    if (!p.SelectRow("NEW GAME", 6)) return false;
+    p.Press(vk::kReturn);
+    if (state.mode != AppMode::CharacterCreation) return false;
+    static const char* kNames[] = {"Mira Vell", "Osk Tallow", "Idra Fenn", "Corin Ash"};
+    p.Type(kNames[random.Below(4)]);
+    p.Press(vk::kReturn);
+    // Gender, sign, power and affinity: a few Downs each, then on.
+    for (int page = 0; page < 4 && state.mode == AppMode::CharacterCreation; ++page) {
+        for (uint32_t i = random.Below(4); i > 0; --i) p.Press(vk::kDown);
+        p.Press(vk::kReturn);
+    }
+    for (int i = 0; i < 3 && state.mode == AppMode::CharacterCreation; ++i) p.Press(vk::kReturn);
+    if (state.mode != AppMode::Playing || p.Game() == nullptr) return false;
+    p.RunFor(0.3);
+    SetPlayerSpeed(p, playerSpeed);
+    return true;
+}
+
+}  // namespace vantrel

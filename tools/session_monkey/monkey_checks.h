@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+class GameSession;
+class ItemRegistry;
+class ObjectDefinitionRegistry;
+
+// The invariants the random player checks after every action, each read
+// off the running game between two frames. Each returns the empty string
+// when the invariant holds, else what breaks it (one line, the first few
+// offenders named).
+
+// The outdoor World's live entities against their owners: each belongs,
+// itself or through its parents, to a resident tile's list, a site map or
+// one of the session's own (the player, horses, tracked creatures and
+// townspeople, guards on their way, the ally, campsites); projectiles and
+// previews (EntityType::Other) live on their own. No owner names an entity
+// that is not live, no entity is listed by two tiles or sites, and no
+// creature, townsperson, world item, horse or site has two live bodies.
+// Shown world items lie on their record's resident tile. Inside, the
+// interior's World is checked for the same duplicates and for its tracked
+// actors being live.
+std::string CheckEntityAccounts(const GameSession& game);
+
+// The resident tiles against the wanted tiles of the player's position,
+// both as sets; "" when they agree.
+std::string CheckResidency(const GameSession& game);
+
+// What a capture of the running game went through: serialised, parsed and
+// validated, serialised again to the same bytes, and optionally built into
+// a new session whose own capture serialises to the same bytes again.
+struct CaptureCheck {
+    std::string failure;  // empty when every stage passed
+    bool rebuilt = false;
+    size_t bytes = 0;
+    double rebuildSeconds = 0.0;
+};
+CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& objects, const ItemRegistry& items,
+                          bool rebuild);
+
+// The resident set size of this process in MiB (0 when unknown).
+double ResidentMemoryMiB();
+
+}  // namespace vantrel
