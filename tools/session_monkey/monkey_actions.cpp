@@ -966,6 +966,50 @@ bool Pause(Player& p, const MonkeyAction& action) {
     return paused;
 }
 
+// Something of the player's under way (a fireball cast, the spirit called,
+// an arrow loosed, a blow struck) and at once through the door in front:
+// what the old space had going must not follow into the new one.
+bool Rush(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p) || p.Game()->horse.mounted) return false;
+    GameSession& game = *p.Game();
+    const uint32_t what = action.a % 4;
+    if (what == 0 && !SelectSpellFromMenu(p, 1)) return Missed(p, "no fireball to cast");
+    if (what == 1 && !SelectSpellFromMenu(p, 10)) return Missed(p, "no summoning to cast");
+    if (what == 2) {
+        if (HeldSlot(game, "bow") < 0 || CountHeld(game, "arrow") == 0) GrantCombatTestKit(game);
+        const ItemDefinition* held = game.EquippedItemDefinition(0);
+        if (held == nullptr || held->id != "bow") UseItemFromMenu(p, "bow", vk::kReturn);
+    }
+    if (!CanAct(p)) return false;
+    const bool inside = Inside(p);
+    const EntityID portal = Pick(Nearby(p, 60.0,
+                                        [inside](const Entity& e) {
+                                            const auto* portal = dynamic_cast<const PortalEntity*>(&e);
+                                            return portal != nullptr && portal->openingIndex < 0 &&
+                                                   (portal->spaceKind == PortalSpaceKind::Exterior) == inside;
+                                        }),
+                                 action.b);
+    if (portal == 0) return Missed(p, "no door within 60 units");
+    WalkIntoSight(p, portal, 1.4);
+    Approach(p, portal, 1.2, 100, false);
+    if (!CanAct(p)) return false;
+    Aim(p, portal);
+    p.TakeMouse();
+    if (what == 2 || what == 3) {
+        if (!game.weaponDrawn) p.Press('F');
+        p.Click(320.0f, 180.0f, false);
+        p.Frames(what == 2 ? 8 + static_cast<int>(action.b % 10) : 1);
+        p.Release();
+    } else {
+        p.Press('C');
+    }
+    p.Frames(static_cast<int>((action.b / 4) % 3));
+    const SpaceKey before = game.CurrentSpaceKey();
+    p.Press('E');
+    p.Frames(3);
+    return p.Game() != nullptr && !(p.Game()->CurrentSpaceKey() == before);
+}
+
 // The pause menu's row starting with `label`, chosen (Esc first from play).
 bool PauseMenuRow(Player& p, const std::string& label) {
     if (p.State().mode == AppMode::Playing) p.Press(vk::kEscape);
@@ -1044,7 +1088,7 @@ const std::vector<Weighted>& PlayWeights() {
         {"portal", 4}, {"door", 4}, {"container", 4}, {"talk", 6}, {"trade", 3},   {"inn", 2},     {"sleep", 2},
         {"quest", 3}, {"hurt", 5},  {"kill", 3},  {"cast", 4},    {"summon", 2},  {"shoot", 3},   {"camp", 2},
         {"kit", 2},   {"menu", 4},  {"travel", 2}, {"visit", 4},  {"meet", 3},    {"pause", 6},   {"save", 3},
-        {"load", 2},  {"quitload", 1}, {"heal", 2},
+        {"load", 2},  {"quitload", 1}, {"heal", 2}, {"rush", 3},
     };
     return weights;
 }
@@ -1155,6 +1199,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "visit") return Visit(p, action);
     if (n == "meet") return Meet(p, action);
     if (n == "heal") return Heal(p, action);
+    if (n == "rush") return Rush(p, action);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "actors/creatures/creature_entity.h"
 #include "actors/horses/horse_entity.h"
 #include "actors/people/human_entity.h"
+#include "actors/player/weapon_projectile.h"
 #include "core/world/world_item_entity.h"
 #include "save/reader/save_reader.h"
 #include "save/writer/save_writer.h"
@@ -241,6 +242,31 @@ std::string CheckEntityAccounts(const GameSession& game) {
     return text;
 }
 
+std::string CheckSpaceChange(const GameSession& game) {
+    const auto projectiles = [](const World& level) {
+        size_t count = 0;
+        for (const auto& entity : level.Entities()) {
+            if (entity != nullptr && !entity->retired && dynamic_cast<const WeaponProjectile*>(entity.get()) != nullptr) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    std::string text;
+    const size_t outdoors = projectiles(game.world);
+    const size_t here = game.currentInterior != nullptr ? projectiles(game.currentInterior->world) : 0;
+    if (outdoors + here > 0) {
+        text += std::to_string(outdoors) + " of the player's arrows or bolts outdoors and " + std::to_string(here) +
+                " inside; ";
+    }
+    if (!game.combat.pendingSpellEffects.empty()) text += "a cast's bolt still waits to be released; ";
+    if (game.ally.Exists()) text += "the spirit ally is still there; ";
+    if (text.empty()) return {};
+    const SpaceKey key = game.CurrentSpaceKey();
+    return "after the change of space to " + std::string(key.kind == 0 ? "outdoors" : key.kind == 1 ? "a building" : "a dungeon") +
+           ": " + text.substr(0, text.size() - 2);
+}
+
 std::string CheckResidency(const GameSession& game) {
     const TileStreamer& streamer = game.streamer;
     const Entity* body = game.world.FindEntity(game.playerId);
@@ -305,8 +331,16 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
     }
     check.rebuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // A living townsperson comes back at its own spot (only a corpse lies
-    // where it fell), while its record keeps where it last stood: the one
-    // change a rebuild may make.
+    // where it fell) and a wild creature at its spawn point, while their
+    // records keep where they last stood: the one change a rebuild may make.
+    std::map<uint64_t, const CreaturePlacement*> stood;
+    for (const CreaturePlacement& placement : parsed.creaturePlacements) stood.emplace(placement.key, &placement);
+    for (CreaturePlacement& placement : recaptured.creaturePlacements) {
+        const auto was = stood.find(placement.key);
+        if (was == stood.end()) continue;
+        placement.position = was->second->position;
+        placement.yaw = was->second->yaw;
+    }
     std::map<uint64_t, const CreatureStateRecord*> before;
     for (const CreatureStateRecord& record : parsed.creatureStates) before.emplace(record.key, &record);
     for (CreatureStateRecord& record : recaptured.creatureStates) {

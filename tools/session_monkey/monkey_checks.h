@@ -27,6 +27,12 @@ class ObjectDefinitionRegistry;
 // actors being live.
 std::string CheckEntityAccounts(const GameSession& game);
 
+// Right after the player changed space (entered or left a building or a
+// dungeon) within one game: nothing of the old space's going on follows:
+// no arrow or bolt of the player's flies in the outdoor World or the new
+// one, no cast waits to release its bolt, the spirit ally is gone.
+std::string CheckSpaceChange(const GameSession& game);
+
 // The resident tiles against the wanted tiles of the player's position,
 // both as sets; "" when they agree.
 std::string CheckResidency(const GameSession& game);

@@ -146,6 +146,7 @@ private:
     // What the frames saw: the resident tiles of the last outdoor frame of
     // the running game, and the first thing broken between two frames.
     uint64_t watchedSerial_ = 0;
+    SpaceKey lastSpace_;
     std::set<std::pair<int64_t, int64_t>> lastResident_;
     std::string frameFailure_;
     uint64_t round_ = 0;
@@ -158,9 +159,15 @@ private:
 void MonkeyRun::WatchFrame() {
     GameSession* game = p_.Game();
     if (game == nullptr || game->streamer.Macro() == nullptr) return;
+    const SpaceKey space = game->CurrentSpaceKey();
     if (game->serial != watchedSerial_) {
         watchedSerial_ = game->serial;
         lastResident_.clear();
+        lastSpace_ = space;
+    }
+    if (!(space == lastSpace_)) {
+        lastSpace_ = space;
+        if (frameFailure_.empty()) frameFailure_ = CheckSpaceChange(*game);
     }
     if (game->currentInterior != nullptr) return;
     const Entity* body = game->world.FindEntity(game->playerId);
