@@ -198,11 +198,15 @@ std::string CheckEntityAccounts(const GameSession& game) {
     }
     for (const auto& [key, id] : game.dispatchedEntities) root(id, "guard on the way " + std::to_string(key));
     for (const auto& [camp, id] : game.campsiteBeds) root(id, "campsite " + std::to_string(camp));
-    if (game.ally.Exists()) {
-        if (game.ally.world == &game.world) {
+    // The ally lives in the space it was called in; inside, that is the
+    // current interior, whose entities are not accounted here.
+    if (game.ally.Exists() &&
+        (game.currentInterior == nullptr || game.currentInterior->world.FindEntity(game.ally.id) == nullptr)) {
+        if (game.world.FindEntity(game.ally.id) != nullptr) {
             root(game.ally.id, "the ally");
-        } else if (game.currentInterior == nullptr || game.ally.world != &game.currentInterior->world) {
-            stale.Add("the ally names a World that is neither the outdoor one nor the current interior's");
+        } else {
+            stale.Add("the ally names entity " + std::to_string(game.ally.id) +
+                      ", live neither outdoors nor in the current interior");
         }
     }
 

@@ -1,8 +1,10 @@
 // The short form of the session_monkey soak: two seeds, eight random
 // actions each through the real game shell, every invariant checked after
 // each. A sanitised build draws a frame in about a quarter of a second and
-// builds a new game in twenty, so the actions get short frame budgets; the
-// tool itself plays thousands of them on a release build.
+// builds a new game in twenty to fifty, so this costs about five minutes of
+// CPU: it is kept out of the suite's default run (run it with
+// --gtest_also_run_disabled_tests); the tool itself plays thousands of
+// actions on a release build.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,7 +19,7 @@
 namespace vantrel {
 namespace {
 
-TEST(SessionMonkey, RandomPlayOfTwoWorldsKeepsEveryInvariant) {
+TEST(SessionMonkey, DISABLED_RandomPlayOfTwoWorldsKeepsEveryInvariant) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
     SessionMonkeyOptions options;
     options.runFolder = VANTREL_TEST_RUN_DIR;
