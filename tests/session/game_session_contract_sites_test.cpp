@@ -29,9 +29,8 @@ struct NearbyTerrain : testing::OpenDungeonTerrain {
     }
 };
 
-// Installs `count` dungeons of `kind` near the origin. A macro world takes
-// its dungeons once, so these tests count on a process of their own, as
-// ctest runs every test.
+// Installs `count` dungeons of `kind` near the origin, in the fixture's own
+// macro world (one holding dungeons is never lent to the next fixture).
 struct NearbySites {
     GameSession& session;
     NearbySites(GameSession& s, DungeonKind kind, uint32_t count) : session(s) {

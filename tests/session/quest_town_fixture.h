@@ -11,6 +11,7 @@
 #include <string>
 
 #include "actors/people/human_entity.h"
+#include "sites/dungeon/dungeon_macro.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/population/settlement_population.h"
 #include "tests/support/character_art_fixture.h"
@@ -34,7 +35,8 @@ struct QuestSession {
         // Townspeople stand only on ground raised above the water.
         // Shaping the height map takes seconds under the sanitizers, so one
         // shaped macro world is lent to each fixture in turn; the town is
-        // the same every time.
+        // the same every time. A macro world takes its dungeons once, so one
+        // that has them is not lent again.
         std::unique_ptr<MacroWorld>& spare = SpareQuestMacroWorld();
         if (spare && spare->Seed() == session->seed) {
             session->macroWorld = std::move(spare);
@@ -57,7 +59,7 @@ struct QuestSession {
         session->clock.second = 28800;
     }
     ~QuestSession() {
-        if (session->macroWorld && session->macroWorld->Settlements())
+        if (session->macroWorld && session->macroWorld->Settlements() && !DungeonWorldOf(*session->macroWorld))
             SpareQuestMacroWorld() = std::move(session->macroWorld);
     }
     QuestSession(const QuestSession&) = delete;

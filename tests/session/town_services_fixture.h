@@ -99,6 +99,8 @@ struct ServicesSession {
         // Shaping the height map for the town takes seconds under the
         // sanitizers, so one shaped macro world is lent to each fixture in
         // turn. The town is the same every time; its ids are rebuilt here.
+        // A macro world takes its dungeons once, so one that has them is not
+        // lent again: every test installs the dungeons it wants.
         MakeServicesTown(buildings);
         std::unique_ptr<MacroWorld>& spare = SpareMacroWorld();
         if (spare && spare->Seed() == session->seed) {
@@ -119,7 +121,7 @@ struct ServicesSession {
     }
 
     ~ServicesSession() {
-        if (session->macroWorld && session->macroWorld->Settlements())
+        if (session->macroWorld && session->macroWorld->Settlements() && !DungeonWorldOf(*session->macroWorld))
             SpareMacroWorld() = std::move(session->macroWorld);
     }
     ServicesSession(const ServicesSession&) = delete;
@@ -178,7 +180,6 @@ inline const DungeonSite& InstallDungeon(GameSession& session) {
     limits.sizeWeights = {1, 0, 0};
     session.GetMacroWorld().LevelForDungeons(std::make_shared<const DungeonWorld>(OpenDungeonTerrain{}, limits), {},
                                              0.0);
-    // A lent macro world may hold the same dungeon already.
     return DungeonWorldOf(session.GetMacroWorld())->Sites().front();
 }
 
