@@ -332,7 +332,7 @@ void GameSession::ValidateQuestReferences() {
             }
         }
         if (quest.factionId != 0 && (settlements == nullptr || !settlements->organisations.contains(quest.factionId) ||
-                                     giver == nullptr || giver->settlementFactionId != quest.factionId)) {
+                                     giver == nullptr || giver->organisationId != quest.factionId)) {
             fail("Quest faction identity missing");
         }
         const SettlementBuilding* giverBuilding = building(quest.giverBuildingId);

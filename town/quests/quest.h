@@ -96,7 +96,7 @@ struct Quest {
     uint64_t giverBuildingId = 0;
     uint64_t giverSettlementId = 0;
     uint64_t reward = 0;     // gold, at most 1e9
-    uint64_t factionId = 0;  // the giver's affiliated faction; nonzero only in faction scope
+    uint64_t factionId = 0;  // the organisation the giver works for; nonzero only in faction scope
     QuestScope scope = QuestScope::Settlement;
     uint32_t seniorTerms = 0;  // 1 for a contract offered on senior terms
     QuestState state = QuestState::Offered;

@@ -29,7 +29,7 @@ Quest GiverQuest(const HumanIdentity& giver, const SettlementWorld& settlements,
     quest.giverBuildingName = settlements.FindBuilding(giver.homeBuildingId)->DisplayName();
     quest.settlementName = settlements.settlements[static_cast<size_t>(giver.settlementIndex)].name;
     quest.scope = request.scope;
-    quest.factionId = request.scope == QuestScope::Faction ? giver.settlementFactionId : 0;
+    quest.factionId = request.scope == QuestScope::Faction ? giver.organisationId : 0;
     quest.seniorTerms = request.seniorTerms;
     return quest;
 }
@@ -83,10 +83,12 @@ std::vector<Quest> GenerateTownQuests(const HumanIdentity& giver, const std::map
                     !IsTownQuestResident(person, settlements, alive)) {
                     continue;
                 }
+                // A discreet contact works for its organisation (the secret
+                // society), not for the city it lives in: its parcels go to
+                // the society's contacts in other settlements.
                 const bool fits =
-                    discreet
-                        ? person.role == kRoleDiscreetContact && person.settlementFactionId == giver.settlementFactionId
-                        : person.role == kRoleInnkeeper && person.settlementIdentity == giver.settlementIdentity;
+                    discreet ? person.role == kRoleDiscreetContact && person.organisationId == giver.organisationId
+                             : person.role == kRoleInnkeeper && person.settlementIdentity == giver.settlementIdentity;
                 if (fits) candidates.push_back(&person);
             }
             if (candidates.empty()) {

@@ -120,12 +120,20 @@ TEST(TownQuestGeneration, RefusalsAreReportedByName) {
     EXPECT_EQ(run.quests.size(), 1u);
 }
 
-TEST(TownQuestGeneration, ADiscreetContactSendsParcelsToItsFactionAnywhereFor75Gold) {
+// The contacts work for their society, whatever city each lives in: the
+// parcel goes to a contact of the same society in another settlement.
+TEST(TownQuestGeneration, ADiscreetContactSendsParcelsToItsSocietyAnywhereFor75Gold) {
     QuestTownPeople town;
     HumanIdentity& giver = town.Add(10, kRoleDiscreetContact, town.innA);
-    giver.settlementFactionId = 7001;
-    town.Add(11, kRoleInnkeeper, town.innB);  // an innkeeper, but not of the faction
-    town.Add(12, kRoleDiscreetContact, town.farInn, 1).settlementFactionId = 7001;
+    giver.organisationId = 7001;
+    giver.settlementFactionId = 500;
+    town.Add(11, kRoleInnkeeper, town.innB);  // an innkeeper, but not of the society
+    HumanIdentity& stranger = town.Add(13, kRoleDiscreetContact, town.innB);  // the giver's city, another society
+    stranger.organisationId = 7002;
+    stranger.settlementFactionId = 500;
+    HumanIdentity& member = town.Add(12, kRoleDiscreetContact, town.farInn, 1);  // another city's faction
+    member.organisationId = 7001;
+    member.settlementFactionId = 600;
     const TownQuestRequest request = DefaultTownQuestRequest(giver);
     EXPECT_EQ(request.scope, QuestScope::Faction);
     const Generated run = Generate(town, giver, request);
@@ -134,6 +142,7 @@ TEST(TownQuestGeneration, ADiscreetContactSendsParcelsToItsFactionAnywhereFor75G
     EXPECT_EQ(quest.title, "Discreet Delivery");
     EXPECT_EQ(quest.reward, 75u);
     EXPECT_EQ(quest.factionId, 7001u);
+    EXPECT_EQ(quest.stages[0].objectives[0].residentId, 12u);
     EXPECT_EQ(quest.scope, QuestScope::Faction);
     const std::string farInn = town.world->FindBuilding(town.farInn)->DisplayName();
     EXPECT_EQ(quest.description, "Deliver the sealed parcel to Person 12 at " + farInn + " in Eastholm.");
