@@ -1288,8 +1288,9 @@ private:
     // What `carried` holds towards an objective, done or not.
     uint32_t HeldForObjective(const Inventory& carried, const QuestObjective& objective) const;
     // Puts a working store and an inventory over it in place of the
-    // session's.
-    void CommitItems(ItemStore& store, const Inventory& carried);
+    // session's. When the inventory cannot take the slots (its error in
+    // `error`) nothing is put in place and the result is false.
+    bool CommitItems(ItemStore& store, const Inventory& carried, std::string& error);
     // Adds a creature to `into` and wires it; on any failure the creature
     // is retired and forgotten again before the error propagates.
     EntityID AdmitCreature(World& into, bool outdoors, CreatureKind kind, int32_t tier, const CreatureSpawnRecord& spawn,

@@ -158,7 +158,7 @@ bool GameSession::TurnInContract(uint64_t id) {
         if (!carried.Restore(inventory.List(), error)) return ShowErrorNotice(error);
         const uint64_t papers = store.Create(itemRegistry, "quest_papers", 1, error);
         if (papers == 0 || !carried.PickUp(papers, itemRegistry, error)) return ShowErrorNotice(error);
-        CommitItems(store, carried);
+        if (!CommitItems(store, carried, error)) return ShowErrorNotice(error);
         live->boundItemId = papers;
         live->objectIssued = true;
         statusMessage =
@@ -242,7 +242,7 @@ bool GameSession::TurnInContract(uint64_t id) {
     }
     const uint64_t giver = quest.giverId;
     const uint32_t organisation = quest.organisation;
-    CommitItems(store, carried);
+    if (!CommitItems(store, carried, error)) return ShowErrorNotice(error);
     quests = std::move(log);
     economy.gold += payment;
     if (complete) {

@@ -170,7 +170,7 @@ bool GameSession::AcceptQuest(uint64_t id) {
             if (!carried.PickUp(item, itemRegistry, error)) return ShowErrorNotice(error);
         }
     }
-    CommitItems(store, carried);
+    if (!CommitItems(store, carried, error)) return ShowErrorNotice(error);
     quests = std::move(log);
     statusMessage = "Quest accepted - 30 days remaining";
     return true;
@@ -229,7 +229,7 @@ bool GameSession::TurnInQuest(uint64_t id) {
     if (completed && reward > EconomyState::kMaxGold - std::min(economy.gold, EconomyState::kMaxGold)) {
         return ShowErrorNotice("Gold limit reached");
     }
-    CommitItems(store, carried);
+    if (!CommitItems(store, carried, error)) return ShowErrorNotice(error);
     quests = std::move(log);
     if (completed) {
         economy.gold += reward;
@@ -364,10 +364,11 @@ bool GameSession::AllDesignatedKilled(const Quest& quest) const {
                        [this](uint64_t key) { return IsRecordedKilled(key); });
 }
 
-void GameSession::CommitItems(ItemStore& store, const Inventory& carried) {
+bool GameSession::CommitItems(ItemStore& store, const Inventory& carried, std::string& error) {
     itemStore.Swap(store);
-    std::string error;
-    inventory.Restore(carried.List(), error);
+    if (inventory.Restore(carried.List(), error)) return true;
+    itemStore.Swap(store);  // a refused slot list leaves the inventory as it was: so is the store
+    return false;
 }
 
 void GameSession::RemoveItemEverywhere(uint64_t id) {

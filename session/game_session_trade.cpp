@@ -192,9 +192,7 @@ bool GameSession::TradeItem(bool buying, uint64_t slot) {
         if (!player.Consume(itemId, 1, itemRegistry)) return ShowErrorNotice("Sale failed");
     }
 
-    itemStore.Swap(work);
-    std::string restoreError;
-    inventory.Restore(player.List(), restoreError);
+    if (!CommitItems(work, player, error)) return ShowErrorNotice(error);
     container->second.contents = merchant.List();
     CueSink("coins");
     if (buying) {
