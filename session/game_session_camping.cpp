@@ -114,8 +114,10 @@ bool GameSession::MakeCamp(uint64_t itemId) {
     if (!centre.InTileFrame(centre.Tile(), c)) return ShowErrorNotice("There is not enough clear space for a camp.");
     const Aabb space{c.x - kCampRadius, ground + 0.03f, c.z - kCampRadius,
                      c.x + kCampRadius, ground + 2.2f,  c.z + kCampRadius};
-    if (!world.OverlapBox(MakeQueryFilter(0, QueryMode::Solid), space, centre.Tile()).empty() ||
-        !world.OverlapBox(MakeQueryFilter(0, QueryMode::Mobile), space, centre.Tile()).empty())
+    // The square reaches back to within a hair of the camper when they face
+    // a diagonal: their own body is not in the way.
+    if (!world.OverlapBox(MakeQueryFilter(body->id, QueryMode::Solid), space, centre.Tile()).empty() ||
+        !world.OverlapBox(MakeQueryFilter(body->id, QueryMode::Mobile), space, centre.Tile()).empty())
         return ShowErrorNotice("There is not enough clear space for a camp.");
     for (const auto& [id, other] : campsites) {
         if (WorldPosition::PlanarDistance(other.position, centre) < kCampSpacing)

@@ -163,6 +163,19 @@ TEST(SessionCamping, RefusalsChangeNothing) {
     EXPECT_EQ(other.session->statusMessage, "Select Camping Supplies in your inventory.");
 }
 
+// The clear square in front of the camper comes within reach of their own
+// body on the diagonals; only other things may stand in the way.
+TEST(SessionCamping, OpenGroundTakesACampInEveryFacing) {
+    for (int i = 0; i < 16; ++i) {
+        const float facing = static_cast<float>(i) * 22.5f;
+        SCOPED_TRACE(facing);
+        Camp c;
+        c.session->world.FindEntity(c.session->playerId)->SetYaw(facing);
+        EXPECT_TRUE(c.Make()) << c.session->statusMessage;
+        EXPECT_EQ(c.session->campsites.size(), 1u);
+    }
+}
+
 TEST(SessionCamping, LevelWithinAThirdAndFiveUnitsApart) {
     Camp c;
     c.ground = [](const WorldPosition& p) { return kGround + (p.localX > 2.2f ? 0.3f : 0.0f); };
