@@ -50,9 +50,6 @@ bool GameSession::AcceptContract(uint64_t id) {
         })) {
         return ShowErrorNotice("That site already has an active assignment.");
     }
-    // Unless the player stands inside a fort or crypt target, it is renewed
-    // first when it was cleared long enough ago, and a failed renewal refuses
-    // with "Site renewal unavailable." (GameSession::RenewDungeonSite).
 
     QuestLog log = quests;
     if (!log.Accept(id, {clock.day, clock.second}, PlayCue)) return ShowErrorNotice("Cannot accept this contract.");

@@ -142,16 +142,14 @@ void TempleRelicOffer(GameSession& session, const ContractContext& context, std:
     }
 }
 
-// Whether a site away from the player may be examined now. A site cleared
-// long enough ago is renewed first, and one the renewal reports unavailable
-// yields nothing (GameSession::RenewDungeonSite belongs here).
-bool SiteAvailable(GameSession&, const DungeonSite&) { return true; }
-
 }  // namespace
 
 std::vector<uint64_t> LivingEncounterKeys(GameSession& session, const DungeonSite& site) {
+    // The site the player stands in is taken as it is; any other is renewed
+    // first when it was left a year ago, and one the renewal cannot find
+    // yields nothing.
     const bool inside = session.currentInterior && session.CurrentSpaceKey().id == site.id;
-    if (!inside && !SiteAvailable(session, site)) return {};
+    if (!inside && !session.RenewDungeonSite(site.id)) return {};
     const DungeonLayout layout = GenerateDungeonLayout(site, kContractLayoutLimits);
     std::vector<uint64_t> keys;
     for (const CreatureSpawnRecord& record : session.ListLevelEncounters(layout))

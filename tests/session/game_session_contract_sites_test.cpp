@@ -114,6 +114,19 @@ TEST(ContractSites, ATempleOffersTheRelicOfTheNearestCryptWithUndead) {
 
     for (const uint64_t key : undead) s.creatureStates[key].health = 0;
     EXPECT_TRUE(relicOffers().empty());
+
+    // Left a year ago, the cleansed crypt is fresh again when the offers are
+    // made, without the player walking into it.
+    constexpr double kYear = 31104000.0;
+    s.clock.day = 400;
+    const double now = static_cast<double>(s.clock.day) * 86400.0 + s.clock.second;
+    s.refinement.dungeonVisits[crypt.id] = {now - kYear + 1.0, 0};
+    EXPECT_TRUE(relicOffers().empty()) << "a second short of a year";
+    s.refinement.dungeonVisits[crypt.id].time = now - kYear;
+    offers = relicOffers();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].designatedCreatures, undead);
+    EXPECT_EQ(s.refinement.dungeonVisits.at(crypt.id).count, 1u);
 }
 
 TEST(ContractSites, ASiteOnAnotherLandmassIsNeverOfferedHoweverNear) {
