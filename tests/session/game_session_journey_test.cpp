@@ -1,0 +1,129 @@
+// Paid journeys of a new game, as the conversation's travel services make
+// them: the player talks to a boat operator or a carriage driver, takes one
+// of the stops offered, and the journey builds the game anew at the stop.
+// A new game and each journey build a whole world: one test, one seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/people/human_entity.h"
+#include "session/game_session.h"
+#include "sites/settlement/population/settlement_population.h"
+#include "tests/support/character_art_fixture.h"
+#include "tests/support/session_fixture.h"
+#include "town/travel/travel_destination.h"
+#include "town/travel/travel_quote.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+
+uint64_t Seconds(const GameClock& clock) { return static_cast<uint64_t>(clock.day) * 86400 + clock.second; }
+
+// Brings the person's body 2 units ahead of the player, on the ground the
+// player stands on, and opens the conversation; the body of the one talked
+// to before (`last`) goes.
+bool Talk(GameSession& s, const HumanIdentity& person, uint64_t& last) {
+    s.EndDialogue();
+    if (const auto it = s.level.trackedHumans.find(last); it != s.level.trackedHumans.end()) {
+        s.world.RetireEntity(it->second);
+        s.level.trackedHumans.erase(it);
+    }
+    last = person.id;
+    const Entity& body = *s.CurrentWorld().FindEntity(s.ActivePlayerEntityId());
+    const float yaw = body.yaw * 0.017453292f;
+    WorldPosition at = body.position;
+    at.localX += 2.0f * std::sin(yaw);
+    at.localZ -= 2.0f * std::cos(yaw);
+    at.localY = body.position.localY - body.scale.y;
+    at.Normalize();
+    auto entity = std::make_unique<HumanEntity>(person, at, 0, 30, s.world, s.playerId, CreatureStandingTest{},
+                                                person.outdoorSpot, 8.0f, s.populationConfig);
+    HumanEntity& added = *entity;
+    s.world.AddEntity(std::move(entity));
+    added.SetScale({0.6f, 1.85f, 0.6f});
+    added.SetColliderOffset({0.0f, 0.5f, 0.0f});
+    added.SetCollidable(true);
+    added.SetPosition(at);
+    s.level.trackedHumans[person.id] = added.id;
+    return s.BeginConversation(person.id);
+}
+
+// The first operator of the role whose transport reaches another stop, in
+// conversation with the player, and the nearest stop they offer.
+TravelQuote OfferedJourney(GameSession& s, uint32_t role, int32_t mode, uint64_t& last) {
+    for (const auto& [id, person] : s.population->Identities()) {
+        if (person.role != role) continue;
+        EXPECT_TRUE(Talk(s, person, last)) << person.fullName << ": " << s.statusMessage;
+        const std::vector<TravelQuote> options = s.ListTravelOptions(mode);
+        if (!options.empty()) return options.front();
+    }
+    ADD_FAILURE() << "no operator of role " << role << " offers a journey";
+    return {};
+}
+
+TEST(Journeys, PaidJourneysChargeTheFareArriveAtTheStopAndDiscoverItsTown) {
+    testing::LoadShippedCharacterArt();
+    testing::LogLines log;
+    SavedGame saved;
+    saved.seed = kSeed;
+    const auto built = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, log.Hook(),
+                                                     testing::GameItems(), true, true, true);
+    GameSession& game = *built;
+
+    const struct {
+        const char* name;
+        uint32_t role;
+        int32_t mode;
+        int32_t stopKind;
+    } journeys[] = {{"boat", kRoleBoatOperator, kTravelBoat, kDestinationPort},
+                    {"carriage", kRoleCarriageDriver, kTravelCarriage, kDestinationCarriageStop}};
+    uint64_t talkedTo = 0;
+    for (const auto& journey : journeys) {
+        SCOPED_TRACE(journey.name);
+        game.economy.gold = 500;
+        const TravelQuote quote = OfferedJourney(game, journey.role, journey.mode, talkedTo);
+        ASSERT_NE(quote.destinationId, 0u);
+        const TravelDestination& stop = *game.FindTravelDestination(quote.destinationId);
+        EXPECT_EQ(stop.kind, journey.stopKind);
+        EXPECT_GE(quote.price, 5u);
+        EXPECT_FALSE(game.discoveredDestinations.contains(stop.id));
+        const uint64_t before = Seconds(game.clock);
+
+        std::string message;
+        const std::unique_ptr<GameSession> arrived = game.Travel(quote, message);
+        ASSERT_NE(arrived, nullptr) << message;
+        EXPECT_EQ(message, "");
+
+        // The old game is left as it was; the new one has paid and taken
+        // the time of the way.
+        EXPECT_EQ(game.economy.gold, 500u);
+        EXPECT_EQ(arrived->economy.gold, 500u - quote.price);
+        EXPECT_GE(Seconds(arrived->clock), before + quote.seconds);
+
+        // On the stop's own ground (a dock deck counts), clear of everything.
+        const Entity& body = *arrived->CurrentWorld().FindEntity(arrived->ActivePlayerEntityId());
+        EXPECT_LE(WorldPosition::PlanarDistance(body.position, stop.arrivalPoint), 7.01);
+        EXPECT_FALSE(arrived->CurrentWorld().IsBlockedAt(body.id, body.position, false));
+        EXPECT_FALSE(arrived->currentInterior);
+
+        // The stop and the town it serves are both known now.
+        EXPECT_TRUE(arrived->discoveredDestinations.contains(stop.id));
+        int towns = 0;
+        for (const TravelDestination& place : arrived->travelDestinations) {
+            if (place.index != stop.index || place.kind == kDestinationPort ||
+                place.kind == kDestinationCarriageStop)
+                continue;
+            ++towns;
+            EXPECT_TRUE(arrived->discoveredDestinations.contains(place.id)) << place.name;
+        }
+        EXPECT_EQ(towns, 1);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
