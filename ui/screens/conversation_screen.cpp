@@ -164,7 +164,7 @@ void ConfirmInnRow(FrontEndState& state, GameSession& game) {
     switch (state.selection) {
         case 0: OpenTradeScreen(state); return;
         case 1:
-            RentGuestBed(game);
+            game.RentGuestBed();
             state.statusMessage = game.statusMessage;
             return;
         default: OpenScreen(state, ScreenId::Conversation); return;
@@ -178,11 +178,11 @@ void ConfirmSleepRow(FrontEndState& state, GameSession& game) {
         return;
     }
     bool done = false;
-    if (IsAtPrisonBed(game)) {
-        done = ServeTimeAtPrisonBed(game);
+    if (game.IsAtPrisonBed()) {
+        done = game.ServeTimeAtPrisonBed();
     } else {
-        static constexpr int32_t kHours[] = {1, 4, 8};
-        done = SleepInBed(game, kHours[std::min<uint64_t>(state.selection, 2)]);
+        static constexpr uint32_t kHours[] = {1, 4, 8};
+        done = game.Sleep(game.bedInUse, kHours[std::min<uint64_t>(state.selection, 2)]);
     }
     if (done) {
         ResumePlay(state);
@@ -310,7 +310,7 @@ void ApplyConversationCommand(FrontEndState& state, MenuCommand command) {
         return;
     }
     if (ArrestDemandPending(game)) {
-        if (AnswerArrestDemand(game, static_cast<int32_t>(std::min<uint64_t>(state.selection, 2)))) {
+        if (game.AnswerArrestDemand(static_cast<int32_t>(std::min<uint64_t>(state.selection, 2)))) {
             ResumePlay(state);
         } else {
             state.statusMessage = game.statusMessage;

@@ -41,7 +41,7 @@ void DrawDialogueLayout(FrontEndState& state, GameSession& game) {
             Text(55.0f, 155.0f + 18.0f * static_cast<float>(k), lines[k], {0.80f, 0.84f, 0.82f});
     }
     if (state.screen == ScreenId::Sleep) {
-        const bool prison = IsAtPrisonBed(game);
+        const bool prison = game.IsAtPrisonBed();
         Text(55.0f, 115.0f,
              prison ? "Serving time advances the calendar; timed quests can expire."
                     : "Sleep restores Health, Mana and Fatigue. Hunger is preserved.",

@@ -2,7 +2,6 @@
 #include "ui/screens/service_screens.h"
 
 #include <algorithm>
-#include <concepts>
 #include <string>
 
 #include "rules/character/levels.h"
@@ -187,8 +186,8 @@ std::vector<MenuOption> ServiceScreenRows(const FrontEndState& state) {
         case ScreenId::Inn:
             return {{"Buy Food"}, {"Rent Bed - " + std::to_string(kGuestBedPrice) + " Gold / 24 hours"}, {"Back"}};
         case ScreenId::Sleep:
-            if (IsAtPrisonBed(game)) {
-                return {{"Serve " + std::to_string(JailedCaseSentence(game)) + " year(s) - confirm sentence"},
+            if (game.IsAtPrisonBed()) {
+                return {{"Serve " + std::to_string(game.JailedCaseSentence()) + " year(s) - confirm sentence"},
                         {"Cancel"}};
             }
             return {{"Sleep 1 hour"}, {"Sleep 4 hours"}, {"Sleep 8 hours"}, {"Leave bed"}};
@@ -250,75 +249,5 @@ void OpenTransportDestinations(FrontEndState& state, int32_t mode) {
     OpenScreen(state, ScreenId::TransportDestinations);
     if (state.travelOptions.empty()) state.statusMessage = "No other reachable stops are available.";
 }
-
-// The crime and bed operations are being added to the session apart from
-// these screens. Each call below takes the session's operation of that name
-// as soon as the session has it, and refuses with a notice (or reports no
-// prison bed) until then; once they are all on main, call them directly and
-// drop these.
-namespace {
-
-template <typename Game>
-bool CallAnswerArrestDemand(Game& game, int32_t choice) {
-    if constexpr (requires { { game.AnswerArrestDemand(choice) } -> std::convertible_to<bool>; }) {
-        return game.AnswerArrestDemand(choice);
-    } else {
-        return game.ShowErrorNotice("The guard does not answer.");
-    }
-}
-
-template <typename Game>
-bool CallIsAtPrisonBed(Game& game) {
-    if constexpr (requires { { game.IsAtPrisonBed() } -> std::convertible_to<bool>; }) {
-        return game.IsAtPrisonBed();
-    } else {
-        return false;
-    }
-}
-
-template <typename Game>
-uint32_t CallJailedCaseSentence(Game& game) {
-    if constexpr (requires { { game.JailedCaseSentence() } -> std::convertible_to<uint32_t>; }) {
-        return static_cast<uint32_t>(game.JailedCaseSentence());
-    } else {
-        return 0;
-    }
-}
-
-template <typename Game>
-bool CallServeTimeAtPrisonBed(Game& game) {
-    if constexpr (requires { { game.ServeTimeAtPrisonBed() } -> std::convertible_to<bool>; }) {
-        return game.ServeTimeAtPrisonBed();
-    } else {
-        return game.ShowErrorNotice("You cannot serve time here.");
-    }
-}
-
-template <typename Game>
-bool CallSleep(Game& game, uint32_t hours) {
-    if constexpr (requires { { game.Sleep(game.bedInUse, hours) } -> std::convertible_to<bool>; }) {
-        return game.Sleep(game.bedInUse, hours);
-    } else {
-        return game.ShowErrorNotice("You cannot sleep here.");
-    }
-}
-
-template <typename Game>
-bool CallRentGuestBed(Game& game) {
-    if constexpr (requires { { game.RentGuestBed() } -> std::convertible_to<bool>; }) {
-        return game.RentGuestBed();
-    } else {
-        return game.ShowErrorNotice("No bed is free.");
-    }
-}
-
-}  // namespace
-
-bool AnswerArrestDemand(GameSession& game, int32_t choice) { return CallAnswerArrestDemand(game, choice); }
-bool IsAtPrisonBed(GameSession& game) { return CallIsAtPrisonBed(game); }
-uint32_t JailedCaseSentence(GameSession& game) { return CallJailedCaseSentence(game); }
-bool ServeTimeAtPrisonBed(GameSession& game) { return CallServeTimeAtPrisonBed(game); }
-bool SleepInBed(GameSession& game, int32_t hours) { return CallSleep(game, static_cast<uint32_t>(hours)); }
-bool RentGuestBed(GameSession& game) { return CallRentGuestBed(game); }
 
 }  // namespace vantrel

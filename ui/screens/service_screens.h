@@ -45,15 +45,4 @@ void OpenTradeScreen(FrontEndState& state);
 // on the transport list (whose journeys belong to the travel screens).
 void OpenTransportDestinations(FrontEndState& state, int32_t mode);
 
-// The crime and bed operations of the running game that these screens call:
-// the GameSession operations of the same name (Sleep for the bed in use)
-// once the session has them; until then they refuse with a status notice
-// (answers, sleep, rental) or report no prison bed.
-bool AnswerArrestDemand(GameSession& game, int32_t choice);  // 0 resist, 1 pay, 2 jail
-bool IsAtPrisonBed(GameSession& game);
-uint32_t JailedCaseSentence(GameSession& game);  // years
-bool ServeTimeAtPrisonBed(GameSession& game);
-bool SleepInBed(GameSession& game, int32_t hours);  // GameSession::Sleep(bedInUse, hours)
-bool RentGuestBed(GameSession& game);
-
 }  // namespace vantrel
