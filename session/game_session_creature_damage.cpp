@@ -88,12 +88,13 @@ bool GameSession::DamageCreature(EntityID entityId, int32_t damage) {
     if (!creature->TakeDamage(damage)) return false;
     const bool killed = creature->health <= 0;
     // A kill whose corpse cannot be filled still happened: the creature's
-    // state is recorded so that it stays dead, but the hit reports failure.
+    // state is recorded so that it stays dead, a townsperson's death has all
+    // its consequences, and only the hit reports failure.
     const bool corpseReady = !killed || CreateCorpseContainer(*creature);
     if (const auto* person = dynamic_cast<const HumanEntity*>(target)) {
         NoteStrikeOnHuman(person->identity.settlementFactionId);
         RaiseInteriorAlarm(person->identity.id);
-        if (corpseReady && killed) quests.WithdrawForLostContact(person->identity.id);
+        if (killed) quests.WithdrawForLostContact(person->identity.id);
     }
     RecordActorState(*creature);
     if (!corpseReady) return false;

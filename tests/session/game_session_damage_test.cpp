@@ -5,9 +5,11 @@
 
 #include "actors/creatures/corpse_loot.h"
 #include "actors/creatures/creature_entity.h"
+#include "actors/people/human_entity.h"
 #include "actors/player/player_entity.h"
 #include "core/tuning/tuning_registry.h"
 #include "rules/items/item_registry.h"
+#include "rules/items/ranked_items.h"
 #include "session/game_session.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
@@ -172,6 +174,44 @@ TEST(CreatureDamage, AFailedCorpseStillRecordsTheKill) {
     ASSERT_TRUE(session->creatureStates.contains(4243));
     EXPECT_EQ(session->creatureStates.at(4243).health, 0);
     EXPECT_EQ(session->combatMessage, "");
+}
+
+// A townsperson killed when no corpse can be filled is as dead as any other:
+// the crime is opened and the contract that needed them is withdrawn. (A
+// townsperson carries nothing today; this one is given a ranked belonging,
+// so that its corpse has something to fail on.)
+TEST(CreatureDamage, AKilledContactWithdrawsTheContractWhateverBecomesOfTheCorpse) {
+    auto session = Arena();
+    HumanIdentity contact;
+    contact.id = 901;
+    while (RollRankedLoot(contact.id, 1).empty()) ++contact.id;
+    contact.settlementFactionId = 77;
+    contact.fullName = "Edwin Vale";
+    auto body = std::make_unique<HumanEntity>(contact, WorldPosition{0, 0, 0.0f, 0.0f, -2.0f}, 0, 30, session->world,
+                                              session->playerId, CreatureStandingTest{}, WorldPosition{}, 8.0f,
+                                              session->populationConfig);
+    HumanEntity& added = *body;
+    session->world.AddEntity(std::move(body));
+    added.tier = 1;
+    const EntityID person = added.id;
+    session->level.trackedHumans[contact.id] = person;
+    Quest contract;
+    contract.kind = kContractGuildBasement;
+    contract.state = QuestState::Active;
+    contract.giverId = 900;
+    contract.contactId = contact.id;
+    ASSERT_NE(session->quests.Add(contract), 0u);
+    std::string error;
+    ASSERT_TRUE(session->itemStore.Restore({}, std::numeric_limits<uint64_t>::max(), session->itemRegistry, error))
+        << error;
+
+    EXPECT_FALSE(session->DamageCreature(person, 500));
+    EXPECT_TRUE(session->containers.empty());
+    EXPECT_EQ(session->creatureStates.at(contact.id).health, 0);
+    EXPECT_EQ(session->refinement.jail.cases.count(77), 1u);
+    const Quest& withdrawn = session->quests.quests.front();
+    EXPECT_EQ(withdrawn.state, QuestState::Failed);
+    EXPECT_TRUE(withdrawn.withdrawn);
 }
 
 TEST(CreatureDamage, StrikeRayReachesOnlyWithinRange) {
