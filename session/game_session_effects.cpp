@@ -95,6 +95,7 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
     }
 
     const float waterBreathingAtStart = timed.waterBreathingSeconds;
+    ExpireLunarPowers(dt);
     ally.seconds = std::max(ally.seconds - dt, 0.0f);
     if (ally.Exists() && ally.seconds <= 0.0f) DismissAlly();
 
@@ -103,7 +104,6 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
     if (levitationEnds || slowfallEnds) CueSink("magic.expire");
     levitationTimer = std::max(levitationTimer - dt, 0.0f);
     slowfallTimer = std::max(slowfallTimer - dt, 0.0f);
-    ExpireLunarPowers(dt);
 
     for (const ExpiringEffect& effect : kExpiringEffects) {
         float& seconds = timed.*effect.seconds;
@@ -181,12 +181,15 @@ float GameSession::WardMagnitude() const {
 
 void GameSession::BreakConcealment() {
     if (breathAndUtility.invisibilitySeconds <= 0.0f && signPower.etherealSeconds <= 0.0f) return;
+    const bool ethereal = signPower.etherealSeconds > 0.0f;
     TickEffectEndTimers(0.0);
     breathAndUtility.invisibilitySeconds = 0.0f;
     signPower.etherealSeconds = 0.0f;
+    // Only the ethereal body passes through things; plain invisibility
+    // leaves the player where they stand.
+    if (ethereal) ResolvePlayerOverlap();
     TickEffectEndTimers(0.0);
     UpdateStance(0.0f);
-    ResolvePlayerOverlap();
 }
 
 void GameSession::ClearEffectsOnDeath() {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "actors/creatures/creature_entity.h"
+#include "actors/player/player_entity.h"
 #include "session/game_session.h"
 #include "streaming/water/tile_water.h"
+#include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 #include "worldgen/terrain/macro_world.h"
 
@@ -171,6 +173,37 @@ TEST(SessionMagicEffects, ActingWhileInvisibleEndsItAtOnce) {
     const EffectEndTimer& invisibility = session->refinement.effectTimers.timers[5];
     EXPECT_FALSE(invisibility.wasActive);
     EXPECT_TRUE(invisibility.everActive);
+}
+
+// Ending concealment sorts out the player and a hostile creature standing in
+// each other only when the ethereal body could have walked into it; plain
+// invisibility leaves both where they are.
+TEST(SessionMagicEffects, OnlyTheEtherealBodyIsSeparatedFromWhatItEntered) {
+    testing::LoadShippedCharacterArtOnce();
+    for (const bool ethereal : {false, true}) {
+        SCOPED_TRACE(ethereal ? "ethereal" : "invisible");
+        const auto session = MakeFlatSession();
+        session->playerId = CreatePlayerEntity(session->world);
+        Entity& body = *session->world.FindEntity(session->playerId);
+        body.SetPosition({0, 0, 0.0f, kPlayerStandingHeight, 0.0f});
+        CreatureEntity& wolf = AddCreature(*session, 12);
+        wolf.Configure(CreatureKind::Wolf, DefaultCreatureProfile(CreatureKind::Wolf), {});
+        wolf.SetPosition({0, 0, 0.3f, 0.0f, 0.0f});
+        ASSERT_TRUE(session->IsHostileActor(wolf.id));
+        const WorldPosition bodyBefore = body.position;
+        const WorldPosition wolfBefore = wolf.position;
+        ASSERT_TRUE(session->world.IsBlockedAt(body.id, bodyBefore, false));
+        if (ethereal) {
+            session->signPower.etherealSeconds = 5.0f;
+        } else {
+            session->breathAndUtility.invisibilitySeconds = 5.0f;
+        }
+        session->BreakConcealment();
+        EXPECT_FALSE(session->IsEffectActive(kEffectKindInvisibility));
+        const bool separated = body.position != bodyBefore || wolf.position != wolfBefore;
+        EXPECT_EQ(separated, ethereal);
+        EXPECT_EQ(session->world.IsBlockedAt(body.id, body.position, false), !ethereal);
+    }
 }
 
 TEST(SessionMagicEffects, CreaturesBurnThreePointsASecondAndThaw) {
