@@ -186,6 +186,35 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     ASSERT_TRUE(s.ExitInterior(-1)) << s.statusMessage;
     s.UpdateJailEscape();
     EXPECT_EQ(jail.cases.at(faction).state, JailCaseState::Escaped);
+
+    // A guard's blow lands only while its faction is after the player and
+    // no demand waits for an answer.
+    s.SyncResidents(false);
+    guard = FindGuard(s, faction);
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(guard->attackCallback);
+    const struct {
+        const char* name;
+        bool hasCase;
+        JailCaseState state;
+        bool pending;
+        bool lands;
+    } blows[] = {
+        {"no case", false, JailCaseState::Demanded, false, false},
+        {"demanded", true, JailCaseState::Demanded, false, false},
+        {"resisted", true, JailCaseState::Resisted, false, true},
+        {"escaped", true, JailCaseState::Escaped, false, true},
+        {"escaped, asked to surrender", true, JailCaseState::Escaped, true, false},
+    };
+    for (const auto& blow : blows) {
+        SCOPED_TRACE(blow.name);
+        jail.cases.clear();
+        if (blow.hasCase) jail.cases[faction] = JailCase{blow.state, 1, 0, 1};
+        jail.pendingArrestCase = blow.pending ? faction : 0;
+        s.vitals.health = s.vitals.maxHealth;
+        guard->attackCallback(10, guard->PersistentKey());
+        EXPECT_EQ(s.vitals.health < s.vitals.maxHealth, blow.lands);
+    }
 }
 
 }  // namespace
