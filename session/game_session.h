@@ -68,6 +68,9 @@ struct WorldItemRecord;
 // thread get distinct ones (game_session_accessors.cpp).
 uint64_t NextSessionSerial();
 
+// How far the use key reaches from the eye along the view.
+inline constexpr double kUseReach = 2.5;
+
 // The learnt spells and the selected one (0: none), as the spell screens and
 // the saved game take them.
 struct SpellSelectionRecord {

@@ -29,7 +29,6 @@
 namespace vantrel {
 namespace {
 
-constexpr double kUseReach = 2.5;
 constexpr float kCrosshairReach = 50.0f;
 
 constexpr std::array<const char*, 5> kLockLevelNames = {"Very Easy", "Easy", "Medium", "Hard", "Very Hard"};

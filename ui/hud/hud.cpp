@@ -208,13 +208,20 @@ void DrawReadings(GameSession& session) {
     Text(8.0f, 249.0f,
          "Hunger " + std::to_string(static_cast<int>(session.economy.hunger)) + " / Sleep " +
              std::to_string(static_cast<int>(session.economy.sleep)));
-    const std::string prompt = session.InteractionPrompt();
+    const std::string prompt = HudUsePrompt(session);
     if (prompt.empty()) return;
     const std::string fitted = Fit(prompt, 600);
     Text(static_cast<float>(std::max(8, 320 - Width(fitted) / 2)), 230.0f, fitted);
 }
 
 }  // namespace
+
+std::string HudUsePrompt(GameSession& session) {
+    RayHit hit;
+    const bool inReach = session.TargetedFlower() != nullptr ||
+                         session.CurrentWorld().FindInteractionTarget(session.ActivePlayerEntityId(), hit, kUseReach);
+    return inReach ? session.InteractionPrompt() : std::string();
+}
 
 int CompassColumn(float headingDegrees, float yawDegrees) {
     const float d = std::remainder(headingDegrees - yawDegrees, 360.0f);

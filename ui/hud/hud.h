@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "ui/hud/stat_bar.h"
 
@@ -44,6 +45,11 @@ struct HudMenuLinks {
 // drawn (its flash trail is forgotten), nothing above the bar is drawn, and
 // the pointer over the equipment lines shows them whole as the hover text.
 void DrawHud(GameSession& session, HudState& hud, double now, const HudMenuLinks* menu = nullptr);
+
+// The use prompt the HUD shows: the session's prompt while a flower or
+// something usable lies within reach of the view, else nothing, so riding
+// past open ground shows no dismount line.
+std::string HudUsePrompt(GameSession& session);
 
 // The compass label position for a heading `degrees` away from the view:
 // 320 + trunc(1.5 x the remainder of (heading - yaw) in -180..180).

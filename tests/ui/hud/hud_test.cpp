@@ -2,10 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include "session/game_session.h"
+#include "tests/support/session_fixture.h"
+#include "town/camping/bed_entity.h"
 #include "ui/hud/stat_bar.h"
 
 namespace vantrel {
 namespace {
+
+// The use prompt shows only while something usable lies within reach: on
+// horseback over open ground there is no line at all, and with a bed ahead
+// the rider is told what E does now.
+TEST(HudUsePrompt, RidingShowsTheDismountLineOnlyWithSomethingInReach) {
+    const auto session = testing::MakeFlatSession();
+    session->playerId = CreatePlayerEntity(session->world);
+    session->horse.mounted = true;
+    EXPECT_EQ(session->InteractionPrompt(), "MOUNTED | E DISMOUNT");
+    EXPECT_EQ(HudUsePrompt(*session), "");
+
+    // A bed at eye height 2 units along the view (the body looks along -z).
+    SpawnBedEntity(session->world, BedSpot{7, 0, WorldPosition{0, 0, 0.0f, 1.4f, -4.7f}, false});
+    EXPECT_EQ(HudUsePrompt(*session), "MOUNTED | E DISMOUNT");
+    session->horse.mounted = false;
+    EXPECT_EQ(HudUsePrompt(*session), "E PRIVATE BED");
+}
 
 TEST(StatBarTrail, AHitFlashesTheLostShareThenFades) {
     StatBarTrail trail;
