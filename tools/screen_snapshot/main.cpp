@@ -8,8 +8,9 @@
 //   screen_snapshot slots OUT_FOLDER  SAVE GAME and LOAD GAME over a saves
 //       folder of their own: a saved slot, an empty one and a broken one
 //   screen_snapshot flow SEED OUT_FOLDER  NEW GAME on the whole world of a
-//       seed, the six pages by commands into play, then save to slot 1, load
-//       it back (printing whether the two records are equal) and delete it
+//       seed, the six pages by commands into play, the world history (H),
+//       then save to slot 1, load it back (printing whether the two records
+//       are equal) and delete it
 //   screen_snapshot menu SEED OUT_FOLDER  the character menu of a new game on
 //       the whole world of a seed, walked by its keys (character_menu_shots.h)
 //   screen_snapshot talk OUT_FOLDER  a scripted talk with the innkeeper of a
@@ -59,6 +60,7 @@
 #include "render/scene/first_person_view.h"
 #include "render/sky/sky_sprites.h"
 #include "ui/frame/lab_regions.h"
+#include "ui/frame/menu_space.h"
 #include "ui/frame/world_frame.h"
 #include "platform/image/png_image.h"
 #include "platform/window/gl_window.h"
@@ -77,6 +79,7 @@
 #include "tools/screen_snapshot/character_menu_shots.h"
 #include "tests/ui/screens/talk_city_scene.h"
 #include "ui/screens/character_creation.h"
+#include "ui/screens/world_history_screen.h"
 #include "ui/screens/conversation_screen.h"
 #include "ui/screens/in_game_overlay.h"
 #include "ui/screens/interact_with_target.h"
@@ -360,6 +363,19 @@ bool WriteGameFlow(GlWindow& window, PalettePresenter& presenter, uint64_t seed,
     std::printf("playing as %s on tile %lld,%lld (%s) with %zu live entities\n", game.profile.name.c_str(),
                 static_cast<long long>(at.tileX), static_cast<long long>(at.tileZ),
                 body != nullptr ? "body found" : "no body", game.CurrentWorld().LiveEntityCount());
+
+    step(MenuCommand::KeyH);  // the world's recorded history, over an opaque backdrop
+    ok = WriteFrame(window, presenter,
+                    [&state] {
+                        BeginUi2D();
+                        FillRect(0, 0, 640, 360, 0.025f, 0.035f, 0.045f);
+                        BeginMenuSpace();
+                        DrawBackButton(state);
+                        DrawWorldHistoryScreen(state);
+                    },
+                    folder / "08h_world_history.png") &&
+         ok;
+    step(MenuCommand::Back);
 
     step(MenuCommand::Back);  // pause
     step(MenuCommand::Down);

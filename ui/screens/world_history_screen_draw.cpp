@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/primitives/ui_text.h"
-#include "render/text/bitmap_font.h"
 #include "session/game_session.h"
 #include "ui/frame/menu_space.h"
 #include "ui/screens/front_end.h"
@@ -117,7 +116,7 @@ void DrawButtons(FrontEndState& state) {
 
 void DrawWorldHistoryScreen(FrontEndState& state) {
     BeginMenuSpace();
-    DrawBitmapText(TheUiFonts().large, 55.0f, 62.0f, 0.95f, 0.75f, 0.44f, ScreenTitle(ScreenId::WorldHistory));
+    DrawSmallText(55.0f, 62.0f, ScreenTitle(ScreenId::WorldHistory), 0.95f, 0.75f, 0.44f);
     DrawScreenTabs(state);
     const GameSession* game = state.runningGame.get();
     if (game == nullptr || game->history == nullptr) {
