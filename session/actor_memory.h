@@ -34,8 +34,8 @@ struct ActorSnapshot {
 inline constexpr int32_t kFreshLimitedAttacks = 12;
 
 // What the memory reads of a creature: its arrows are its limited attacks,
-// its tier its level and its slow time its frost. A townsperson's fields are
-// left to its own class.
+// its tier its level and its slow time its frost. For a townsperson it also
+// takes the person's number within its home and its home building.
 ActorSnapshot SnapshotOf(const CreatureEntity& creature);
 
 // The one rule for remembering limited attacks, used by the actor memory and

@@ -90,8 +90,9 @@ void GameSession::RecordActorState(const ActorSnapshot& actor) {
 }
 
 void GameSession::RecordTrackedActorStates() {
-    // Townspeople are recorded by their own class's snapshot once they live
-    // in levels; here only the creatures.
+    // Only the creatures: townspeople are recorded when they are hit and
+    // when they leave the level (SyncResidents, DespawnResidents,
+    // UnloadResidentsInTile).
     const auto& creatures = CurrentSpace().first == kSpaceOutdoors ? trackedCreatures : level.trackedCreatures;
     World& current = CurrentWorld();
     for (const auto& [key, entityId] : creatures) {
