@@ -133,6 +133,12 @@ void SetCategory(const std::string& category, const AmbienceCue& cue) {
     shared.cue = cue;
 }
 
+std::string RequestedCategory() {
+    Shared& shared = State();
+    std::lock_guard lock(shared.mutex);
+    return shared.category;
+}
+
 void RequestStop() {
     Shared& shared = State();
     std::lock_guard lock(shared.mutex);

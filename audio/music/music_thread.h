@@ -21,6 +21,8 @@ void Start(const std::filesystem::path& exeDir, AudioMixer* mixer, std::function
 // Asks the thread to end and joins it; the thread closes its streams.
 void Stop();
 void SetCategory(const std::string& category, const AmbienceCue& cue);
+// The category last asked for (tests read what a frame posted).
+std::string RequestedCategory();
 // Silences and resets the ambience at the next tick; the music plays on.
 void RequestStop();
 void SetVolumes(float music, float ambience);

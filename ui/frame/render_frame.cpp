@@ -8,6 +8,9 @@
 #include "audio/music/music_thread.h"
 #include "render/resources/render_resources.h"
 #include "session/game_session.h"
+#include "session/interior/interior_space.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "sites/settlement/settlement_world.h"
 #include "ui/frame/click_dispatch.h"
 #include "ui/frame/menu_space.h"
 #include "ui/frame/world_frame.h"
@@ -33,6 +36,15 @@ void UpdateMusicCategory(const GameSession* session) {
     MusicPlace place;
     place.secondOfDay = static_cast<int>(session->clock.second);
     place.fraction = session->clock.fraction;
+    if (const InteriorSpace* inside = session->currentInterior.get()) {
+        place.interiorKind = inside->kind;
+        if (inside->kind == kSpaceKindBuilding && session->macroWorld != nullptr) {
+            const SettlementWorld* settlements = SettlementWorldOf(*session->macroWorld);
+            const SettlementBuilding* building =
+                settlements != nullptr ? settlements->FindBuilding(inside->interior.id) : nullptr;
+            if (building != nullptr) place.buildingKind = building->kind;
+        }
+    }
     MusicThread::SetCategory(MusicCategoryFor(place), AmbienceCue{});
 }
 
