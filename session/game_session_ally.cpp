@@ -64,11 +64,17 @@ bool GameSession::SummonAlliedWolf(int32_t level, float duration) {
         RunAsCharacter(character, current, [&] { answer = creature.IsHostile(); });
         return answer;
     };
-    std::unique_ptr<Entity> wolf =
-        MakeAlliedWolf(current, ActivePlayerEntityId(), spot, level, duration, {}, std::move(hostile));
+    // The bite is the player's own blow: credited to them, under the
+    // character that summoned.
+    auto strike = [this, character, &current](EntityID target, int32_t damage) {
+        RunAsCharacter(character, current, [&] { DamageCreature(target, damage); });
+    };
+    std::unique_ptr<Entity> wolf = MakeAlliedWolf(current, ActivePlayerEntityId(), spot, level, duration,
+                                                  std::move(strike), std::move(hostile));
     Entity& added = *wolf;
     current.AddEntity(std::move(wolf));
     ally = {added.id, &current, duration, level};
+    combatMessage = "Allied spirit wolf summoned";
     return true;
 }
 

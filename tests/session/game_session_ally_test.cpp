@@ -90,5 +90,48 @@ TEST(SessionAlly, ASummonSkipsSpotsOffTheLedgeOrBlocked) {
     EXPECT_FALSE(session->FindSummonSpot(spot));  // no ground anywhere
 }
 
+// The Summon spell cast with the cast key, then the session's own steps: the
+// wolf runs to a hostile wolf near the player and bites it to death, the
+// kill credited to the player; a deer beside it is left alone.
+TEST(SessionAlly, TheSummonedWolfKillsAHostileWolf) {
+    const auto session = GroundedSession();
+    const auto add = [&](CreatureKind kind, float x, float z, uint64_t key) -> CreatureEntity& {
+        WorldPosition p;
+        p.localX = x;
+        p.localZ = z;
+        auto owned = std::make_unique<CreatureEntity>(p, p, key, 0.0f);
+        CreatureEntity& creature = *owned;
+        session->world.AddEntity(std::move(owned));
+        creature.Bind(session->world, 0, {}, SpawnProfile{}, -1);
+        creature.Configure(kind, DefaultCreatureProfile(kind), {});
+        return creature;
+    };
+    CreatureEntity& prey = add(CreatureKind::Wolf, 6.0f, 6.0f, 901);
+    prey.health = 20;
+    CreatureEntity& deer = add(CreatureKind::Deer, -5.0f, 4.0f, 902);
+    const int32_t deerHealth = deer.health;
+    session->vitals.health = 10000;  // the hostile wolf bites back meanwhile
+
+    ASSERT_TRUE(session->SelectSpell(10));  // Summon, level 8
+    ASSERT_TRUE(session->BeginSpellCast());
+    for (int i = 0; i < 40 && !session->ally.Exists(); ++i) session->Update(0.05f, 0.0f, 0.0f);
+    ASSERT_TRUE(session->ally.Exists());
+    EXPECT_EQ(session->ally.level, 8);
+    EXPECT_EQ(session->combatMessage, "Allied spirit wolf summoned");
+
+    float seconds = 0.0f;
+    while (prey.health > 0 && seconds < 20.0f) {
+        session->Update(0.05f, 0.0f, 0.0f);
+        seconds += 0.05f;
+    }
+    EXPECT_LE(prey.health, 0);
+    // Three bites of 8, 1.2 s apart, after the run there.
+    EXPECT_GE(seconds, 2.4f);
+    EXPECT_EQ(prey.attackerId, session->playerId);
+    EXPECT_EQ(session->combatMessage, prey.DisplayName() + " killed");
+    EXPECT_EQ(deer.health, deerHealth);
+    EXPECT_TRUE(session->ally.Exists());
+}
+
 }  // namespace
 }  // namespace vantrel
