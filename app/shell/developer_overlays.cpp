@@ -48,7 +48,8 @@ void SetLabOpen(Application& app, bool open) {
     lab.open = open;
     lab.editMode = kLabEditNone;
     EndSliderDrag();
-    // The pointer works the Lab's controls; play resumes with a click.
+    // The pointer works the Lab's controls while it is open; closing it
+    // captures the pointer for play again.
     SetMouseLook(false);
     ResetInputState(app.Screens());
 }
@@ -110,7 +111,10 @@ bool RouteTestControlsEvent(GameShell& shell, const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const int key = VirtualKeyFromScancode(event.key.keysym.scancode);
             if (key == kTestControlsKey) {
-                if (event.key.repeat == 0) panel.open = false;
+                if (event.key.repeat == 0) {
+                    panel.open = false;
+                    ResetInputState(shell.app->Screens());
+                }
             } else {
                 panel.HandleKey(key, event.key.repeat != 0, game);
             }
@@ -160,6 +164,7 @@ bool RouteDeveloperOverlayEvent(GameShell& shell, const SDL_Event& event) {
 }
 
 void InstallDeveloperOverlays(GameShell& shell) {
+    SetPointerOverlayQuery([] { return TheLabState().open || TheTestControlPanel().open; });
     Lab::TeleportScreenHooks& hooks = Lab::TheTeleportScreenHooks();
     hooks.pumpMessages = [&shell] { PumpWindowEvents(shell); };
     hooks.beginScene = [&shell] {

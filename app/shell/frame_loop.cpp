@@ -25,6 +25,7 @@
 #include "session/interior/interior_space.h"
 #include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
+#include "ui/screens/world_build.h"
 
 namespace vantrel {
 
@@ -40,7 +41,8 @@ void RecoverFromFrameError(GameShell& shell, const char* what) {
 
 void LogFrameStage(const GameShell& shell, const char* stage) {
     if (shell.stageLogCountdown == 0 || !shell.app || !shell.app->Screens().runningGame) return;
-    LogStartupDiagnostic(stage);
+    LogStartupDiagnostic(stage, SessionDiagnosticCounters(*shell.app->Screens().runningGame,
+                                                          TheRenderResources().TileTextureCount()));
 }
 
 float HeldAxis(int positive, int negative) {

@@ -20,6 +20,7 @@
 #include "streaming/streamer/tile_streamer.h"
 #include "ui/frame/world_frame.h"
 #include "ui/input/input_state.h"
+#include "ui/screens/world_build.h"
 
 namespace vantrel {
 
@@ -98,7 +99,7 @@ void InstallEffects(GameSession& session) {
 // and the tile worker takes over the streaming.
 void FinalizeWorldGraphics(GameSession& session, const WorldFrameResources& frame) {
     RenderResources& gpu = TheRenderResources();
-    LogStartupDiagnostic("Graphics finalization begin");
+    LogStartupDiagnostic("Graphics finalization begin", SessionDiagnosticCounters(session, gpu.TileTextureCount()));
     InstallEffects(session);
     // The step moves the listener to the player every step.
     session.listenerHook = [](const World& level, const WorldPosition& position, float yaw) {
@@ -131,7 +132,7 @@ void FinalizeWorldGraphics(GameSession& session, const WorldFrameResources& fram
         glFinish();
     }
     ReportFinishing(1, 0.99);
-    LogStartupDiagnostic("Graphics finalization complete");
+    LogStartupDiagnostic("Graphics finalization complete", SessionDiagnosticCounters(session, gpu.TileTextureCount()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace vantrel {
 namespace {
 
 InputState g_inputState;
+bool (*g_overlayHoldsPointer)() = nullptr;
 
 }  // namespace
 
@@ -33,7 +34,10 @@ void ResetInputState(FrontEndState& state) {
         input.activePlayerId = 0;
     }
     input.heldKeys.fill(0);
-    SetMouseLook(state.mode == AppMode::Playing && GameWindowHasFocus());
+    const bool overlay = g_overlayHoldsPointer != nullptr && g_overlayHoldsPointer();
+    SetMouseLook(state.mode == AppMode::Playing && GameWindowHasFocus() && !overlay);
 }
+
+void SetPointerOverlayQuery(bool (*holdsPointer)()) { g_overlayHoldsPointer = holdsPointer; }
 
 }  // namespace vantrel

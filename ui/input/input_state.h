@@ -26,7 +26,13 @@ void SetMouseLook(bool on);
 
 // After every menu key and click: caches the running game's level and
 // player, clears the held keys, and turns mouse-look on exactly when the
-// game is being played and its window has the focus.
+// game is being played, its window has the focus and no overlay holds the
+// pointer.
 void ResetInputState(FrontEndState& state);
+
+// Asks `holdsPointer` (null: nothing does) in every ResetInputState whether
+// an overlay works with the pointer; while one does, the pointer stays free
+// and every click lands where it points.
+void SetPointerOverlayQuery(bool (*holdsPointer)());
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "session/game_session.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "streaming/worker/tile_prep_worker.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/travel/travel_map.h"
 
@@ -31,10 +32,22 @@ void ReportWorldReady() {
 
 }  // namespace
 
-DiagnosticCounters SessionDiagnosticCounters(GameSession& game) {
+DiagnosticCounters SessionDiagnosticCounters(GameSession& game, uint64_t textures) {
     DiagnosticCounters counters;
     counters.tiles = game.streamer.ResidentTiles().size();
+    for (const auto& [coord, tile] : game.streamer.ResidentTiles()) {
+        if (tile.heightMesh != nullptr) ++counters.meshes;
+        for (const TileFloraLayer& layer : tile.flora) counters.foliage += layer.instances.size();
+        counters.rocks += tile.rocks.size();
+    }
+    if (const TilePrepWorker* worker = game.streamer.Worker()) {
+        const TilePrepStats stats = worker->Stats();
+        counters.queued = stats.queued;
+        counters.prepared = stats.prepared;
+        counters.generating = stats.generating ? 1 : 0;
+    }
     counters.entities = game.CurrentWorld().LiveEntityCount();
+    counters.textures = textures;
     return counters;
 }
 

@@ -75,8 +75,10 @@ void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game);
 // new running game (a finished build, "Start" on the review page) ends.
 void EnterPlay(FrontEndState& state);
 
-// The diagnostics log's view of a game: its resident tiles and the live
-// entities of its current level.
-DiagnosticCounters SessionDiagnosticCounters(GameSession& game);
+// The diagnostics log's view of a game: its resident tiles with their
+// meshes, foliage and rocks, the tile worker's queue, the live entities of
+// its current level and the `textures` the caller counted (0 before the
+// graphics hold any of this game).
+DiagnosticCounters SessionDiagnosticCounters(GameSession& game, uint64_t textures = 0);
 
 }  // namespace vantrel

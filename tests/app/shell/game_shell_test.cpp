@@ -17,6 +17,8 @@
 #include "app/shell/game_shell.h"
 #include "core/progress/generation_progress.h"
 #include "core/tuning/tuning_registry.h"
+#include "devlab/lab_state.h"
+#include "devlab/test_controls.h"
 #include "platform/fs/executable_folder.h"
 #include "platform/image/png_image.h"
 #include "platform/input/virtual_keys.h"
@@ -26,6 +28,7 @@
 #include "session/game_session.h"
 #include "tests/app/shell/private_run_folder.h"
 #include "tests/support/session_fixture.h"
+#include "ui/input/input_state.h"
 #include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/travel/travel_map.h"
@@ -174,6 +177,8 @@ protected:
     }
 
     static inline std::unique_ptr<GameShell> shell_;
+    int32_t handX_ = 0;  // where the hand has moved the mouse, in window pixels
+    int32_t handY_ = 0;
     static inline int startExitCode_ = -1;
 };
 
@@ -395,6 +400,141 @@ protected:
         DrawOneFrame();
     }
 
+    // The pointer as SDL reports a real mouse: every move carries the
+    // movement since the last (xrel, yrel). While mouse-look holds it
+    // (relative mode) the pointer is hidden and kept at the window's centre,
+    // so the moves and presses carry that point, not where the hand went.
+    void MovePointer(float ux, float uy) {
+        int32_t x = 0;
+        int32_t y = 0;
+        WindowPoint(ux, uy, x, y);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        event.motion.xrel = x - handX_;
+        event.motion.yrel = y - handY_;
+        handX_ = x;
+        handY_ = y;
+        PointerPosition(event.motion.x, event.motion.y);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    void ClickPointer() {
+        for (const bool down : {true, false}) {
+            SDL_Event button{};
+            button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            button.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            button.button.button = SDL_BUTTON_LEFT;
+            button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            button.button.clicks = 1;
+            PointerPosition(button.button.x, button.button.y);
+            ASSERT_EQ(SDL_PushEvent(&button), 1);
+        }
+    }
+
+    void PointerPosition(int32_t& x, int32_t& y) const {
+        const bool held = SDL_GetRelativeMouseMode() == SDL_TRUE;
+        x = held ? shell_->clientWidth / 2 : handX_;
+        y = held ? shell_->clientHeight / 2 : handY_;
+    }
+
+    // A hand moving the mouse to a point in steps of a few pixels.
+    void GlidePointer(float ux, float uy) {
+        int32_t x = 0;
+        int32_t y = 0;
+        WindowPoint(ux, uy, x, y);
+        const int32_t fromX = handX_;
+        const int32_t fromY = handY_;
+        for (int i = 1; i <= 8; ++i) {
+            const float t = static_cast<float>(i) / 8.0f;
+            const LetterboxRect rect = FitLetterbox(shell_->clientWidth, shell_->clientHeight);
+            const float px = static_cast<float>(fromX) + t * static_cast<float>(x - fromX);
+            const float py = static_cast<float>(fromY) + t * static_cast<float>(y - fromY);
+            MovePointer((px - static_cast<float>(rect.x)) * 640.0f / static_cast<float>(rect.width),
+                        (py - static_cast<float>(rect.y)) * 360.0f / static_cast<float>(rect.height));
+        }
+    }
+
+    // F8 in play frees the pointer for the Developer Lab: its tabs answer
+    // clicks where the pointer is, the moves turn no one, and F8 again
+    // captures the pointer for mouse-look. The test controls (F3) likewise.
+    void TheDeveloperLabByAPointer() {
+        FrontEndState& state = State();
+        state.runningGame = testing::MakeFlatSession();
+        GameSession& game = *state.runningGame;
+        game.playerId = CreatePlayerEntity(game.world);
+        state.mode = AppMode::Playing;
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+        for (int i = 0; i < 20 && SDL_GetKeyboardFocus() != window; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        ASSERT_EQ(SDL_GetKeyboardFocus(), window) << "the window takes no keyboard focus";
+        WindowPoint(320.0f, 180.0f, handX_, handY_);
+        DrawOneFrame();
+        ClickPointer();  // a click in the window captures the pointer for play
+        DrawOneFrame();
+        ASSERT_TRUE(TheInputState().mouseLookActive);
+        ASSERT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+        const Entity& body = *game.world.FindEntity(game.playerId);
+
+        PushKey(vk::kF1 + 7);  // F8
+        DrawOneFrame();
+        LabState& lab = TheLabState();
+        ASSERT_TRUE(lab.open);
+        EXPECT_FALSE(TheInputState().mouseLookActive);
+        EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+        Snapshot("lab_open");
+        const float yaw = body.yaw;
+        GlidePointer(170.0f, 35.0f);  // the Teleport tab
+        ClickPointer();
+        DrawOneFrame();
+        EXPECT_EQ(lab.section, kLabSectionTeleport);
+        GlidePointer(260.0f, 35.0f);  // Changes / Save
+        ClickPointer();
+        DrawOneFrame();
+        EXPECT_EQ(lab.section, kLabSectionChanges);
+        EXPECT_EQ(body.yaw, yaw);
+        Snapshot("lab_changes");
+
+        PushKey(vk::kF1 + 7);
+        DrawOneFrame();
+        EXPECT_FALSE(lab.open);
+        EXPECT_TRUE(TheInputState().mouseLookActive);
+        EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+        GlidePointer(420.0f, 180.0f);  // in play the moves turn the player
+        DrawOneFrame();
+        EXPECT_NE(body.yaw, yaw);
+
+        PushKey(vk::kF1 + 2);  // F3
+        DrawOneFrame();
+        EXPECT_TRUE(TheTestControlPanel().open);
+        EXPECT_FALSE(TheInputState().mouseLookActive);
+        EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+        PushKey(vk::kF1 + 2);  // F3
+        DrawOneFrame();
+        EXPECT_FALSE(TheTestControlPanel().open);
+        EXPECT_TRUE(TheInputState().mouseLookActive);
+
+        // The first frames after a load write their stage lines with the
+        // counters of the game.
+        shell_->resetFlag = true;
+        DrawOneFrame();  // the pass that restarts the frame clock
+        DrawOneFrame();
+        const std::string diagnostics = ReadText(ExecutableFolder() / "startup-diagnostics.log");
+        for (const char* stage : {"Gameplay frame streaming begin", "Gameplay frame presented"}) {
+            const size_t at = diagnostics.rfind(std::string(" | ") + stage + " | ");
+            ASSERT_NE(at, std::string::npos) << stage;
+            const std::string line = diagnostics.substr(at, diagnostics.find('\n', at) - at);
+            EXPECT_NE(line.find(" | tiles=0 entities=1 "), std::string::npos) << line;
+        }
+        ReturnToMainMenu(state);
+        ResetInputState(state);
+        DrawOneFrame();
+    }
+
     void PushRelease(float ux, float uy) {
         int32_t x = 0;
         int32_t y = 0;
@@ -509,6 +649,15 @@ protected:
         DrawOneFrame();
         ASSERT_EQ(state.creationPage, 5);
         Snapshot("creation_review");
+        // The new world's graphics lines count what was built (three
+        // entities on flat ground).
+        const std::string diagnostics = ReadText(ExecutableFolder() / "startup-diagnostics.log");
+        for (const char* stage : {"Graphics finalization begin", "Graphics finalization complete"}) {
+            const size_t at = diagnostics.rfind(std::string(" | ") + stage + " | ");
+            ASSERT_NE(at, std::string::npos) << stage;
+            const std::string line = diagnostics.substr(at, diagnostics.find('\n', at) - at);
+            EXPECT_NE(line.find(" | tiles=0 entities=3 "), std::string::npos) << line;
+        }
         PushKey(vk::kReturn);  // Start
         DrawOneFrame();
         ASSERT_EQ(state.mode, AppMode::Playing);
@@ -681,6 +830,11 @@ TEST_F(GameShellScenarios, RunningGameNewGameSlotsLoadingAndFullscreen) {
     {
         SCOPED_TRACE("TheCharacterMenuByKeysAndTheMouse");
         TheCharacterMenuByKeysAndTheMouse();
+    }
+    ResetToTitle();
+    {
+        SCOPED_TRACE("TheDeveloperLabByAPointer");
+        TheDeveloperLabByAPointer();
     }
     ResetToTitle();
     {

@@ -11,8 +11,11 @@
 #include "core/math/hash.h"
 #include "core/progress/generation_progress.h"
 #include "rules/items/item_registry.h"
+#include "platform/diagnostics/startup_diagnostics.h"
 #include "session/game_session.h"
+#include "streaming/streamer/tile_streamer.h"
 #include "tests/rules/item_test_support.h"
+#include "tests/support/character_art_fixture.h"
 #include "ui/screens/front_end.h"
 
 namespace vantrel {
@@ -193,6 +196,32 @@ TEST(NewGame, ALanGameGoesStraightToTheNamePage) {
     EXPECT_EQ(state.mode, AppMode::CharacterCreation);
     EXPECT_EQ(state.screen, ScreenId::CreateCharacter);
     EXPECT_EQ(state.draftCharacter.name, "");
+}
+
+// The diagnostics log's counters of a new game on real terrain: each
+// resident tile with its mesh, foliage and rocks, the live entities of the level and the textures the caller counted.
+TEST(WorldBuildDiagnostics, TheCountersOfANewGameOnTerrain) {
+    testing::LoadShippedCharacterArtOnce();
+    SavedGame saved;
+    saved.seed = kSeed;
+    GameSession game(ObjectDefinitionRegistry::BuiltIn(), saved, {}, testing::GameItems(), true, true, true);
+    size_t foliage = 0;
+    size_t rocks = 0;
+    for (const auto& [coord, tile] : game.streamer.ResidentTiles()) {
+        ASSERT_NE(tile.heightMesh, nullptr);
+        for (const auto& layer : tile.flora) foliage += layer.instances.size();
+        rocks += tile.rocks.size();
+    }
+    const DiagnosticCounters counters = SessionDiagnosticCounters(game, 97);
+    EXPECT_GT(counters.tiles, 0u);
+    EXPECT_EQ(counters.tiles, game.streamer.ResidentTiles().size());
+    EXPECT_EQ(counters.meshes, counters.tiles);
+    EXPECT_GT(foliage, 0u);
+    EXPECT_EQ(counters.foliage, foliage);
+    EXPECT_EQ(counters.rocks, rocks);
+    EXPECT_EQ(counters.entities, game.world.LiveEntityCount());
+    EXPECT_EQ(counters.textures, 97u);
+    EXPECT_EQ(SessionDiagnosticCounters(game).textures, 0u);
 }
 
 }  // namespace
