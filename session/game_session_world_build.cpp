@@ -2,6 +2,7 @@
 #include <string>
 
 #include "actors/art/character_art_registry.h"
+#include "actors/creatures/distant_creatures.h"
 #include "core/progress/generation_progress.h"
 #include "core/settings/graphics_level.h"
 #include "session/game_session.h"
@@ -26,6 +27,7 @@ bool IsGuard(const HumanIdentity& person) { return person.postKind == kPostGuard
 }  // namespace
 
 void GameSession::BuildWorld(const SavedGame& saved, bool withTerrain, bool newGame) {
+    world.keepsWalkingWhenFar = KeepsWalkingWhenFar;
     ReportGenerationProgress("Generating terrain", 0, 1, 0.02, 0.28);
     if (withTerrain) {
         // Both report their own progress up to "Civilisation layout complete".

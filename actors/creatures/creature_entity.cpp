@@ -261,7 +261,7 @@ std::string CreatureEntity::SoundKey() const {
 }
 
 void CreatureEntity::PlayActionSound(World& w, std::string_view action) const {
-    w.Cue(SoundKey() + "." + std::string(action));
+    w.Cue(CreatureSoundKey(*this) + "." + std::string(action));
 }
 
 void CreatureEntity::EmitStateSound(World& w, const WorldPosition& before, int32_t stateBefore, float dt) {
@@ -284,7 +284,7 @@ void CreatureEntity::EmitStateSound(World& w, const WorldPosition& before, int32
     }
     if (stepDistance > 1.8f) {
         stepDistance = 0.0f;
-        const std::string sound = SoundKey();
+        const std::string sound = CreatureSoundKey(*this);
         w.Cue(sound.starts_with("human") ? std::string("step.stone") : sound + ".move");
     }
     idleSoundTimer += dt;

@@ -109,8 +109,6 @@ void Application::RenderFrame() {
     if (hudHidden) DrawDeveloperOverlays(*this);
 }
 
-const ItemDefinition* Application::FindItemDefinition(std::string_view id) const { return items_.Find(id); }
-
 void Application::ShowRuntimeError(const std::string& message) { vantrel::ShowRuntimeError(screens_, message); }
 
 }  // namespace vantrel

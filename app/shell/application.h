@@ -55,13 +55,7 @@ public:
     FrontEndState& Screens() { return screens_; }
     const FrontEndState& Screens() const { return screens_; }
     const Logger& Log() const { return logger_; }
-    const std::filesystem::path& SavesDir() const { return savesDir_; }
-    const ObjectDefinitionRegistry& Objects() const { return objects_; }
     const ItemRegistry& Items() const { return items_; }
-    bool TerrainEnabled() const { return terrainEnabled_; }
-    // The item registry's definition with exactly that id, or null.
-    const ItemDefinition* FindItemDefinition(std::string_view id) const;
-    uint64_t NewSeed() const { return seedSource_ ? seedSource_() : 1; }
 
     // The Developer Lab's one-line message (the tuning file's load result).
     std::string labMessage;

@@ -136,8 +136,6 @@ void SetListener(const World* space, const WorldPosition&, float) {
     engine.listenerSpace = space;
 }
 
-void SetListenerSpace(const World*, const WorldPosition&, EntityID) {}
-
 void SetVolume(int channel, float value) {
     if (channel < 0 || channel > 2 || !std::isfinite(value)) return;
     Engine& engine = State();
@@ -175,7 +173,6 @@ std::vector<std::string> TakeThreadFailures() {
     return lines;
 }
 
-bool EventsLoaded() { return State().eventsLoaded; }
 bool EngineReady() { return State().engineReady; }
 const SoundEventTable& Events() { return State().table; }
 

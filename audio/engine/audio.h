@@ -33,8 +33,6 @@ void StopAll();
 // Called first in every simulation step with the World the player stands in;
 // a new space stops what played in the old one.
 void SetListener(const World* space, const WorldPosition& position, float yawDegrees);
-// Kept for the roster code of the session; has no observable effect.
-void SetListenerSpace(const World* space, const WorldPosition& position, EntityID entity);
 // Channel 1 (music) takes clamp(value, 0, 1); channels 0 and 2 become 0.
 // A value that is not finite changes nothing.
 void SetVolume(int channel, float value);
@@ -50,7 +48,6 @@ void SetEngineRunning(bool focusLost);
 std::vector<std::string> TakeThreadFailures();
 
 // Read-only views for the start-up log and tests.
-bool EventsLoaded();
 bool EngineReady();
 const SoundEventTable& Events();
 // One line for the log: what was loaded and whether sound plays, with the

@@ -94,10 +94,6 @@ void AudioMixer::SetEngineRunning(bool running) {
     engineRunning_ = running;
 }
 
-bool AudioMixer::EngineRunning() const {
-    std::lock_guard lock(mutex_);
-    return engineRunning_;
-}
 
 void AudioMixer::Mix(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);

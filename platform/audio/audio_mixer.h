@@ -28,8 +28,6 @@ class AudioMixer {
 public:
     explicit AudioMixer(int outputRate = 44100) : outputRate_(outputRate) {}
 
-    int OutputRate() const { return outputRate_; }
-
     // 0 when the format is unusable (channels not 1 or 2, rate out of range).
     AudioVoiceId CreateVoice(AudioVoiceFormat format);
     void DestroyVoice(AudioVoiceId voice);
@@ -53,7 +51,6 @@ public:
 
     // While the engine is stopped no voice advances and the output is silent.
     void SetEngineRunning(bool running);
-    bool EngineRunning() const;
 
     // Mixes `frames` stereo frames into `out` (2 x frames floats, replaced).
     void Mix(float* out, size_t frames);

@@ -137,7 +137,7 @@ void SceneLighting::BuildInteriorLights(const std::vector<WorldPosition>& source
 
 Rgb SceneLighting::AccumulatedAmbient(float x, float y, float z) const {
     Rgb sum = ambient;
-    if (carried.radius > 0.0f && carried.strength > 0.0f) {
+    if (CarriedLightOn()) {
         const float dx = x - carried.x, dy = y - carried.y, dz = z - carried.z;
         AddFalloff(sum, dx * dx + dy * dy + dz * dz, carried.radius, carried.strength, kFlameColour);
     }

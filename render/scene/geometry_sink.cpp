@@ -34,8 +34,6 @@ void GlGeometrySink::Flush() {
     texture_.clear();  // others may bind between uses
     if (batch_.empty()) return;
     DrawColouredVertices(primitive_, batch_);
-    ++batches_;
-    vertices_ += static_cast<uint32_t>(batch_.size());
     batch_.clear();
 }
 

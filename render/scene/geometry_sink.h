@@ -60,17 +60,12 @@ public:
     void Vertex(const Rgb& colour, float s, float t, const Vec3& position) override;
     // Draws what is gathered and forgets the texture bound.
     void Flush();
-    // Draw calls made so far and vertices sent.
-    uint32_t Batches() const { return batches_; }
-    uint32_t Vertices() const { return vertices_; }
 
 private:
     const RenderResources& resources_;
     std::vector<ColouredVertex> batch_;
     Primitive primitive_ = Primitive::Quads;
     std::string texture_;  // bound by this sink; empty: none yet
-    uint32_t batches_ = 0;
-    uint32_t vertices_ = 0;
 };
 
 }  // namespace vantrel

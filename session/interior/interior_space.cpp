@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "actors/creatures/distant_creatures.h"
 #include "content/catalogue/surface_materials.h"
 #include "content/dressing/dungeon/dungeon_dressing.h"
 #include "core/definitions/object_definitions.h"
@@ -110,6 +111,7 @@ std::shared_ptr<InteriorSpace> InteriorSpace::CreateBuilding(const SettlementBui
     space->interior.Build(building);
     const BuildingInterior* plan = &space->interior;
     space->world.groundHeight = [plan](const WorldPosition& p) { return plan->FloorHeightAt(p); };
+    space->world.keepsWalkingWhenFar = KeepsWalkingWhenFar;
     space->world.groundFollow = true;
     space->AddPlayerBody();
 
@@ -154,6 +156,7 @@ std::shared_ptr<InteriorSpace> InteriorSpace::CreateDungeon(const DungeonSite& s
         return -kDungeonLevelSpacing * static_cast<float>(layout->LevelAt(p));
     };
     space->world.groundFollow = false;
+    space->world.keepsWalkingWhenFar = KeepsWalkingWhenFar;
     SpawnCaveDecorations(*layout, space->world);
     DressDungeon(space->world, *layout);
     PlaceDungeonWallTorches(space->world, *layout);

@@ -122,6 +122,26 @@ TEST(SessionStep, ANewNoticeShowsForItsOwnTime) {
     EXPECT_EQ(quiet->statusTimer, 2.5f);
 }
 
+// Beyond 64 units a wolf keeps its walk cycle through the session's step
+// (its art reads well from afar); any other creature stands idle there.
+TEST(SessionStep, AFarWolfWalksOnAndAFarGhostStandsIdle) {
+    auto session = SessionWithBody();
+    const auto add = [&](const char* set) {
+        auto far = std::make_unique<Entity>(EntityType::Creature);
+        far->visual.spriteSet = set;
+        far->visual.walking = 1;
+        far->SetPosition(WorldPosition::FromWorldXZ(100.0, 0.0));
+        Entity& added = *far;
+        session->world.AddEntity(std::move(far));
+        return &added;
+    };
+    const Entity* wolf = add("wolf");
+    const Entity* ghost = add("ghost");
+    session->Update(0.05f, 0.0f, 0.0f);
+    EXPECT_EQ(wolf->visual.walking, 1);
+    EXPECT_EQ(ghost->visual.walking, 0);
+}
+
 TEST(SessionStep, TheListenerHearsFromTheBody) {
     auto session = SessionWithBody();
     const World* heard = nullptr;

@@ -36,7 +36,6 @@ std::vector<double> RoadDistancesFromSite(const WorldSites& sites, int32_t from)
 inline constexpr int32_t kSeaLaneSide = 257;
 inline constexpr int32_t kSeaLaneCellCount = kSeaLaneSide * kSeaLaneSide;
 inline constexpr double kSeaLaneCellSize = 64.0;
-WorldPosition SeaLaneCellCentre(int32_t index);
 
 // Whether world (x, z) is open water: ground more than 0.5 below the water
 // level there.

@@ -48,10 +48,6 @@ std::map<MemoKey, double>& SeaRouteMemo() {
 
 }  // namespace
 
-WorldPosition SeaLaneCellCentre(int32_t index) {
-    return WorldPosition::FromWorldXZ(CentreX(index), CentreZ(index));
-}
-
 OpenWaterTest OpenWaterOf(const MacroWorld& world) {
     return [&world](double x, double z) {
         const WorldPosition p = WorldPosition::FromWorldXZ(x, z);

@@ -83,10 +83,8 @@ public:
     std::vector<WorldPosition> FindRoute(const WorldPosition& from, const WorldPosition& to);
 
     void SetCityPoints(std::vector<WorldPosition> points) { cityPoints_ = std::move(points); }
-    const std::vector<WorldPosition>& CityPoints() const { return cityPoints_; }
 
     int32_t ComponentLabel(int32_t node) const { return label_[node]; }
-    bool IsDryNode(int32_t node) const { return dry_[node] != 0; }
     bool IsNetworkNode(int32_t node) const { return network_[node] != 0; }
 
     const LayoutTerrain& Terrain() const { return terrain_; }
