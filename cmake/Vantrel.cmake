@@ -11,6 +11,17 @@ if(VANTREL_WARNINGS_AS_ERRORS)
 endif()
 set(VANTREL_FP_FLAGS -ffp-contract=off)
 
+# Linking the test executables against their static libraries takes much of
+# a build with GNU ld; lld does it in a fraction of the time.
+option(VANTREL_USE_LLD "Link with lld when the compiler can use it" ON)
+if(VANTREL_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VANTREL_HAVE_LLD)
+  if(VANTREL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 function(vantrel_target_options target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS} ${VANTREL_FP_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
