@@ -1048,8 +1048,8 @@ public:
     // belong where its key says. Throws std::invalid_argument "Saved human
     // identity or residence missing", "Saved monster dungeon missing" or
     // "Saved creature is outside its generated region or dungeon" for the
-    // first that does not (in key order). A townsperson saved standing in a
-    // doorway is moved to its own spot or the entry spot instead.
+    // first that does not (in key order). A townsperson on a spot of its own is
+    // valid; one saved in a doorway is moved to its spot or the entry spot.
     void ValidateSavedCreatures();
 
     // World build (game_session_world_build.cpp, _player_placement.cpp):

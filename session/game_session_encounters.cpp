@@ -37,6 +37,7 @@ constexpr int32_t kRoomCostLimit = 12;
 constexpr int32_t kTileNewLimit = 4;
 constexpr int32_t kTileCostLimit = 16;
 constexpr uint8_t kTownspersonKind = 3;
+constexpr double kOwnSpotReach = 0.01;  // a body put on its spot and saved there, float noise aside
 const char* const kDeferred = "Encounter persistence full: new encounters deferred.";
 const char* const kDeferredListing = "Encounter persistence full: new encounters deferred; existing state retained.";
 
@@ -336,6 +337,13 @@ void GameSession::ValidateSavedCreatures() {
                     corpse->second.position = spot;
                 continue;
             }
+            // The spots the population gave a townsperson are its own, whatever
+            // the street rules say: an operator's travel stop, for one, is
+            // never a clear standing spot.
+            auto atOwnSpot = [&p](const WorldPosition& spot) {
+                return WorldPosition::PlanarDistance(p, spot) <= kOwnSpotReach;
+            };
+            if (atOwnSpot(person->outdoorSpot) || atOwnSpot(person->doorstep)) continue;
             if (person->postKind == kPostGuard) {
                 const Settlement& town = settlements->settlements.at(static_cast<size_t>(person->settlementIndex));
                 if (WorldPosition::PlanarDistance(p, town.centre) > 1800.0 || !macroWorld->IsDryLand(p)) invalid();

@@ -198,8 +198,13 @@ bool Checker::WildlifeChange(const CreatureStateRecord& c) {
     if (c.kind != kKindHuman && building == 0 && c.spaceKind != 0) return Fail(message, "Unexpected creature space");
     if (c.kind == kKindHuman) {
         const uint64_t home = c.homeBuilding != 0 ? c.homeBuilding : building;
+        // A boat operator's or carriage driver's key comes from its travel
+        // stop, which a saved game does not hold: as person 0 of its home
+        // with an odd key it passes here, and the load checks it against the
+        // world's population.
+        const bool operatorKey = c.slot == 0 && (c.key & 1u) != 0;
         if (building == 0 || c.dungeonId != 0 || c.dungeonEncounterNumber != 0 || !SpawnIndexOfHuman(c.slot) ||
-            c.key != HumanIdentityHash(home, c.slot) || c.spaceKind > 1) {
+            (c.key != HumanIdentityHash(home, c.slot) && !operatorKey) || c.spaceKind > 1) {
             return Fail(message, "Invalid human identity or space");
         }
         return true;
