@@ -724,8 +724,8 @@ public:
     // std::out_of_range for an encounter the level gave no number.
     void RecordActorState(const ActorSnapshot& actor);
     void RecordActorState(const CreatureEntity& creature) { RecordActorState(SnapshotOf(creature)); }
-    // Records every tracked creature live in the current level, in key
-    // order: the interior's encounters inside, the outdoor creatures outside.
+    // Records every tracked townsperson and creature live in the current level,
+    // in key order: the interior's encounters inside, the outdoor ones outside.
     void RecordTrackedActorStates();
     // The live entity of a tracked townsperson or creature of the current
     // level, 0 when it is not live there.

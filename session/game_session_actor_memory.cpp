@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "actors/people/human_entity.h"
 #include "core/math/angles.h"
 #include "session/game_session.h"
 #include "sites/dungeon/dungeon_creature_spots.h"
@@ -90,11 +91,14 @@ void GameSession::RecordActorState(const ActorSnapshot& actor) {
 }
 
 void GameSession::RecordTrackedActorStates() {
-    // Only the creatures: townspeople are recorded when they are hit and
-    // when they leave the level (SyncResidents, DespawnResidents,
-    // UnloadResidentsInTile).
-    const auto& creatures = CurrentSpace().first == kSpaceOutdoors ? trackedCreatures : level.trackedCreatures;
+    // Townspeople too: a frost or burn that ended on one must leave its
+    // memory now, not when it next leaves the level.
     World& current = CurrentWorld();
+    for (const auto& [key, entityId] : level.trackedHumans) {
+        const auto* person = dynamic_cast<const HumanEntity*>(current.FindEntity(entityId));
+        if (person != nullptr) RecordActorState(*person);
+    }
+    const auto& creatures = CurrentSpace().first == kSpaceOutdoors ? trackedCreatures : level.trackedCreatures;
     for (const auto& [key, entityId] : creatures) {
         const auto* creature = dynamic_cast<const CreatureEntity*>(current.FindEntity(entityId));
         if (creature != nullptr) RecordActorState(*creature);

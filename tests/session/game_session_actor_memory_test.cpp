@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "actors/people/human_entity.h"
+#include "actors/player/player_entity.h"
 #include "core/world/test_cube.h"
 #include "session/game_session.h"
+#include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 
 namespace vantrel {
@@ -107,6 +110,37 @@ TEST(ActorMemory, TownspeopleAreRememberedOnceHurt) {
     person.health = person.maxHealth;
     session->RecordActorState(person);
     EXPECT_EQ(session->creatureStates.at(31).health, 25);
+}
+
+// A townsperson whose frost and burn run out while the game steps: the
+// step's own recording forgets the condition, so a save holds none of it.
+TEST(ActorMemory, ATownspersonWhoseFrostAndBurnEndedIsForgottenByTheStep) {
+    testing::LoadShippedCharacterArtOnce();
+    const auto session = MakeFlatSession();
+    GameSession& s = *session;
+    s.playerId = CreatePlayerEntity(s.world);
+    HumanIdentity identity;
+    identity.id = 41;
+    identity.homeBuildingId = 555;
+    auto made = std::make_unique<HumanEntity>(identity, WorldPosition{0, 0, 6.0f, 0.0f, -6.0f}, 0,
+                                              HumanEntity::kDefaultHealth, s.world, s.playerId,
+                                              [](const WorldPosition&) { return true; }, identity.outdoorSpot, 8.0f,
+                                              s.populationConfig);
+    HumanEntity& person = *made;
+    s.world.AddEntity(std::move(made));
+    s.level.trackedHumans[identity.id] = person.id;
+    person.slowTime = 0.3f;
+    person.burnSeconds = 0.3f;
+    s.RecordActorState(person);  // as a frost or fire bolt's hit records it
+    ASSERT_EQ(s.actorVitals.count(identity.id), 1u);
+
+    for (int step = 0; step < 40; ++step) s.Update(0.05f, 0.0f, 0.0f);
+    ASSERT_EQ(person.slowTime, 0.0f);
+    ASSERT_EQ(person.burnSeconds, 0.0f);
+    EXPECT_EQ(s.actorVitals.count(identity.id), 0u);
+    SavedGame saved;
+    s.CaptureSavedGame(saved);
+    EXPECT_EQ(saved.refinement.actorVitals.count(identity.id), 0u);
 }
 
 TEST(ActorMemory, WildCreaturesAreRecordedWhereTheyStand) {
