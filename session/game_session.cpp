@@ -4,6 +4,7 @@
 
 #include "core/progress/generation_progress.h"
 #include "core/tuning/tuning_registry.h"
+#include "rules/character/legacy_attributes.h"
 #include "rules/items/item_registry.h"
 #include "session/interior/interior_space.h"
 #include "streaming/streamer/tile_streamer.h"
@@ -80,11 +81,10 @@ void GameSession::RestorePlayerState(const SavedGame& saved) {
     if (saved.hasCharacter) {
         profile = saved.character;
     } else {
-        // Records without a character sheet keep their attributes in the vitals.
-        profile = CharacterProfile();
-        profile.attributes[0] = saved.vitals.strength;
-        profile.attributes[1] = saved.vitals.endurance;
-        profile.attributes[2] = saved.vitals.agility;
+        // Records without a character sheet keep their attributes in the
+        // vitals, by the rule an old save's migration uses: the game must be
+        // able to save what it loaded.
+        profile = ProfileFromLegacyAttributes(saved.vitals.strength, saved.vitals.endurance, saved.vitals.agility);
     }
     RecomputeDerivedStats();
 }

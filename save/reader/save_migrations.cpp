@@ -6,6 +6,7 @@
 #include <set>
 
 #include "actors/creatures/creature_kind.h"
+#include "rules/character/legacy_attributes.h"
 
 namespace vantrel {
 namespace {
@@ -62,12 +63,7 @@ void MigrateSkillRoster31(CharacterProfile& p) {
 bool MigrateGrowth(SavedGame& g, std::string& message) {
     CharacterProfile& p = g.character;
     if (!g.hasCharacter) {
-        p = CharacterProfile();
-        // The legacy values may run up to 1109; a character's attributes are
-        // 1 to 100, and an old save must still load.
-        p.attributes[0] = std::clamp(g.vitals.strength, 1, 100);
-        p.attributes[1] = std::clamp(g.vitals.endurance, 1, 100);
-        p.attributes[2] = std::clamp(g.vitals.agility, 1, 100);
+        p = ProfileFromLegacyAttributes(g.vitals.strength, g.vitals.endurance, g.vitals.agility);
         g.hasCharacter = true;
     }
     int32_t growth = -20;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "core/progress/generation_progress.h"
 #include "tests/support/session_fixture.h"
@@ -77,6 +78,20 @@ TEST(GameSession, RecordWithoutCharacterKeepsItsAttributesInTheVitals) {
     EXPECT_EQ(session->vitals.maxHealth, 50 + 5 * 12);
     EXPECT_EQ(session->vitals.strength, 14 + 9);  // the default sign's innate Strength
     EXPECT_EQ(session->economy.carryCapacity, 40.0f + 2.0f * 23.0f);
+
+    // Old values run past a character's 100 (and below its 1): they are
+    // brought into range, so the game saves what it loaded.
+    saved.vitals.strength = 1109;
+    saved.vitals.endurance = 0;
+    saved.vitals.agility = 250;
+    const auto old = MakeFlatSession(saved);
+    EXPECT_EQ(old->profile.attributes[0], 100);
+    EXPECT_EQ(old->profile.attributes[1], 1);
+    EXPECT_EQ(old->profile.attributes[2], 100);
+    SavedGame captured;
+    old->CaptureSavedGame(captured);
+    std::string message;
+    EXPECT_TRUE(captured.Validate(message, testing::GameItems())) << message;
 }
 
 TEST(GameSession, FactionStandingOfAnotherWorldStartsOver) {
