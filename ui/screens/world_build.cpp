@@ -90,8 +90,10 @@ void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game) {
 
 void EnterPlay(FrontEndState& state) {
     // A new game starts with the whole map in view and no message waiting;
-    // the menu's pages and cursors are kept.
+    // the menu's pages and cursors are kept. Quest ids start over in every
+    // game, so a quest tracked in the last one would name another here.
     ResetTravelMap(state.travelMap);
+    state.characterMenu.trackedQuestId = 0;
     state.characterMenu.equipmentView = false;
     state.characterMenu.messageOpen = false;
     state.characterMenu.messageScroll = 0;

@@ -71,7 +71,7 @@ void BeginLoadingWorld(FrontEndState& state);
 void FinishWorldBuild(FrontEndState& state, std::unique_ptr<GameSession> game);
 
 // Play begins in the running game: the screen value Inventory under the
-// mode Playing, with an empty status line. The one place every way into a
+// mode Playing, with an empty status line and no quest tracked. The one place every way into a
 // new running game (a finished build, "Start" on the review page) ends.
 void EnterPlay(FrontEndState& state);
 

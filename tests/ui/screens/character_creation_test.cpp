@@ -128,6 +128,7 @@ TEST(CharacterCreation, ChoicesAreStoredAndPreselectedWhenGoingBack) {
 
 TEST(CharacterCreation, StartPutsTheCharacterIntoThePreparedWorld) {
     FrontEndState state;
+    state.characterMenu.trackedQuestId = 4;  // a quest of the game played before
     BeginCreation(state);
     Type(state, "Mira");
     GameSession* prepared = state.preparedGame.get();
@@ -142,6 +143,7 @@ TEST(CharacterCreation, StartPutsTheCharacterIntoThePreparedWorld) {
     EXPECT_FALSE(state.preparedGame);
     ASSERT_EQ(state.runningGame.get(), prepared);
     EXPECT_EQ(state.runningGame->profile.name, "Mira");
+    EXPECT_EQ(state.characterMenu.trackedQuestId, 0u);  // quest ids start over in the new game
 }
 
 TEST(CharacterCreation, StartIsRefusedWithoutAValidCharacterOrAPreparedWorld) {

@@ -130,6 +130,7 @@ TEST_F(SaveSlotScreens, ASlotThatCannotBeRemovedSaysWhy) {
 TEST_F(SaveSlotScreens, LoadingBuildsTheSavedGameAndACancelKeepsTheOldOne) {
     WriteSlot(2, 91);
     state_.runningGame = testing::MakeFlatSession();
+    state_.characterMenu.trackedQuestId = 4;
     GameSession* old = state_.runningGame.get();
     state_.mode = AppMode::Paused;
     OpenScreen(state_, ScreenId::LoadGame);
@@ -148,6 +149,7 @@ TEST_F(SaveSlotScreens, LoadingBuildsTheSavedGameAndACancelKeepsTheOldOne) {
     EXPECT_EQ(state_.screen, ScreenId::Paused);
     EXPECT_EQ(state_.statusMessage, "World generation cancelled");
     EXPECT_EQ(state_.runningGame.get(), old);
+    EXPECT_EQ(state_.characterMenu.trackedQuestId, 4u);  // still the old game's quest
     // A second load runs: the earlier Esc does not cancel it.
     state_.progress.callback = nullptr;
     EXPECT_TRUE(LoadSlot(state_, 2));
@@ -157,6 +159,7 @@ TEST_F(SaveSlotScreens, LoadingBuildsTheSavedGameAndACancelKeepsTheOldOne) {
     EXPECT_NE(state_.runningGame.get(), old);
     EXPECT_EQ(state_.runningGame->seed, 91u);
     EXPECT_EQ(state_.progress.stage, "World ready");
+    EXPECT_EQ(state_.characterMenu.trackedQuestId, 0u);  // quest ids start over in the loaded game
     // Without a game to go back to, a failed build ends on the title.
     state_.runningGame.reset();
     state_.progress.callback = [](const GenerationProgress&) { throw std::runtime_error("Disk gone"); };

@@ -132,7 +132,11 @@ void ConfirmJourney(FrontEndState& state) {
         return;
     }
     try {
+        // The journey goes on with the same game, and so does the quest the
+        // player follows.
+        const uint64_t tracked = state.characterMenu.trackedQuestId;
         FinishWorldBuild(state, std::move(next));
+        state.characterMenu.trackedQuestId = tracked;
         state.transcript.clear();
     } catch (const std::bad_alloc&) {
         state.mode = AppMode::Paused;

@@ -91,6 +91,7 @@ TEST_F(JourneyFromTheMap, AClickedMarkerTravelsAndTheNewGameRuns) {
     EXPECT_EQ(state.pendingJourney->destinationId, targetId);
 
     stages.clear();
+    state.characterMenu.trackedQuestId = 3;
     HandleMenuCommand(state, MenuCommand::Confirm);
     ASSERT_EQ(state.mode, AppMode::Playing) << state.statusMessage;
     ASSERT_TRUE(state.runningGame);
@@ -99,6 +100,7 @@ TEST_F(JourneyFromTheMap, AClickedMarkerTravelsAndTheNewGameRuns) {
     EXPECT_EQ(state.screen, ScreenId::Inventory);
     EXPECT_FALSE(state.pendingJourney);
     EXPECT_TRUE(state.transcript.empty());
+    EXPECT_EQ(state.characterMenu.trackedQuestId, 3u);  // the same game goes on, and its quest
     EXPECT_EQ(state.progress.stage, "World ready");
     ASSERT_FALSE(stages.empty());
     EXPECT_EQ(stages.front(), "Preparing your world");
