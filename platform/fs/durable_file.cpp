@@ -56,9 +56,12 @@ bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesyste
     const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source < 0) return false;
     struct stat info{};
-    const std::filesystem::path side = to.string() + ".partial";
+    const std::filesystem::path side = PartialCopyPathFor(to);
+    // A side file is only ever a copy that died: made afresh, never opened
+    // (a link left there must not lead the copy elsewhere).
+    ::unlink(side.c_str());
     const int copy = ::fstat(source, &info) == 0 && S_ISREG(info.st_mode)
-                         ? ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644)
+                         ? ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644)
                          : -1;
     if (copy < 0) {
         ::close(source);
@@ -88,5 +91,7 @@ bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesyste
     if (linked) SyncFolderOf(to);
     return linked;
 }
+
+std::filesystem::path PartialCopyPathFor(const std::filesystem::path& to) { return to.string() + ".partial"; }
 
 }  // namespace vantrel

@@ -40,9 +40,16 @@ bool RenameDurably(const std::filesystem::path& from, const std::filesystem::pat
 
 // Copies the regular file `from` to `to` unless something exists at `to`,
 // which is never overwritten. The copy is written
-// and synced beside it (to + ".partial") and then linked into place, so `to`
-// never exists half written. False when `to` exists or anything failed; no
-// side file is left.
+// and synced beside it (PartialCopyPathFor(to)) and then linked into place,
+// so `to` never exists half written. False when `to` exists or anything
+// failed; no side file is left. Whatever a copy that died left at the side
+// path is replaced, so the caller must keep other copies to `to` away (the
+// save slot's lock does).
 bool CopyFileOnceDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Where CopyFileOnceDurably writes its copy before linking it to `to`: to +
+// ".partial". A process killed between the link and the removal leaves it
+// behind beside a complete `to`.
+std::filesystem::path PartialCopyPathFor(const std::filesystem::path& to);
 
 }  // namespace vantrel

@@ -176,10 +176,14 @@ bool WriteSaveAtomically(const std::filesystem::path& slotPath, const SavedGame&
         case FileLock::Outcome::kFailed: message = WithReason("Cannot lock the save slot", errno); return false;
     }
     // What writes that died left behind; no other writer can be at work now.
+    // A backup copy killed after it was linked into place leaves its side
+    // file beside the finished backup, which no later write copies again.
     RemoveStaleTemporaries(slotPath);
     const std::filesystem::path legacyTemporary = WithSuffix(slotPath, ".tmp");
     struct stat legacy{};
     if (::lstat(legacyTemporary.c_str(), &legacy) == 0 && S_ISREG(legacy.st_mode)) RemoveQuietly(legacyTemporary);
+    const std::filesystem::path backup = WithSuffix(slotPath, ".before-signs-v35.bak");
+    RemoveQuietly(PartialCopyPathFor(backup));
 
     SlotKind kind = SlotKind::kMissing;
     int statusError = 0;
@@ -192,7 +196,6 @@ bool WriteSaveAtomically(const std::filesystem::path& slotPath, const SavedGame&
         return false;
     }
     if (kind == SlotKind::kFile) {
-        const std::filesystem::path backup = WithSuffix(slotPath, ".before-signs-v35.bak");
         // A backup, once made, is never replaced, whatever stands there.
         struct stat existing{};
         const bool backupMissing = ::lstat(backup.c_str(), &existing) != 0;

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/fs/file_lock.h"
@@ -99,6 +101,49 @@ TEST_F(SaveSlots, WriteBacksUpTheFirstSaveOnceAndLeavesNoTemporary) {
     ASSERT_TRUE(ReadSaveFile(slot, read, message, GameItems())) << message;
     EXPECT_EQ(read, third);
     EXPECT_EQ(std::distance(fs::directory_iterator(slot.parent_path()), fs::directory_iterator()), 2);
+}
+
+// A backup copy killed after its link and before removing its side file
+// leaves the side file beside a finished backup; one killed earlier may
+// leave anything there. The next write clears it and never writes through it.
+TEST_F(SaveSlots, AHalfMadeBackupCopyIsClearedByTheNextWrite) {
+    const SavedGame first = testing::TypicalSave();
+    SavedGame next = first;
+    next.clockSecond += 1;
+    const std::string elsewhere = (dir_ / "elsewhere").string();
+    {
+        std::ofstream(elsewhere) << "not a save";
+    }
+    struct Case {
+        const char* what;
+        bool backupMade;
+        bool sideIsLink;
+    };
+    for (const Case& c : {Case{"after the link", true, false}, Case{"a link left as side file", false, true},
+                          Case{"before the link", false, false}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path slot = dir_ / (std::string("save_") + (c.backupMade ? "a" : c.sideIsLink ? "b" : "c") + ".hsave");
+        const fs::path backup = slot.string() + ".before-signs-v35.bak";
+        const fs::path side = backup.string() + ".partial";
+        std::string message;
+        ASSERT_TRUE(WriteSaveAtomically(slot, first, message, GameItems())) << message;
+        if (c.backupMade) {
+            SavedGame between = first;
+            between.clockSecond += 2;
+            ASSERT_TRUE(WriteSaveAtomically(slot, between, message, GameItems())) << message;
+            ASSERT_TRUE(fs::exists(backup));
+        }
+        if (c.sideIsLink) {
+            fs::create_symlink(elsewhere, side);
+        } else {
+            std::ofstream(side) << "half a copy";
+        }
+        ASSERT_TRUE(WriteSaveAtomically(slot, next, message, GameItems())) << message;
+        EXPECT_EQ(Slurp(slot), Bytes(next));
+        EXPECT_EQ(Slurp(backup), Bytes(first));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(side))) << "side file left";
+        EXPECT_EQ(Slurp(elsewhere), "not a save");
+    }
 }
 
 TEST_F(SaveSlots, FailedWritesKeepThePreviousSlot) {
