@@ -720,7 +720,7 @@ public:
 
     // Remembers what the next visit must find of the actor: its limited
     // attacks, its magic condition, a hurt townsperson, where a wild creature
-    // stood, a levelled or hurt encounter. Key 0 records nothing. Throws
+    // stood, an encounter a fight changed. Key 0 records nothing. Throws
     // std::out_of_range for an encounter the level gave no number.
     void RecordActorState(const ActorSnapshot& actor);
     void RecordActorState(const CreatureEntity& creature) { RecordActorState(SnapshotOf(creature)); }

@@ -64,7 +64,12 @@ void GameSession::RecordActorState(const ActorSnapshot& actor) {
         return;
     }
 
-    if (actor.level == 0 && actor.health >= actor.maxHealth) return;
+    // A creature as fresh as its spawn needs no record: it comes back at its
+    // spawn point with its tier. Only what a fight changed is remembered, so
+    // a long game's dungeons never fill the map; a record once made keeps
+    // being brought up to date.
+    const bool fresh = actor.health >= actor.maxHealth && actor.strengthPercentage >= 100.0f;
+    if (fresh && creatureStates.count(key) == 0) return;
     const auto number = level.encounterNumbers.find(key);
     if (number == level.encounterNumbers.end()) throw std::out_of_range("invalid map<K, T> key");
     if (!HasRoomFor(creatureStates, key, kMaxCreatureStates)) return;

@@ -38,6 +38,7 @@ constexpr int32_t kTileNewLimit = 4;
 constexpr int32_t kTileCostLimit = 16;
 constexpr uint8_t kTownspersonKind = 3;
 constexpr double kOwnSpotReach = 0.01;  // a body put on its spot and saved there, float noise aside
+constexpr float kDeferredNoticeSeconds = 2.5f;
 const char* const kDeferred = "Encounter persistence full: new encounters deferred.";
 const char* const kDeferredListing = "Encounter persistence full: new encounters deferred; existing state retained.";
 
@@ -79,6 +80,22 @@ bool StandsClear(const World& level, const WorldPosition& feet) {
     return level.OverlapBox(MakeQueryFilter(0, QueryMode::Solid), StandingBox(feet), feet.Tile()).empty();
 }
 
+// The tiles' creatures are met all over the continent, far too many to mark
+// them all: an unhurt one takes no mark and is rolled again from its key at
+// the player's level whenever it spawns (the same tier while the level
+// stays, after a load as well); a hurt one's record keeps its tier. Marks
+// earlier games left are taken once and dropped.
+uint32_t WildlifeTier(uint64_t creatureKey, const std::map<uint64_t, CreatureStateRecord>& states,
+                      std::map<uint64_t, WorldStateOverride>& marks, int32_t playerLevel) {
+    if (const auto it = states.find(creatureKey); it != states.end()) return static_cast<uint32_t>(it->second.level);
+    uint32_t marked = 0;
+    for (uint32_t t = 1; t <= 5; ++t) {
+        if (marks.erase(TierMarkKey(creatureKey, t)) != 0 && marked == 0) marked = t;
+    }
+    if (marked != 0) return marked;
+    return static_cast<uint32_t>(RollWeightedTier(creatureKey, playerLevel));
+}
+
 }  // namespace
 
 uint32_t GameSession::EncounterTier(uint64_t creatureKey) {
@@ -118,6 +135,7 @@ std::vector<CreatureSpawnRecord> GameSession::ListLevelEncounters(const DungeonL
             if (tier == 0) {
                 if (worldState.size() >= kMaxMarks) {
                     statusMessage = kDeferredListing;
+                    statusTimer = kDeferredNoticeSeconds;
                     continue;
                 }
                 const uint64_t seed = renewals != 0 ? HashMix64(HashMix64(renewals) ^ record.key) : record.key;
@@ -162,7 +180,6 @@ EntityID GameSession::AdmitCreature(World& into, bool outdoors, CreatureKind kin
         creature.encounter = !outdoors || tier != 0;
         tracked[spawn.key] = id;
         level.encounterNumbers[spawn.key] = static_cast<uint32_t>(spawn.slot);
-        if (tier != 0) RecordActorState(creature);
         if (tile != nullptr && streamer.Macro() != nullptr && !streamer.AttachEntity(*tile, id))
             throw std::runtime_error("Cannot track creature");
     } catch (...) {
@@ -193,6 +210,7 @@ void GameSession::SpawnInteriorEncounters() {
         const bool remembered = state != creatureStates.end();
         if (!remembered && creatureStates.size() >= kMaxCreatureStates) {
             statusMessage = kDeferred;
+            statusTimer = kDeferredNoticeSeconds;
             continue;
         }
         const CreatureKind kind = remembered ? static_cast<CreatureKind>(state->second.kind)
@@ -264,11 +282,13 @@ void GameSession::SpawnWildlifeOfKind(CreatureKind kind, std::vector<CreatureSpa
         int32_t tier = 0;
         int32_t health = wildlifeProfile.health;
         if (!IsPassive(kind)) {
-            if (!remembered && (creatureStates.size() >= kMaxCreatureStates || worldState.size() >= kMaxMarks)) {
+            // A creature that could not be remembered once hurt is not met.
+            if (!remembered && creatureStates.size() >= kMaxCreatureStates) {
                 statusMessage = kDeferred;
+                statusTimer = kDeferredNoticeSeconds;
                 continue;
             }
-            tier = static_cast<int32_t>(EncounterTier(record.key));
+            tier = static_cast<int32_t>(WildlifeTier(record.key, creatureStates, worldState, profile.Level()));
             const int32_t cost = tier + TileSurcharge(kind);
             if (!remembered) {
                 if (budget.count >= kTileNewLimit || cost + budget.cost > kTileCostLimit) continue;

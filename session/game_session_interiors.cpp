@@ -108,6 +108,10 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
     DespawnResidents();
     currentInterior = space;
 
+    // Old notices go before the new space is peopled: what spawning it has
+    // to say (encounters deferred) is for the player to read.
+    statusMessage.clear();
+    statusTimer = 0.0f;
     level.liveWorldItems.clear();
     SpawnInteriorEncounters();
     SyncResidents(true);
@@ -135,8 +139,6 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
     }
 
     CancelPlayerActions();
-    statusMessage.clear();
-    statusTimer = 0.0f;
     CueSink(opening < 0 ? "door.wood.open" : "item.cloth");
     FurnishInterior();
     SyncPlayerPowerHook();

@@ -120,8 +120,6 @@ TEST_F(Encounters, EnteringADungeonSpawnsItsEncountersAndLeavingForgetsThem) {
         EXPECT_EQ(static_cast<uint32_t>(c->tier), s.EncounterTier(r.key));
         EXPECT_EQ(s.level.encounterNumbers.at(r.key), static_cast<uint32_t>(r.slot));
         EXPECT_NEAR(c->position.localY, s.currentInterior->FloorAt(c->position), 1e-4f);
-        // Every tiered creature is remembered at once.
-        EXPECT_EQ(s.creatureStates.at(r.key).dungeonId, d.site->id);
     }
     ASSERT_TRUE(s.ExitInterior(-1));
     EXPECT_TRUE(s.level.trackedCreatures.empty());
@@ -214,6 +212,125 @@ SavedGame RoundTrip(const SavedGame& game) {
     SavedGame back;
     EXPECT_TRUE(ParseSavedGame(bytes, back, message, testing::GameItems())) << message;
     return back;
+}
+
+struct Met {
+    CreatureKind kind;
+    int32_t tier;
+    WorldPosition position;
+    int32_t health;
+    bool operator==(const Met&) const = default;
+};
+
+std::map<uint64_t, Met> Census(const GameSession& s) {
+    std::map<uint64_t, Met> met;
+    for (const CreatureEntity* c : Creatures(s.CurrentWorld())) met[c->key] = {c->kind, c->tier, c->position, c->health};
+    return met;
+}
+
+// Only what a fight changed is remembered: the unhurt creatures of a dungeon
+// leave no record, so a long game's dungeons never fill the creature map, and
+// they come back the same on the next visit and after a load.
+TEST_F(Encounters, OnlyHurtCreaturesAreRememberedAndTheRestComeBackTheSame) {
+    SavedGame saved;
+    std::map<uint64_t, Met> before;
+    {
+        DungeonSession d(DungeonKind::Crypt, 3);
+        GameSession& s = *d.session;
+        s.civilisationActive = true;
+        ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1)) << s.statusMessage;
+        before = Census(s);
+        ASSERT_GE(before.size(), 2u);
+        s.RecordTrackedActorStates();
+        EXPECT_TRUE(s.creatureStates.empty());
+        const uint64_t hurt = before.begin()->first;
+        ASSERT_TRUE(s.DamageCreature(s.level.trackedCreatures.at(hurt), 2));
+        before.at(hurt).health -= 2;
+        EXPECT_EQ(s.creatureStates.size(), 1u);
+        EXPECT_EQ(s.creatureStates.at(hurt).dungeonId, d.site->id);
+        EXPECT_EQ(s.creatureStates.at(hurt).level, before.at(hurt).tier);
+        ASSERT_TRUE(s.ExitInterior(-1));
+        EXPECT_EQ(s.creatureStates.size(), 1u);
+
+        ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1));
+        EXPECT_EQ(Census(s), before);
+        ASSERT_TRUE(s.ExitInterior(-1));
+        // What a save keeps of the dungeon's creatures (this test world has
+        // no place for the rest of a capture).
+        SavedGame captured;
+        s.CaptureSavedGame(captured);
+        saved.creatureStates = captured.creatureStates;
+        saved.worldState = captured.worldState;
+        saved.refinement.values.dungeonVisits = captured.refinement.values.dungeonVisits;
+    }
+    DungeonSession again(DungeonKind::Crypt, 3, RoundTrip(saved));
+    GameSession& s = *again.session;
+    s.civilisationActive = true;
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, again.site->id}, -1));
+    EXPECT_EQ(Census(s), before);
+}
+
+// When the creature map is full after all, new creatures stay away and the
+// player is told so once inside.
+TEST_F(Encounters, AFullCreatureMapDefersNewEncountersWithAVisibleNotice) {
+    DungeonSession d(DungeonKind::Crypt, 3);
+    GameSession& s = *d.session;
+    s.civilisationActive = true;
+    for (uint64_t key = 1; s.creatureStates.size() < SavedGame::kMaxCreatureStates; ++key) {
+        CreatureStateRecord record;
+        record.key = key;
+        s.creatureStates[key] = record;
+    }
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1));
+    EXPECT_TRUE(s.level.trackedCreatures.empty());
+    EXPECT_EQ(s.statusMessage, "Encounter persistence full: new encounters deferred.");
+    EXPECT_GT(s.statusTimer, 0.0f);
+}
+
+// Tile creatures take no tier mark, and leave no record until hurt: walking
+// the continent fills neither map. An unhurt one is the same creature every
+// time its tile comes back while the player's level stays.
+TEST_F(Encounters, TileCreaturesTakeNoMarkAndNoRecordUntilHurt) {
+    auto session = testing::MakeFlatSession();
+    GameSession& s = *session;
+    const TileCoord tile{0, 0};
+    std::vector<CreatureSpawnRecord> wolves;
+    for (int32_t slot = 0; slot < 4; ++slot)
+        wolves.push_back(Wild(101 + static_cast<uint64_t>(slot), slot, 3.0f + 4.0f * slot, 1));
+    s.worldState[TierMark(104, 2)] = {2, true};  // left by an earlier game
+    auto spawn = [&] {
+        GameSession::TileEncounterBudget budget;
+        s.SpawnWildlifeOfKind(CreatureKind::Wolf, wolves, tile, budget);
+        std::map<uint64_t, int32_t> tiers;
+        for (const auto& [key, id] : s.trackedCreatures)
+            tiers[key] = dynamic_cast<const CreatureEntity&>(*s.world.FindEntity(id)).tier;
+        return tiers;
+    };
+    const std::map<uint64_t, int32_t> first = spawn();
+    ASSERT_FALSE(first.empty());
+    if (first.count(104) != 0) {
+        EXPECT_EQ(first.at(104), 2);
+    }
+    EXPECT_TRUE(s.worldState.empty());
+    s.RecordTrackedActorStates();
+    EXPECT_TRUE(s.creatureStates.empty());
+
+    // The tile goes and comes back.
+    for (const auto& [key, id] : s.trackedCreatures) s.world.RetireEntity(id);
+    s.trackedCreatures.clear();
+    s.level.encounterNumbers.clear();
+    const std::map<uint64_t, int32_t> again = spawn();
+    for (const auto& [key, tier] : again) {
+        if (key != 104) {
+            EXPECT_EQ(tier, first.at(key)) << key;
+        }
+    }
+
+    const auto [key, id] = *s.trackedCreatures.begin();
+    ASSERT_TRUE(s.DamageCreature(id, 1));
+    ASSERT_EQ(s.creatureStates.count(key), 1u);
+    EXPECT_EQ(s.creatureStates.at(key).level, again.at(key));
+    EXPECT_TRUE(s.worldState.empty());
 }
 
 TEST_F(Encounters, RememberedEncountersSurviveASaveAndAreChecked) {

@@ -105,6 +105,9 @@ TEST(WorldBuildResidency, CreaturesLeaveWithTheTileTheyStandOn) {
     wanderer->SetPosition(next);
     const EntityID stayed = wanderer->id;
     const EntityID left = s.trackedCreatures.at(11);
+    auto& hurt = dynamic_cast<CreatureEntity&>(*s.world.FindEntity(left));
+    hurt.health -= 3;  // so that there is something to remember
+    const int32_t hurtHealth = hurt.health;
 
     f.log.lines.clear();
     s.OnTileResidencyChanged({0, 0}, false);
@@ -113,8 +116,9 @@ TEST(WorldBuildResidency, CreaturesLeaveWithTheTileTheyStandOn) {
     EXPECT_EQ(s.trackedCreatures.at(12), stayed);
     ASSERT_EQ(f.log.lines.size(), 1u);
     EXPECT_EQ(f.log.lines[0], "Unload creature 11 EntityID " + std::to_string(left));
-    // What the wolf was is remembered for its next spawn.
-    EXPECT_EQ(s.creaturePlacements.count(11) + s.creatureStates.count(11), 1u);
+    // What the fight left of the wolf is remembered for its next spawn.
+    ASSERT_EQ(s.creatureStates.count(11), 1u);
+    EXPECT_EQ(s.creatureStates.at(11).health, hurtHealth);
 }
 
 TEST(WorldBuildResidency, AFlatWorldSpawnsNoWildlifeAndHoldsEveryTile) {
