@@ -7,8 +7,6 @@
 #include "actors/creatures/creature_entity.h"
 #include "actors/creatures/dungeon_creatures.h"
 #include "core/math/hash.h"
-#include "save/reader/save_reader.h"
-#include "save/writer/save_writer.h"
 #include "session/interior/interior_space.h"
 #include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/dungeon/prefab_generator.h"
@@ -16,6 +14,7 @@
 #include "worldgen/terrain/macro_world.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/session/interiors_fixture.h"
+#include "tests/session/saved_game_round_trip.h"
 #include "tests/support/character_art_fixture.h"
 
 namespace vantrel {
@@ -205,15 +204,6 @@ TEST_F(Encounters, ACreatureTheStreamerRefusesIsRetired) {
     s.streamer.SetMacroWorld(nullptr);
 }
 
-SavedGame RoundTrip(const SavedGame& game) {
-    std::vector<uint8_t> bytes;
-    std::string message;
-    EXPECT_TRUE(SerializeSavedGame(game, bytes, message, testing::GameItems())) << message;
-    SavedGame back;
-    EXPECT_TRUE(ParseSavedGame(bytes, back, message, testing::GameItems())) << message;
-    return back;
-}
-
 struct Met {
     CreatureKind kind;
     int32_t tier;
@@ -263,7 +253,7 @@ TEST_F(Encounters, OnlyHurtCreaturesAreRememberedAndTheRestComeBackTheSame) {
         saved.worldState = captured.worldState;
         saved.refinement.values.dungeonVisits = captured.refinement.values.dungeonVisits;
     }
-    DungeonSession again(DungeonKind::Crypt, 3, RoundTrip(saved));
+    DungeonSession again(DungeonKind::Crypt, 3, testing::RoundTrip(saved));
     GameSession& s = *again.session;
     s.civilisationActive = true;
     ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, again.site->id}, -1));
@@ -352,7 +342,7 @@ TEST_F(Encounters, RememberedEncountersSurviveASaveAndAreChecked) {
         saved.worldState = s.worldState;
         saved.refinement.values.dungeonVisits = s.refinement.dungeonVisits;
     }
-    const SavedGame loaded = RoundTrip(saved);
+    const SavedGame loaded = testing::RoundTrip(saved);
     ASSERT_EQ(loaded.creatureStates, saved.creatureStates);
 
     DungeonSession again(DungeonKind::Crypt, 3, loaded);

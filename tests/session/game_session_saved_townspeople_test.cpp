@@ -13,8 +13,6 @@
 #include "actors/creatures/creature_entity.h"
 #include "actors/people/human_entity.h"
 #include "core/definitions/object_definitions.h"
-#include "save/reader/save_reader.h"
-#include "save/writer/save_writer.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "sites/building/settlement_building.h"
@@ -23,6 +21,7 @@
 #include "sites/settlement/settlement_world.h"
 #include "streaming/streamer/tile_streamer.h"
 #include "tests/rules/item_test_support.h"
+#include "tests/session/saved_game_round_trip.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 #include "worldgen/terrain/macro_world.h"
@@ -33,15 +32,6 @@ namespace {
 std::unique_ptr<GameSession> Build(const SavedGame& saved, testing::LogLines& log, bool newGame) {
     return std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, log.Hook(), testing::GameItems(),
                                          true, true, newGame);
-}
-
-SavedGame RoundTrip(const SavedGame& game) {
-    std::vector<uint8_t> bytes;
-    std::string message;
-    EXPECT_TRUE(SerializeSavedGame(game, bytes, message, testing::GameItems())) << message;
-    SavedGame back;
-    EXPECT_TRUE(ParseSavedGame(bytes, back, message, testing::GameItems())) << message;
-    return back;
 }
 
 bool Overlaps(const World& level, const WorldPosition& feet) {
@@ -170,7 +160,7 @@ TEST_P(SavedTownspeople, EveryKindHurtInAGeneratedWorldLoadsAgain) {
     s.CaptureSavedGame(saved);
     std::string message;
     ASSERT_TRUE(saved.Validate(message, testing::GameItems())) << message;
-    const SavedGame read = RoundTrip(saved);
+    const SavedGame read = testing::RoundTrip(saved);
 
     testing::LogLines loadLog;
     std::unique_ptr<GameSession> loaded;
