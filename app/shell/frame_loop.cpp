@@ -14,6 +14,7 @@
 #include "audio/engine/audio.h"
 #include "devlab/lab_session_binding.h"
 #include "devlab/lab_state.h"
+#include "platform/diagnostics/frame_record.h"
 #include "platform/diagnostics/startup_diagnostics.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/time/high_resolution_timer.h"
@@ -74,6 +75,7 @@ void RunFrame(GameShell& shell, double dt) {
     LogFrameStage(shell, "Gameplay frame streaming begin");
     if (game != nullptr && app.Screens().mode == AppMode::Playing && game->currentInterior == nullptr) {
         if (const Entity* player = game->world.FindEntity(game->playerId)) {
+            const FramePartTimer timed("stream");
             TheRenderResources().StreamFrame(game->streamer, player->position);
         }
     }
@@ -83,6 +85,7 @@ void RunFrame(GameShell& shell, double dt) {
     // Lab with the world paused holds the steps.
     Lab::SyncWithSession(TheLabState(), game);
     if (!DeveloperLabHoldsWorld()) {
+        const FramePartTimer timed("step");
         const FrameSteps steps = SliceFrame(dt);
         for (int64_t i = 0; i < steps.count; ++i) app.Tick(steps.step, HeldAxis('W', 'S'), HeldAxis('D', 'A'));
     }
@@ -98,13 +101,29 @@ void RunFrame(GameShell& shell, double dt) {
     if (shell.stageLogCountdown > 0) --shell.stageLogCountdown;
 }
 
+// What a frame of the record showed.
+const char* FrameStateName(const GameShell& shell) {
+    if (!shell.app) return "none";
+    const FrontEndState& screens = shell.app->Screens();
+    switch (screens.mode) {
+        case AppMode::Playing: return "play";
+        case AppMode::Loading: return "loading";
+        case AppMode::InGameScreen: return "screen";
+        default: return "menu";
+    }
+}
+
 bool LoopEnds(const GameShell& shell) { return !shell.appRunning || (shell.app && shell.app->Screens().quitRequested); }
 
 }  // namespace
 
 void PresentFrame(GameShell& shell) {
     if (shell.clientWidth <= 0 || shell.clientHeight <= 0 || !shell.presenter || !shell.window) return;
-    shell.presenter->Present(shell.clientWidth, shell.clientHeight);
+    {
+        const FramePartTimer timed("present");
+        shell.presenter->Present(shell.clientWidth, shell.clientHeight);
+    }
+    const FramePartTimer timed("swap");
     shell.window->SwapBuffers();
 }
 
@@ -121,7 +140,9 @@ void PumpWindowEvents(GameShell& shell) {
 
 bool RunFramePass(GameShell& shell) {
     if (LoopEnds(shell)) return false;
+    const int64_t eventsStart = CounterNow();
     PumpWindowEvents(shell);
+    const int64_t eventsEnd = CounterNow();
     if (LoopEnds(shell)) return false;
     if (shell.resetFlag) {
         shell.frameClock = CounterNow();
@@ -143,7 +164,11 @@ bool RunFramePass(GameShell& shell) {
         if (minimised) {
             shell.app->Tick(static_cast<float>(std::min(dt, 0.1)), 0.0f, 0.0f);
         } else {
+            FrameRecord::BeginFrame();
+            FrameRecord::AddPart("events", static_cast<double>(eventsEnd - eventsStart) * 1e3 /
+                                               static_cast<double>(CounterFrequency()));
             RunFrame(shell, dt);
+            FrameRecord::EndFrame(FrameStateName(shell));
         }
     } catch (const std::exception& e) {
         RecoverFromFrameError(shell, e.what());

@@ -213,15 +213,16 @@ void DrawHarbour(const World& world, const TileStreamer& streamer, TileCoord cam
     }
 }
 
-// Times the passes of one frame when asked, each up to the GL's finish.
+// Times the passes of one frame when asked, each up to the GL's finish or,
+// without `finish`, as long as the main thread spends submitting it.
 class PassTimer {
 public:
-    PassTimer(bool on, WorldSceneStats& stats) : on_(on), stats_(stats) {
+    PassTimer(bool on, bool finish, WorldSceneStats& stats) : on_(on || finish), finish_(finish), stats_(stats) {
         if (on_) Restart();
     }
     void Done(ScenePass pass) {
         if (!on_) return;
-        glFinish();
+        if (finish_) glFinish();
         const auto now = std::chrono::steady_clock::now();
         stats_.passMs[static_cast<size_t>(pass)] += std::chrono::duration<float, std::milli>(now - start_).count();
         start_ = now;
@@ -229,10 +230,11 @@ public:
 
 private:
     void Restart() {
-        glFinish();
+        if (finish_) glFinish();
         start_ = std::chrono::steady_clock::now();
     }
     bool on_;
+    bool finish_;
     WorldSceneStats& stats_;
     std::chrono::steady_clock::time_point start_;
 };
@@ -272,7 +274,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
                                const WorldSceneInputs& in, const PalettePresenter* presenter, const SkySprites* sprites,
                                RenderResources& resources) {
     WorldSceneStats stats;
-    PassTimer timer(in.timePasses, stats);
+    PassTimer timer(in.recordPasses, in.timePasses, stats);
     // 1. Camera.
     const Entity* camera = world.FindEntity(in.cameraEntity);
     CameraPose pose = PoseOf(camera);

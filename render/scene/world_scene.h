@@ -40,9 +40,12 @@ struct WorldSceneInputs {
     // Measuring only: wait for the GL after each pass and time it (slows
     // the frame down; the game leaves it off).
     bool timePasses = false;
+    // Measuring only: time each pass as the main thread submits it, without
+    // waiting for the GL (the frame record; costs nothing measurable).
+    bool recordPasses = false;
 };
 
-// The passes timed when WorldSceneInputs::timePasses is set.
+// The passes timed when WorldSceneInputs::timePasses or recordPasses is set.
 enum class ScenePass {
     Sky,
     FarUpdate,
@@ -68,7 +71,7 @@ struct WorldSceneStats {
     float viewDistance = 0.0f;
     FarLandscapeStats far;  // zero while far terrain is off
     float farUpdateMs = 0.0f;  // UpdateFarTerrain, with any wait for distant chunks
-    std::array<float, static_cast<size_t>(ScenePass::Count)> passMs{};  // with timePasses only
+    std::array<float, static_cast<size_t>(ScenePass::Count)> passMs{};  // with timePasses or recordPasses only
 };
 
 // The colour under water at eye depth `depth` metres: darker with depth and

@@ -319,7 +319,11 @@ PlayThroughResult RunPlayThrough(const PlayThroughOptions& options) {
             result.failures.push_back("start-up failed with exit code " + std::to_string(exitCode));
         } else {
             Player player(*shell, options, result);
-            Play(player, result, options);
+            if (options.script) {
+                options.script(player);
+            } else {
+                Play(player, result, options);
+            }
         }
     }
     ReadLogs(run, result);

@@ -8,6 +8,8 @@
 
 namespace vantrel {
 
+class Player;
+
 struct PlayThroughOptions {
     std::filesystem::path runFolder;  // the build's run folder (data, art, font)
     std::filesystem::path outFolder;  // pictures, the private run folder, saves and logs
@@ -31,6 +33,9 @@ struct PlayThroughOptions {
     // A picture of the window at every failed check (tools that use the
     // player's helpers for goals they may miss turn it off).
     bool picturesOfFailures = true;
+    // Played instead of the play-through's own steps, in the same run
+    // folder, window and log reading (tools with a script of their own).
+    std::function<void(Player&)> script;
 };
 
 struct PlayThroughResult {

@@ -14,7 +14,8 @@
 // after every pass of the scene and prints their mean times;
 // WORLD_SNAPSHOT_WARMUP=1 first draws two frames untimed, as the game does
 // behind its loading screen. Each pose draws FRAMES frames (default 100)
-// of 1280 x 720, waits for each with glFinish and prints the median, the
+// of 1280 x 720, waits for each with glFinish, times it up to the end of
+// its swap (as the game's frame record does) and prints the median, the
 // 99th percentile (nearest rank) and the worst frame, the same of the
 // drawing thread's own CPU time (the software rasteriser's binning and
 // vertex work lands there), what was drawn and the GL errors seen. LEVEL is the distant-terrain graphics level (0 off, 1 balanced, the
@@ -328,7 +329,7 @@ private:
 
 // One frame's parts, milliseconds.
 struct FrameTime {
-    double total = 0.0, stream = 0.0, scene = 0.0, present = 0.0;
+    double total = 0.0, stream = 0.0, scene = 0.0, present = 0.0, swap = 0.0;
     double cpu = 0.0;  // of every thread of the process: steadier than the wall clock on a busy machine
     double mainThread = 0.0;  // the drawing thread's own work, without waiting for the rasteriser
     WorldSceneStats stats;
@@ -554,13 +555,31 @@ int main(int argc, char** argv) {
                 window->ClientSize(w, h);
                 presenter.Present(w, h);
                 glFinish();
-                const auto end = std::chrono::steady_clock::now();
-                ft.total = Ms(start, end);
-                ft.cpu = ProcessCpuMs() - cpuStart;
-                ft.mainThread = ThreadCpuMs() - threadStart;
+                const auto presented = std::chrono::steady_clock::now();
+                double cpu = ProcessCpuMs() - cpuStart;
+                double mainThreadCpu = ThreadCpuMs() - threadStart;
+                // The last frame's picture is read back before the swap and
+                // outside the timing; the swap itself is part of every frame.
+                if (frame == frameCount - 1) {
+                    const RgbaImage image = ReadBackBuffer(w, h);
+                    m.digest = Digest(image);
+                    const std::filesystem::path png = outFolder / (pose.name + ".png");
+                    if (!WritePngFile(png.string(), image)) std::fprintf(stderr, "cannot write %s\n", png.c_str());
+                }
+                const double swapCpuStart = ProcessCpuMs();
+                const double swapThreadStart = ThreadCpuMs();
+                const auto swapStart = std::chrono::steady_clock::now();
+                window->SwapBuffers();
+                const auto swapped = std::chrono::steady_clock::now();
+                cpu += ProcessCpuMs() - swapCpuStart;
+                mainThreadCpu += ThreadCpuMs() - swapThreadStart;
+                ft.swap = Ms(swapStart, swapped);
+                ft.total = Ms(start, presented) + ft.swap;
+                ft.cpu = cpu;
+                ft.mainThread = mainThreadCpu;
                 ft.stream = Ms(start, streamed);
                 ft.scene = Ms(streamed, drawn);
-                ft.present = Ms(drawn, end);
+                ft.present = Ms(drawn, presented);
                 ft.stats = m.stats;
                 if (frame < 0) {
                     std::printf("%-11s warm-up frame %.2f ms (scene %.2f, present %.2f)\n", pose.name.c_str(), ft.total,
@@ -571,13 +590,6 @@ int main(int argc, char** argv) {
                 }
                 m.frames.push_back(ft);
                 while (glGetError() != GL_NO_ERROR) ++m.glErrors;
-                if (frame == frameCount - 1) {
-                    const RgbaImage image = ReadBackBuffer(w, h);
-                    m.digest = Digest(image);
-                    const std::filesystem::path png = outFolder / (pose.name + ".png");
-                    if (!WritePngFile(png.string(), image)) std::fprintf(stderr, "cannot write %s\n", png.c_str());
-                }
-                window->SwapBuffers();
                 clock.AdvanceReal(1.0 / 60.0);
             }
             std::vector<double> sorted, cpu, mainThread;
@@ -605,10 +617,10 @@ int main(int argc, char** argv) {
                         static_cast<unsigned long long>(m.work.primitives),
                         static_cast<unsigned long long>(m.work.fragments));
             std::printf("%-11s picture digest %016llx  worst frame #%d: stream %.2f ms  scene %.2f ms (far update "
-                        "%.2f)  present %.2f ms\n",
+                        "%.2f)  present %.2f ms  swap %.2f ms\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.digest),
                         static_cast<int>(worst - m.frames.begin()), worst->stream, worst->scene,
-                        worst->stats.farUpdateMs, worst->present);
+                        worst->stats.farUpdateMs, worst->present, worst->swap);
             if (timePasses) {
                 std::printf("%-11s passes (mean ms):", pose.name.c_str());
                 for (size_t i = 0; i < m.passTotals.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "app/primitives/ui_draw.h"
 #include "audio/music/music_category.h"
 #include "audio/music/music_thread.h"
+#include "platform/diagnostics/frame_record.h"
 #include "render/resources/render_resources.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
@@ -121,6 +122,7 @@ void RenderApplicationFrame(Application& app, FrontEndState& state, const WorldF
     }
     if (state.mode == AppMode::Playing && state.runningGame != nullptr) {
         if (resources.hudHidden) return;
+        const FramePartTimer timed("hud");
         DrawHud(*state.runningGame, state.hud, SteadySeconds());
         return;
     }

@@ -1,11 +1,14 @@
 #include "ui/frame/world_frame.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "core/settings/graphics_level.h"
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
+#include "platform/diagnostics/frame_record.h"
 #include "render/effects/visual_effects.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/resources/render_resources.h"
@@ -29,6 +32,19 @@ void LightInterior(const GameSession& session, const WorldPosition& viewer, Scen
     lighting.ambient = {0.85f, 0.81f, 0.75f};
     if (session.currentInterior == nullptr || session.currentInterior->kind != 2) return;
     lighting.BuildInteriorLights(session.currentInterior->world.torchFlames, viewer);
+}
+
+// The scene's passes in the frame record, as "scene.far_landscape" and so on.
+void RecordScenePasses(const WorldSceneStats& stats) {
+    static const std::array<std::string, static_cast<size_t>(ScenePass::Count)> names = [] {
+        std::array<std::string, static_cast<size_t>(ScenePass::Count)> out;
+        for (size_t i = 0; i < out.size(); ++i) {
+            out[i] = std::string("scene.") + ScenePassName(static_cast<ScenePass>(i));
+            for (char& c : out[i]) c = c == ' ' ? '_' : c;
+        }
+        return out;
+    }();
+    for (size_t i = 0; i < names.size(); ++i) FrameRecord::AddPart(names[i], stats.passMs[i]);
 }
 
 }  // namespace
@@ -62,6 +78,7 @@ FirstPersonFacts FirstPersonFactsOf(const GameSession& session) {
 }
 
 void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameResources& resources) {
+    const FramePartTimer timed("scene");
     World& level = session.CurrentWorld();
     // Every level shows its flames and effects on its own clock, an interior
     // entered since the last effect as well.
@@ -124,7 +141,10 @@ void DrawRunningWorld(GameSession& session, bool mouseLook, const WorldFrameReso
     in.far.landscape = session.distantLandscape.get();
     in.far.sessionSerial = session.serial;
     in.far.log = session.logHook;
-    DrawWorldScene(level, streamer, sky, lighting, in, resources.presenter, resources.skySprites, gpu);
+    in.recordPasses = FrameRecord::Active();
+    const WorldSceneStats stats =
+        DrawWorldScene(level, streamer, sky, lighting, in, resources.presenter, resources.skySprites, gpu);
+    if (in.recordPasses) RecordScenePasses(stats);
 }
 
 }  // namespace vantrel
