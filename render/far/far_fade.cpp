@@ -70,8 +70,13 @@ void EndStippleOpacity() {
     glDisable(GL_STENCIL_TEST);
 }
 
-void LoadStencilScreenDoor(int width, int height) {
+void LoadStencilScreenDoor(int width, int height, uint64_t target) {
     FarFadeState& fade = SceneFarFade();
+    if (target != 0 && target == fade.stencilTarget && width == fade.stencilWidth && height == fade.stencilHeight) {
+        fade.stencilDoor = true;
+        return;
+    }
+    fade.stencilTarget = 0;
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     fade.stencilDoor = bits >= 6 && width > 0 && height > 0;  // thresholds run to 63
@@ -86,6 +91,7 @@ void LoadStencilScreenDoor(int width, int height) {
             }
         }
         fade.stencilWidth = width;
+        fade.stencilHeight = height;
     }
     glPushAttrib(GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_STENCIL_BUFFER_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -111,6 +117,7 @@ void LoadStencilScreenDoor(int width, int height) {
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
+    fade.stencilTarget = target;
 }
 
 void SetStippleOpacity(float opacity, bool direct) {

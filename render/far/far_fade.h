@@ -22,6 +22,8 @@ struct FarFadeState {
     bool stencilDoor = false;
     std::vector<uint8_t> stencilThresholds;  // the last target's, row 0 first
     int stencilWidth = 0;
+    int stencilHeight = 0;
+    uint64_t stencilTarget = 0;  // the target whose stencil holds them; 0 none known
 };
 
 // The process-wide fade state of the scene.
@@ -63,6 +65,10 @@ void EndStippleOpacity();
 // far slower path. Once per frame, before the first SetStippleOpacity;
 // without stencil bits the stipple stays in use. Leaves the matrices, the
 // raster position's state and the pixel storage as it found them.
-void LoadStencilScreenDoor(int width, int height);
+// `target` names the bound target's stencil (PalettePresenter's
+// SceneTargetSerial): nothing else writes the stencil, so a target that
+// already holds the thresholds at this size is not written again (0: unknown,
+// written every time).
+void LoadStencilScreenDoor(int width, int height, uint64_t target = 0);
 
 }  // namespace vantrel

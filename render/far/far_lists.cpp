@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "render/far/far_fade.h"
@@ -47,6 +48,76 @@ void DrawFacetList(const std::vector<FarFacet>& facets, const FarColourTable& co
     glEnd();
 }
 
+// One triangle batch of facets by their light-table coordinates, in white
+// (the table's texels give the colour).
+void EmitTableFacets(const std::vector<FarFacet>& facets) {
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLES);
+    for (const FarFacet& f : facets) {
+        glTexCoord2f(FarLightCoord(f.colourIndex < kFarLightWhite ? f.colourIndex : 0), FarLightCoord(f.facing));
+        for (const Vec3& v : {f.a, f.b, f.c}) glVertex3f(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+std::array<float, 3> FarLitColour(const std::array<float, 3>& colour, const Vec3& normal, const SceneLighting& lighting) {
+    std::array<float, 3> light = {lighting.ambient[0], lighting.ambient[1], lighting.ambient[2]};
+    const auto add = [&](const Direction& direction, const Rgb& tint, float strength) {
+        const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                       direction[2] * direction[2]);
+        if (!(length > 0.0f)) return;
+        const float facing =
+            (normal.x * direction[0] + normal.y * direction[1] + normal.z * direction[2]) / length;
+        if (!(facing > 0.0f)) return;
+        for (size_t i = 0; i < 3; ++i) light[i] += facing * tint[i] * strength;
+    };
+    add(lighting.sunDirection, lighting.sunColour, lighting.sunStrength);
+    add(lighting.moonDirection, lighting.moonColour, lighting.moonStrength);
+    std::array<float, 3> lit{};
+    for (size_t i = 0; i < 3; ++i) lit[i] = std::clamp(colour[i] * light[i], 0.0f, 1.0f);
+    return lit;
+}
+
+void BindFarLightTable(const FarColourTable& colours, const SceneLighting& lighting) {
+    FarTerrainState& state = SceneFarTerrain();
+    constexpr int n = kFarLightTableSize;
+    std::vector<uint8_t> texels(static_cast<size_t>(n * n * 4), 255);
+    for (int facing = 0; facing < kFarLightWhite; ++facing) {
+        const Vec3 normal = FarFacingNormal(static_cast<uint8_t>(facing));
+        for (int c = 0; c < kFarLightWhite; ++c) {
+            const std::array<float, 3> lit =
+                FarLitColour(colours[c < static_cast<int>(colours.size()) ? static_cast<size_t>(c) : 0], normal, lighting);
+            uint8_t* texel = &texels[static_cast<size_t>((facing * n + c) * 4)];
+            for (size_t i = 0; i < 3; ++i) texel[i] = static_cast<uint8_t>(std::lround(lit[i] * 255.0f));
+        }
+    }
+    // A context made anew (tests, a restarted window) knows no old name.
+    const bool fresh = state.lightTexture == 0 || glIsTexture(state.lightTexture) == GL_FALSE;
+    if (fresh) {
+        if (state.lightTexture == 0) glGenTextures(1, &state.lightTexture);
+        state.lightTexels.clear();
+    }
+    glBindTexture(GL_TEXTURE_2D, state.lightTexture);
+    if (fresh) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    // Only a change is loaded: the sun moves slowly, and a texture replaced
+    // while the rasteriser still reads it makes the frame wait.
+    if (texels != state.lightTexels) {
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glPopClientAttrib();
+        state.lightTexels = std::move(texels);
+    }
+}
+
 void ReleaseFarListSlots(FarListSlots& slots) {
     for (GLuint& list : slots.lists) {
         if (list != 0) glDeleteLists(list, 1);
@@ -80,7 +151,7 @@ bool CompileFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int 
     if (list != 0) return false;
     list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    DrawFacetList(FacetPart(*chunk, part), SceneFarTerrain().colours);
+    EmitTableFacets(FacetPart(*chunk, part));
     glEndList();
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "core/math/tile_coord.h"
 #include "render/far/far_detail_model.h"
+#include "render/lighting/scene_lighting.h"
 #include "render/scene/camera_pose.h"
 #include "streaming/distant/distant_chunk.h"
 
@@ -46,13 +47,36 @@ struct FarTerrainState {
     // The landscape whose builder failure was reported; far terrain stays
     // off while it is the game's.
     const void* failedLandscape = nullptr;
+    // The baked light: a kFarLightTableSize-square texture of the lit colour
+    // of every colour index (s) and facing (t), and the texels last loaded.
+    GLuint lightTexture = 0;
+    std::vector<uint8_t> lightTexels;
 };
+
+inline constexpr int kFarLightTableSize = 16;
+// The texture coordinate of a colour index or facing in the light table;
+// the last row and column hold white.
+inline float FarLightCoord(int index) { return (static_cast<float>(index) + 0.5f) / kFarLightTableSize; }
+inline constexpr int kFarLightWhite = kFarLightTableSize - 1;
 
 FarTerrainState& SceneFarTerrain();
 
 // One triangle batch: each facet in its table colour, lit by its facing's
 // normal.
 void DrawFacetList(const std::vector<FarFacet>& facets, const FarColourTable& colours);
+
+// The lit colour of a table colour on a surface of normal `normal`, as the
+// fixed-function light of DrawFarLandscape gives it: the colour times the
+// ambient plus the sun's and the moon's diffuse light, each channel clamped
+// to 0..1.
+std::array<float, 3> FarLitColour(const std::array<float, 3>& colour, const Vec3& normal, const SceneLighting& lighting);
+// Loads the light table of `colours` under `lighting` (only when a texel
+// changed) and binds it to texture unit 0 with nearest filtering. The
+// compiled ground lists carry the table coordinates of their facets instead
+// of colours and normals: the light of a facet depends only on its colour
+// and facing, so it is worked out 81 times a frame instead of for every
+// vertex. Main thread (GL).
+void BindFarLightTable(const FarColourTable& colours, const SceneLighting& lighting);
 
 // The cache entry of the chunk's tile, created when absent; a rebuilt chunk
 // for the same tile drops the lists of the old one first.

@@ -55,10 +55,11 @@ struct FarLandscapeStats {
 };
 
 // The held chunks beyond and under the near tiles: ground through display
-// lists by distance (full detail near, coarse far, a stippled blend
-// between), tree silhouettes, and the far models of the settlement
-// buildings standing in them, lit by the sun and moon under fixed-function
-// lighting and cross-faded with the near versions. Only while far terrain is
+// lists by distance (full detail out to 704 m and along roads to 960 m,
+// coarse beyond), tree silhouettes, and the far models of the settlement
+// buildings standing in them, lit by the sun and moon (the ground and trees
+// from the baked light table, the buildings under fixed-function lighting)
+// and cross-faded with the near versions. Only while far terrain is
 // active; after the scene's projection is installed.
 FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const CameraPose& pose,
                                    const SceneLighting& lighting, const ViewConePredicate& inView,

@@ -22,9 +22,12 @@
 namespace vantrel {
 namespace {
 
-constexpr float kFullDetailDistance = 640.0f;
+// Full detail is drawn out to this distance, the coarse part beyond. A
+// chunk between 640 and 768 m was once drawn in both, cross-faded by the
+// screen door; at that distance, in the haze, the switch does not show and
+// the second drawing cost a tenth of the far landscape.
+constexpr float kFullDetailDistance = 704.0f;
 constexpr float kRoadDetailDistance = 960.0f;
-constexpr float kBlendEndDistance = 768.0f;
 
 void DirectionalLight(GLenum light, const Direction& direction, const Rgb& colour, float strength) {
     const float position[4] = {direction[0], direction[1], direction[2], 0.0f};
@@ -41,12 +44,13 @@ size_t PartFacets(const DistantChunk& chunk, int part) {
     return part == 0 ? chunk.fullFacets.size() : part == 1 ? chunk.halfFacets.size() : chunk.quarterFacets.size();
 }
 
+// The tree colours come lit (facing up) and meet the light table's white
+// texel.
 void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose& pose, bool vivid,
-               const std::vector<std::array<float, 3>>& treeColours, FarLandscapeStats& stats) {
+               const std::vector<std::array<float, 3>>& treeColours, const std::array<float, 3>& plain,
+               const std::array<float, 3>& layer, FarLandscapeStats& stats) {
     if (chunk.trees.empty()) return;
-    const std::array<float, 3>& plain = PlainFarColours()[kFarTreeColour];
-    const std::array<float, 3>& layer = SceneFarTerrain().colours[kFarTreeColour];
-    glNormal3f(0.0f, 1.0f, 0.0f);
+    const float white = FarLightCoord(kFarLightWhite);
     std::vector<ColouredVertex> vertices;
     vertices.reserve(chunk.trees.size() * 3);
     for (const FloraInstance& tree : chunk.trees) {
@@ -56,10 +60,9 @@ void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose
         float rx = 0.0f, rz = 0.0f;
         SpriteRight(pose, p, rx, rz);
         const float w = tree.width * 0.35f, h = tree.height;
-        // Untextured: the texture coordinate is never read.
-        vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x - w * rx, p.y + 0.15f * h, p.z - w * rz});
-        vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x + w * rx, p.y + 0.15f * h, p.z + w * rz});
-        vertices.push_back({c[0], c[1], c[2], 0.0f, 0.0f, p.x, p.y + 0.9f * h, p.z});
+        vertices.push_back({c[0], c[1], c[2], white, white, p.x - w * rx, p.y + 0.15f * h, p.z - w * rz});
+        vertices.push_back({c[0], c[1], c[2], white, white, p.x + w * rx, p.y + 0.15f * h, p.z + w * rz});
+        vertices.push_back({c[0], c[1], c[2], white, white, p.x, p.y + 0.9f * h, p.z});
         ++stats.trees;
     }
     DrawColouredVertices(Primitive::Triangles, vertices);
@@ -116,24 +119,28 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
     const int coarsePart = GameplayTuning(tuning_keys::kFarDetail) > 0.5f ? 1 : 2;
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    const float ambient[4] = {lighting.ambient[0], lighting.ambient[1], lighting.ambient[2], 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    DirectionalLight(GL_LIGHT0, lighting.sunDirection, lighting.sunColour, lighting.sunStrength);
-    DirectionalLight(GL_LIGHT1, lighting.moonDirection, lighting.moonColour, lighting.moonStrength);
+    // The ground and the trees take their light from the baked table: the
+    // fixed-function light of every vertex cost the software rasteriser more
+    // than a texel fetch per pixel.
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    BindFarLightTable(state.colours, lighting);
 
+    const Vec3 up{0.0f, 1.0f, 0.0f};
     std::vector<std::array<float, 3>> treeColours;
     if (vivid) {
-        for (GLuint texture : resources.FoliageList(3)) treeColours.push_back(resources.AverageTextureColour(texture));
+        for (GLuint texture : resources.FoliageList(3)) {
+            treeColours.push_back(FarLitColour(resources.AverageTextureColour(texture), up, lighting));
+        }
     }
+    const std::array<float, 3> plainTree = FarLitColour(PlainFarColours()[kFarTreeColour], up, lighting);
+    const std::array<float, 3> layerTree = FarLitColour(state.colours[kFarTreeColour], up, lighting);
 
     std::vector<uint64_t> buildings;
     for (const auto& chunk : state.heldChunks) {
@@ -150,26 +157,26 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
         SetStippleOpacity(near, false);
         glPushMatrix();
         glTranslatef(cx, 0.0f, cz);
-        if (d < kFullDetailDistance || (d < kRoadDetailDistance && FarChunkHasRoads(chunk))) {
-            CallPart(chunk, 0, stats);
-        } else {
-            if (d < kBlendEndDistance) {
-                const float blend = (kBlendEndDistance - d) / (kBlendEndDistance - kFullDetailDistance);
-                SetStippleOpacity(blend, true);
-                CallPart(chunk, 0, stats);
-                SetStippleOpacity(blend, false);
-            }
-            CallPart(chunk, coarsePart, stats);
-        }
-        SetStippleOpacity(near, false);
+        const bool full = d < kFullDetailDistance || (d < kRoadDetailDistance && FarChunkHasRoads(chunk));
+        CallPart(chunk, full ? 0 : coarsePart, stats);
         glPopMatrix();
-        DrawTrees(*chunk, cameraTile, pose, vivid, treeColours, stats);
+        DrawTrees(*chunk, cameraTile, pose, vivid, treeColours, plainTree, layerTree, stats);
         ++stats.chunks;
     }
 
     const MacroWorld* macro = streamer.Macro();
     const auto* settlements = macro != nullptr ? dynamic_cast<const SettlementWorld*>(macro->Settlements().get()) : nullptr;
     if (settlements != nullptr && !buildings.empty()) {
+        // The few far buildings turn with their own rotation: they keep the
+        // fixed-function light.
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_COLOR_MATERIAL);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        const float ambient[4] = {lighting.ambient[0], lighting.ambient[1], lighting.ambient[2], 1.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        DirectionalLight(GL_LIGHT0, lighting.sunDirection, lighting.sunColour, lighting.sunStrength);
+        DirectionalLight(GL_LIGHT1, lighting.moonDirection, lighting.moonColour, lighting.moonStrength);
         std::sort(buildings.begin(), buildings.end());
         buildings.erase(std::unique(buildings.begin(), buildings.end()), buildings.end());
         DrawFarBuildings(buildings, *settlements, cameraTile, vivid, resources, stats);

@@ -202,6 +202,8 @@ void PalettePresenter::Initialise(const std::filesystem::path& executableFolder)
         gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kVirtualWidth, kVirtualHeight);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
         RequireComplete();
+        static uint64_t targets = 0;
+        sceneTargetSerial_ = ++targets;
         outputFramebuffer_ = CreateColourFramebuffer(outputTexture_);
         RequireComplete();
 
@@ -326,6 +328,7 @@ void PalettePresenter::Release() {
     lookupTexture_ = lookupProgram_ = 0;
     sceneTexture_ = outputTexture_ = paletteTexture_ = depthStencil_ = 0;
     sceneFramebuffer_ = outputFramebuffer_ = quantiseProgram_ = copyProgram_ = quadBuffer_ = 0;
+    sceneTargetSerial_ = 0;
 }
 
 }  // namespace vantrel

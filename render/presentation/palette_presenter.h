@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,10 @@ public:
     void Release();
 
     bool IsInitialised() const { return sceneFramebuffer_ != 0; }
+    // A number of the scene target's depth and stencil buffer, new at every
+    // Initialise in the process (never 0 once initialised): what was written
+    // into its stencil stays there until the number changes.
+    uint64_t SceneTargetSerial() const { return sceneTargetSerial_; }
     // True when pixels are quantised through the nearest-entry lookup cube
     // (one fetch per pixel) rather than by searching the palette; both give
     // the same pixels. The cube needs a palette of at most 256 entries and
@@ -69,6 +74,7 @@ private:
     GLuint lookupProgram_ = 0;
     bool searchForced_ = false;
     GLuint quadBuffer_ = 0;
+    uint64_t sceneTargetSerial_ = 0;
 };
 
 // The fragment shader text of the quantising program for a palette of

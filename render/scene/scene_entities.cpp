@@ -31,6 +31,19 @@ namespace {
 
 constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
 
+// A lit box whose bounding sphere's radius is below this share of its
+// distance spans under about a pixel and a half of the 640 x 360 picture
+// (a 70-degree view: some 0.0034 radians a row) and is left out: it could
+// only flicker over a pixel or two, and each box costs the software
+// rasteriser its 24 vertices however small it is.
+constexpr float kSmallBoxShare = 0.003f;
+
+bool TooSmallToSee(const Vec3& at, float radius, const CameraPose& pose) {
+    const float dx = at.x - pose.x, dy = at.y - pose.y, dz = at.z - pose.z;
+    const float reach = radius / kSmallBoxShare;
+    return dx * dx + dy * dy + dz * dz > reach * reach;
+}
+
 bool IsCulledBySize(const std::string& id) {
     return id == "port_dock" || id == "world_window" || id == "world_window_frame" || id == "world_dressing_table";
 }
@@ -272,6 +285,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             // A box wholly outside the view leaves no pixel; the margin
             // covers the night glass standing just off a window's faces.
             if (!IsInViewCone(volume, p, Length(e.scale) / 2.0f + 0.01f)) continue;
+            if (TooSmallToSee(p, Length(e.scale) / 2.0f, pose)) continue;
             const GLuint texture = resources.TextureByName(visual.material);
             boxes.Add(e, p, texture, IsPackTexture(visual.material));
             ++drawn;

@@ -340,7 +340,9 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     stats.farUpdateMs =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - farStart).count();
     const bool farActive = SceneFarFade().farActive;
-    if (farActive) LoadStencilScreenDoor(640, 360);  // the near/far cross-fade's screen door
+    // The near/far cross-fade's screen door, written once into the scene
+    // target's stencil (re-uploading it cost about 1 ms a frame).
+    if (farActive) LoadStencilScreenDoor(640, 360, presenter != nullptr ? presenter->SceneTargetSerial() : 0);
 
     timer.Done(ScenePass::FarUpdate);
 

@@ -132,12 +132,106 @@ TEST_F(FarLists, StencilScreenDoorPassesTheStipplesPixels) {
             EXPECT_EQ(stencil, stipple) << opacity << " " << direct;
         }
     }
+    // A named target is written once: a cleared stencil stays cleared (every
+    // pixel passes the direct test) until another target is named.
+    LoadStencilScreenDoor(kWidth, kHeight, 7);
+    const std::vector<uint8_t> loaded = draw(0.5f, true);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    LoadStencilScreenDoor(kWidth, kHeight, 7);
+    EXPECT_EQ(draw(0.5f, true), std::vector<uint8_t>(loaded.size(), 255));
+    LoadStencilScreenDoor(kWidth, kHeight, 8);
+    EXPECT_EQ(draw(0.5f, true), loaded);
+    SceneFarFade().stencilTarget = 0;
     EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_POLYGON_STIPPLE), GL_FALSE);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.DeleteFramebuffers(1, &framebuffer);
     gl.DeleteRenderbuffers(1, &depthStencil);
     glDeleteTextures(1, &colour);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The baked light table gives each facing and colour what the fixed-function
+// light gave it: a facet drawn both ways reads the same pixel (within one
+// step of rounding), by day, at dusk with the sun low and at night.
+TEST_F(FarLists, TheBakedLightMatchesTheFixedFunctionLight) {
+    struct Case {
+        Direction sun;
+        float sunStrength;
+        float moonStrength;
+        Rgb ambient;
+    };
+    const Case cases[] = {{{0.3f, 0.9f, 0.316f}, 1.0f, 0.0f, {0.45f, 0.45f, 0.5f}},
+                          {{-0.95f, 0.1f, 0.3f}, 0.6f, 0.1f, {0.3f, 0.25f, 0.25f}},
+                          {{0.1f, -0.9f, 0.2f}, 0.0f, 0.35f, {0.08f, 0.09f, 0.14f}}};
+    glViewport(0, 0, 4, 4);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    const auto pixel = [] {
+        uint8_t rgba[4] = {};
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    const auto quad = [] {
+        glBegin(GL_QUADS);
+        glVertex2f(-1, -1), glVertex2f(1, -1), glVertex2f(1, 1), glVertex2f(-1, 1);
+        glEnd();
+    };
+    const FarColourTable& colours = PlainFarColours();
+    for (const Case& c : cases) {
+        SceneLighting lighting;
+        lighting.ambient = c.ambient;
+        lighting.sunDirection = c.sun;
+        lighting.sunColour = {1.0f, 0.95f, 0.85f};
+        lighting.sunStrength = c.sunStrength;
+        lighting.moonDirection = {0.2f, 0.8f, -0.57f};
+        lighting.moonColour = {0.6f, 0.65f, 0.9f};
+        lighting.moonStrength = c.moonStrength;
+        for (uint8_t facing = 0; facing < 9; ++facing) {
+            for (uint8_t colour : {uint8_t{0}, uint8_t{1}, uint8_t{8}}) {
+                glEnable(GL_LIGHTING);
+                glEnable(GL_COLOR_MATERIAL);
+                glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+                const float ambient[4] = {c.ambient[0], c.ambient[1], c.ambient[2], 1.0f};
+                glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+                const float black[4] = {0, 0, 0, 1};
+                const auto light = [&](GLenum id, const Direction& d, const Rgb& tint, float strength) {
+                    const float position[4] = {d[0], d[1], d[2], 0.0f};
+                    const float diffuse[4] = {tint[0] * strength, tint[1] * strength, tint[2] * strength, 1.0f};
+                    glEnable(id);
+                    glLightfv(id, GL_POSITION, position);
+                    glLightfv(id, GL_DIFFUSE, diffuse);
+                    glLightfv(id, GL_AMBIENT, black);
+                    glLightfv(id, GL_SPECULAR, black);
+                };
+                light(GL_LIGHT0, lighting.sunDirection, lighting.sunColour, lighting.sunStrength);
+                light(GL_LIGHT1, lighting.moonDirection, lighting.moonColour, lighting.moonStrength);
+                const auto& rgb = colours[colour];
+                glColor3f(rgb[0], rgb[1], rgb[2]);
+                const Vec3 n = FarFacingNormal(facing);
+                glNormal3f(n.x, n.y, n.z);
+                quad();
+                const std::array<int, 3> fixed = pixel();
+                glDisable(GL_LIGHTING);
+
+                glEnable(GL_TEXTURE_2D);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                BindFarLightTable(colours, lighting);
+                glColor3f(1.0f, 1.0f, 1.0f);
+                glTexCoord2f(FarLightCoord(colour), FarLightCoord(facing));
+                quad();
+                const std::array<int, 3> baked = pixel();
+                glDisable(GL_TEXTURE_2D);
+                for (size_t i = 0; i < 3; ++i) {
+                    EXPECT_NEAR(baked[i], fixed[i], 1) << "facing " << int(facing) << " colour " << int(colour);
+                }
+            }
+        }
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -182,7 +182,8 @@ TEST_F(FarTerrain, DetailFallsOffWithDistanceAndOpaqueNearTilesHideTheirChunks) 
     };
     EXPECT_EQ(parts({0, 0}), "");     // under its near tile
     EXPECT_EQ(parts({4, 0}), "0--");  // 512 m: full detail
-    EXPECT_EQ(parts({5, 1}), "0-2");  // 653 m: full blended into the coarse part
+    EXPECT_EQ(parts({5, 1}), "0--");  // 653 m: still full detail
+    EXPECT_EQ(parts({5, 3}), "--2");  // 746 m: the coarse part alone, drawn once
     EXPECT_EQ(parts({6, 2}), "--2");  // 810 m: the quarter-detail part alone
     EXPECT_EQ(parts({7, 0}), "");     // 896 m: beyond the range and its 100 m margin
     EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_FALSE);  // the attributes come back as they were
