@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "app/primitives/ui_draw.h"
 #include "app/primitives/ui_text.h"
+#include "render/presentation/letterbox.h"
+#include "render/resources/gl_presentation_functions.h"
 #include "render/text/bitmap_font.h"
 #include "rules/items/item_definition.h"
 #include "rules/magic/spells.h"
@@ -214,6 +217,103 @@ void DrawReadings(GameSession& session) {
     Text(static_cast<float>(std::max(8, 320 - Width(fitted) / 2)), 230.0f, fitted);
 }
 
+// The bottom bar but its compass, drawn into a texture of its own and shown
+// from there while nothing on it changes: its two dozen runs of bitmap
+// glyphs cost the software rasteriser about 2 ms a frame, the textured quad
+// a small fraction of that. The compass turns with the view and is drawn
+// over it every frame.
+constexpr int kBarTop = 296;
+constexpr int kBarHeight = kVirtualHeight - kBarTop;
+
+// Makes the bar's texture and framebuffer unless they exist in the current
+// context; false when the GL lacks framebuffer objects.
+bool PrepareBarTarget(HudState& hud) {
+    const GlPresentationFunctions& gl = PresentationGl();
+    if (gl.GenFramebuffers == nullptr || gl.BindFramebuffer == nullptr || gl.FramebufferTexture2D == nullptr ||
+        gl.CheckFramebufferStatus == nullptr) {
+        return false;
+    }
+    if (hud.barTexture != 0 && glIsTexture(hud.barTexture) == GL_TRUE) return true;
+    hud.barKey.clear();
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kVirtualWidth, kBarHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.GenFramebuffers(1, &framebuffer);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        glDeleteTextures(1, &texture);
+        if (gl.DeleteFramebuffers != nullptr) gl.DeleteFramebuffers(1, &framebuffer);
+        return false;
+    }
+    hud.barTexture = texture;
+    hud.barFramebuffer = framebuffer;
+    return true;
+}
+
+// Draws the bar through `draw` into its texture when `key` differs from the
+// last one drawn, then shows the texture; false (nothing done) when there is
+// no texture to draw into, and the caller draws the bar itself.
+bool ShowCachedBar(HudState& hud, const std::string& key, const std::function<void()>& draw) {
+    if (!PrepareBarTarget(hud)) return false;
+    if (key != hud.barKey) {
+        const GlPresentationFunctions& gl = PresentationGl();
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, hud.barFramebuffer);
+        // The bar's 64 rows at the bottom of the picture are the texture's
+        // rows 0 to 63: the same pixels as drawn in place.
+        glViewport(0, 0, kVirtualWidth, kBarHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, kVirtualWidth, kVirtualHeight, kBarTop, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        draw();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        BeginUi2D();
+        hud.barKey = key;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, hud.barTexture);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f), glVertex2f(0.0f, static_cast<float>(kBarTop));
+    glTexCoord2f(1.0f, 1.0f), glVertex2f(static_cast<float>(kVirtualWidth), static_cast<float>(kBarTop));
+    glTexCoord2f(1.0f, 0.0f), glVertex2f(static_cast<float>(kVirtualWidth), static_cast<float>(kVirtualHeight));
+    glTexCoord2f(0.0f, 0.0f), glVertex2f(0.0f, static_cast<float>(kVirtualHeight));
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    return true;
+}
+
+// What the cached bar shows, as text; empty when it cannot be cached this
+// frame (a bar's loss still flashes, and must be drawn as time passes).
+std::string BottomBarKey(GameSession& session, const HudState& hud, const SpellDefinition* spell, uint32_t spellId) {
+    for (const StatBarTrail* trail : {&hud.health, &hud.mana, &hud.fatigue}) {
+        if (!trail->segments.empty() || !trail->initialised) return {};
+    }
+    const PlayerVitals& v = session.vitals;
+    std::string key;
+    for (int32_t n : {v.health, v.maxHealth, v.mana, v.maxMana, v.fatigue, v.maxFatigue}) key += std::to_string(n) + ",";
+    char pointers[64];
+    std::snprintf(pointers, sizeof pointers, "%p,%p,%u,%d|", static_cast<const void*>(session.EquippedItemDefinition(0)),
+                  static_cast<const void*>(spell), spellId, static_cast<int>(TheUiFonts().medium.listBase));
+    key += pointers;
+    key += EquipmentSlotItemText(session, 0) + "|" + EquipmentSlotItemText(session, 2) + "|" +
+           (session.equipment.TwoHanded() ? "2|" + std::to_string(CountCarriedArrows(session)) : "1") + "|" +
+           (spell != nullptr ? SpellCostText(session, spellId) : session.weaponDrawn ? "drawn" : "sheathed");
+    return key;
+}
+
 }  // namespace
 
 std::string HudUsePrompt(GameSession& session) {
@@ -243,13 +343,31 @@ void DrawHud(GameSession& session, HudState& hud, double now, const HudMenuLinks
         hud.targetId = 0;
     }
 
-    FillRect(0, 296, 640, 64, 0.055f, 0.065f, 0.064f);
-    FillRect(0, 296, 640, 1, 0.62f, 0.47f, 0.25f);
-    DrawTabs(menu);
     const uint32_t spellId = session.SpellSelection().selected;
     const SpellDefinition* spell = FindSpell(static_cast<int32_t>(spellId));
-    DrawEquippedItemIcon(session.EquippedItemDefinition(0), 96, 324, 1);
-    DrawSpellIcon(spell, 24, 324);
+    const Entity* player = session.CurrentWorld().FindEntity(session.ActivePlayerEntityId());
+    const auto drawBar = [&] {
+        FillRect(0, 296, 640, 64, 0.055f, 0.065f, 0.064f);
+        FillRect(0, 296, 640, 1, 0.62f, 0.47f, 0.25f);
+        DrawTabs(menu);
+        DrawEquippedItemIcon(session.EquippedItemDefinition(0), 96, 324, 1);
+        DrawSpellIcon(spell, 24, 324);
+    };
+    if (menu == nullptr) {
+        const std::string key = BottomBarKey(session, hud, spell, spellId);
+        if (!key.empty() && ShowCachedBar(hud, key, [&] {
+                drawBar();
+                DrawBars(session, hud, now);
+                DrawEquipmentLines(session, spell, spellId);
+            })) {
+            DrawCompass(session, player);
+            DrawMountLine(session);
+            DrawMessageBox(session);
+            DrawReadings(session);
+            return;
+        }
+    }
+    drawBar();
     UiFrameState& ui = TheUiFrameState();
     if (menu != nullptr) {
         // The icon areas are buttons too; the icons go back on top of them.
@@ -260,7 +378,6 @@ void DrawHud(GameSession& session, HudState& hud, double now, const HudMenuLinks
         ui.menuHitRegions.push_back({144.0f, 318.0f, 96.0f, 42.0f, OpenPageAction(*menu, 0), UiAction{}});
     }
     DrawBars(session, hud, now);
-    const Entity* player = session.CurrentWorld().FindEntity(session.ActivePlayerEntityId());
     DrawCompass(session, player);
     if (menu != nullptr) {
         ui.menuHitRegions.push_back({240.0f, 318.0f, 160.0f, 42.0f,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/image/png_image.h"
+#include "render/resources/gl_presentation_functions.h"
 #include "render/scene/first_person_view.h"
 
 #include "tests/support/gl_test_window.h"
@@ -60,6 +61,31 @@ TEST_F(WorldFrameDrawing, APlayFrameDrawsWithoutErrors) {
     session.reset();
     session = testing::MakeFlatSession();
     EXPECT_GT(session->serial, first);
+}
+
+// The bottom bar is shown from a texture while nothing on it changes: the
+// same pixels as the bar drawn in place (the first frame, whose bars have no
+// history yet, draws it so), and drawn anew when a value on it changes.
+TEST_F(WorldFrameDrawing, TheBottomBarFromItsTextureIsTheBarDrawnInPlace) {
+    LoadPresentationEntryPoints();
+    auto session = testing::MakeFlatSession();
+    session->playerId = CreatePlayerEntity(session->world);
+    HudState hud;
+    const auto bar = [&](double now) {
+        glClearColor(0.3f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawHud(*session, hud, now);
+        std::vector<uint8_t> rows(640 * 64 * 4);
+        glReadPixels(0, 0, 640, 64, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());  // rows count from the bottom
+        return rows;
+    };
+    const std::vector<uint8_t> inPlace = bar(1.0);
+    EXPECT_EQ(bar(2.0), inPlace);
+    session->vitals.maxMana += 7;  // a new maximum: no loss to flash
+    const std::vector<uint8_t> changed = bar(3.0);
+    EXPECT_NE(changed, inPlace);
+    EXPECT_EQ(bar(4.0), changed);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Riding, the horse's head covers the middle of the lower screen; on foot
