@@ -197,20 +197,30 @@ void RenderResources::StreamFrame(TileStreamer& streamer, const WorldPosition& p
                         tileUpload_->tile->generation != streamer.Worker()->Generation())) {
         DropTileUpload();
     }
+    // Nothing of this streamer's is half uploaded: what it handed out last
+    // may be asked of its worker again.
+    if (!tileUpload_) streamer.AbandonTakenTile();
     if (!streamer.HasWorker() || streamer.IsPaused()) PrepareInitialTerrain(streamer);
+    // The focus comes first, so that the held tile is judged against where
+    // the player stands now and not where they stood when it was taken.
+    streamer.UpdateFocus(player);
     if (tileUpload_) {
-        // The texture is registered before the tile becomes resident, so
-        // that a resident tile always has one while streaming is live.
         const std::shared_ptr<TileUpload> upload = std::move(tileUpload_);
-        const GLuint texture = std::exchange(upload->texture, 0);
-        FinishTileTexture(texture, std::move(upload->level));
-        RegisterTileTexture(upload->tile->Coord(), texture);
-        streamer.CommitPreparedTile(std::move(upload->tile));
-        streamer.UpdateFocus(player);
+        GLuint texture = std::exchange(upload->texture, 0);
+        if (!streamer.AwaitsTile(upload->tile->Coord())) {
+            // Walked away from, or loaded meanwhile by a teleport.
+            glDeleteTextures(1, &texture);
+            streamer.AbandonTakenTile();
+        } else {
+            // The texture is registered before the tile becomes resident, so
+            // that a resident tile always has one while streaming is live.
+            FinishTileTexture(texture, std::move(upload->level));
+            RegisterTileTexture(upload->tile->Coord(), texture);
+            streamer.CommitPreparedTile(std::move(upload->tile));
+        }
         EvictTerrain(streamer);
         return;
     }
-    streamer.UpdateFocus(player);
     if (std::unique_ptr<PreparedTile> tile = streamer.TakeReadyTile()) {
         auto upload = std::make_shared<TileUpload>();
         upload->texture = StartTileTexture(tile->terrainPixels, upload->level);

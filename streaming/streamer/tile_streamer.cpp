@@ -25,10 +25,6 @@ CharacterFrameSize HorseFrameSize() {
     return {horse.cropWidth, horse.cropHeight, horse.referenceHeight};
 }
 
-bool Contains(const std::vector<TileCoord>& list, TileCoord tile) {
-    return std::find(list.begin(), list.end(), tile) != list.end();
-}
-
 // Squared planar distance from the player to a tile's centre in the
 // player's tile frame; 1e30 for a tile more than 8 tiles away.
 double LoadDistance(TileCoord tile, const WorldPosition& player) {
@@ -114,8 +110,9 @@ void TileStreamer::UpdateFocus(const WorldPosition& player) {
         if (!Contains(heldBack_, tile)) request.push_back(tile);
     }
     std::vector<TileCoord> resident;
-    resident.reserve(resident_.size());
+    resident.reserve(resident_.size() + 1);
     for (const auto& [coord, tile] : resident_) resident.push_back(coord);
+    if (taken_) resident.push_back(*taken_);
     worker_->Enqueue(request, resident);
 }
 
@@ -141,23 +138,28 @@ std::unique_ptr<PreparedTile> TileStreamer::TakeReadyTile() {
     }
     if (!Contains(loadOrder_, tile->Coord()) || IsResident(tile->Coord())) return nullptr;
     const size_t cap = 25 * std::max<size_t>(1, anchors_.size());
-    if (resident_.size() < cap) return tile;
-    if (!Contains(wanted_, tile->Coord())) return nullptr;
-    for (const auto& [coord, resident] : resident_) {
-        if (!Contains(wanted_, coord)) {
-            UnloadTile(coord);
-            return tile;
-        }
+    if (resident_.size() >= cap) {
+        if (!Contains(wanted_, tile->Coord())) return nullptr;
+        const auto unwanted = std::find_if(resident_.begin(), resident_.end(),
+                                           [this](const auto& entry) { return !Contains(wanted_, entry.first); });
+        if (unwanted == resident_.end()) return nullptr;
+        UnloadTile(unwanted->first);
     }
-    return nullptr;
+    taken_ = tile->Coord();
+    return tile;
 }
 
-void TileStreamer::CommitPreparedTile(std::unique_ptr<PreparedTile> prepared) {
-    if (!prepared) return;
+bool TileStreamer::CommitPreparedTile(std::unique_ptr<PreparedTile> prepared) {
+    if (!prepared) return false;
+    if (taken_ == prepared->Coord()) taken_.reset();
     if (prepared->failure) {
         HoldBack(prepared->Coord());
         std::rethrow_exception(prepared->failure);
     }
+    // Made resident twice, a tile's first entities would lose their owner;
+    // made resident unwanted, the reconciliation below would unload every
+    // tile outside the (emptied) load order.
+    if (!AwaitsTile(prepared->Coord())) return false;
     ResidentTile tile;
     tile.tile = prepared->Coord();
     tile.tileData = prepared->tileData;
@@ -176,6 +178,7 @@ void TileStreamer::CommitPreparedTile(std::unique_ptr<PreparedTile> prepared) {
     resident_.insert_or_assign(coord, std::move(tile));
     if (residencyHook_) residencyHook_(coord, true);
     ReconcileResidency();
+    return true;
 }
 
 void TileStreamer::InstantiateTile(ResidentTile& tile) {
@@ -226,12 +229,14 @@ void TileStreamer::StopWorker() {
     std::unique_ptr<TilePrepWorker> worker = std::move(worker_);
     worker.reset();
     loadOrder_.clear();
+    taken_.reset();
     paused_ = false;
 }
 
 void TileStreamer::Pause() {
     paused_ = true;
     loadOrder_.clear();
+    taken_.reset();
     if (worker_) worker_->Enqueue({}, {});
 }
 

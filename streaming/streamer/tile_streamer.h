@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,12 +66,22 @@ public:
     // At most one finished tile that is still wanted and of the current
     // worker; stale tiles are destroyed. A tile whose preparation failed is
     // held back until the player's tile changes and its exception rethrown.
+    // The taken tile is not asked of the worker again until it is committed
+    // or abandoned.
     std::unique_ptr<PreparedTile> TakeReadyTile();
+    // True while the tile is in the load order and not resident: a taken
+    // tile that is no longer awaited must not be committed.
+    bool AwaitsTile(TileCoord tile) const { return Contains(loadOrder_, tile) && !IsResident(tile); }
     // Makes a taken tile resident: content entities, outdoor dressing, the
-    // residency hook, then reconciliation. On an exception every entity made
-    // for the tile is retired, the tile stays out and is held back like a
-    // failed preparation; the exception propagates.
-    void CommitPreparedTile(std::unique_ptr<PreparedTile> tile);
+    // residency hook, then reconciliation. A tile no longer awaited (a pause
+    // emptied the load order, or a synchronous load made it resident while
+    // it waited) is destroyed instead and false returned. On an exception
+    // every entity made for the tile is retired, the tile stays out and is
+    // held back like a failed preparation; the exception propagates.
+    bool CommitPreparedTile(std::unique_ptr<PreparedTile> tile);
+    // The caller dropped the tile it took without committing it: the worker
+    // may be asked for it again.
+    void AbandonTakenTile() { taken_.reset(); }
 
     // Synchronous load around a position (see tile_streamer_load_around.cpp).
     bool LoadAround(const WorldPosition& position);
@@ -147,6 +159,9 @@ private:
     void InstantiateTile(ResidentTile& tile);
     void SyncBuildings(const class SettlementWorld& settlements);
     bool IsResident(TileCoord tile) const { return resident_.count(tile) != 0; }
+    static bool Contains(const std::vector<TileCoord>& list, TileCoord tile) {
+        return std::find(list.begin(), list.end(), tile) != list.end();
+    }
 
     const WorldSites* sites_ = nullptr;
     const MacroWorld* macro_ = nullptr;
@@ -169,6 +184,9 @@ private:
     std::vector<TileCoord> anchors_;
     std::vector<TileCoord> heldBack_;
     TileCoord heldBackFocus_;
+    // Taken from the worker and not yet committed (its texture goes up over
+    // two frames, while the session's steps keep updating the focus).
+    std::optional<TileCoord> taken_;
 };
 
 }  // namespace vantrel

@@ -241,10 +241,7 @@ SessionWalkReport RunSessionWalk(const SessionWalkOptions& options) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 tile = session.streamer.TakeReadyTile();
             }
-            if (tile != nullptr) {
-                session.streamer.CommitPreparedTile(std::move(tile));
-                ++report.commits;
-            }
+            if (tile != nullptr && session.streamer.CommitPreparedTile(std::move(tile))) ++report.commits;
         } catch (const std::exception& e) {
             failed(e);
         }

@@ -98,5 +98,73 @@ TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
     streamer.StopWorker();
 }
 
+
+// The game takes a tile in one frame and commits it in the next, while the
+// session's steps update the focus in between, and the player may walk
+// through a door (a pause) or be teleported (a synchronous load) meanwhile.
+TEST(TileStreamerWorker, ATakenTileIsPreparedOnceAndCommittedOnlyWhileAwaited) {
+    const auto macro = testing::FlatMacroWorld(7);  // outlives the worker that reads it
+    testing::StreamerRig rig;
+    TileStreamer& streamer = rig.streamer;
+    streamer.SetMacroWorld(macro.get());
+    ASSERT_TRUE(streamer.LoadAround(TileCentre(0, 0)));
+    streamer.StartWorker(testing::FlatMaterials());
+    const WorldPosition east = TileCentre(1, 0);
+    // Two finished tiles of the new column fill the worker, which then waits
+    // with the rest queued; each take lets it prepare one more.
+    const auto full = [&] {
+        const TilePrepStats stats = streamer.Worker()->Stats();
+        return stats.prepared == 2 && !stats.generating;
+    };
+    const auto waitFull = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!full() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return full();
+    };
+    streamer.UpdateFocus(east);
+    ASSERT_TRUE(waitFull());
+    ASSERT_EQ(streamer.Worker()->Stats().queued, 3u);
+    std::unique_ptr<PreparedTile> held = streamer.TakeReadyTile();
+    ASSERT_NE(held, nullptr);
+    streamer.UpdateFocus(east);
+    ASSERT_TRUE(waitFull());
+    EXPECT_EQ(streamer.Worker()->Stats().queued, 2u) << "the taken tile was asked for again";
+
+    // Through a door and out again before the commit: the neighbourhood stays.
+    const size_t resident = streamer.ResidentTiles().size();
+    ASSERT_EQ(resident, 20u);
+    streamer.Pause();
+    streamer.Resume();
+    streamer.CommitPreparedTile(std::move(held));
+    EXPECT_EQ(streamer.ResidentTiles().size(), resident);
+
+    // Teleported onto the held tile: it is resident already and its first
+    // entities keep their owner.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    do {
+        streamer.UpdateFocus(east);
+        held = streamer.TakeReadyTile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!held && std::chrono::steady_clock::now() < deadline);
+    ASSERT_NE(held, nullptr);
+    const TileCoord coord = held->Coord();
+    streamer.Pause();
+    ASSERT_TRUE(streamer.LoadAround(east));
+    streamer.Resume();
+    streamer.UpdateFocus(east);
+    const std::vector<EntityID> first = streamer.FindResidentTile(coord)->entityIds;
+    streamer.CommitPreparedTile(std::move(held));
+    EXPECT_EQ(streamer.FindResidentTile(coord)->entityIds, first);
+    size_t arrivals = 0;
+    for (const auto& [tile, on] : rig.residency) arrivals += tile == coord && on ? 1 : 0;
+    EXPECT_EQ(arrivals, 1u);
+    size_t accounted = 0;
+    for (const auto& [c, tile] : streamer.ResidentTiles()) accounted += tile.entityIds.size();
+    EXPECT_EQ(rig.world.LiveEntityCount(), accounted);
+    streamer.StopWorker();
+}
+
 }  // namespace
 }  // namespace vantrel
