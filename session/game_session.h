@@ -1195,6 +1195,10 @@ public:
     // current level, the body's position and yaw in degrees; the application
     // installs the audio engine's listener. Empty: nobody listens.
     ListenerHook listenerHook;
+    // Silences what plays when the player changes space (the sounds of the
+    // level left behind); the application installs the audio engine's stop.
+    // Empty: nothing plays.
+    std::function<void()> stopSoundsHook;
     // The staged move that the jail takes the player into the cell and back
     // out with; the application installs the Developer Lab's teleport. Empty:
     // every teleport is refused.
@@ -1205,6 +1209,12 @@ private:
         if (logHook) logHook(line);
     }
     void RestorePlayerState(const SavedGame& saved);
+    // A change of space (game_session_interiors.cpp): what the player set
+    // going in the level left behind ends there (Lunar Wrath's ring, the
+    // ally, shots and spells in flight), and the player arrives standing
+    // still, with nothing held and nothing sounding from before.
+    void LeaveLevel();
+    void ArriveInLevel();
     // World build (game_session_world_build.cpp, _player_placement.cpp).
     void BuildWorld(const SavedGame& saved, bool withTerrain, bool newGame);
     void RestoreWorldItems(const SavedGame& saved);

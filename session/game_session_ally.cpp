@@ -73,7 +73,7 @@ bool GameSession::SummonAlliedWolf(int32_t level, float duration) {
                                                   std::move(strike), std::move(hostile));
     Entity& added = *wolf;
     current.AddEntity(std::move(wolf));
-    ally = {added.id, &current, duration, level};
+    ally = {added.id, CurrentSpaceKey(), duration, level};
     combatMessage = "Allied spirit wolf summoned";
     return true;
 }

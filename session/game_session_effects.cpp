@@ -31,13 +31,21 @@ constexpr std::array<ExpiringEffect, 4> kExpiringEffects = {{
 constexpr float kEndlessSeconds = 1e30f;
 constexpr float kExpiryMessageSeconds = 2.0f;
 
-// The ally's entity while it lives. Its level may be an interior that is
-// gone by now, so only a level the session still holds is looked into.
-Entity* LiveAlly(const GameSession& session) {
+// The level the ally was summoned in, while the session still holds it:
+// the current space or the outdoor world; none for an interior left behind.
+template <class Session>
+auto AllyLevel(Session& session) -> decltype(&session.CurrentWorld()) {
     const SummonedAlly& ally = session.ally;
     if (!ally.Exists()) return nullptr;
-    if (ally.world != &session.world && ally.world != &session.CurrentWorld()) return nullptr;
-    Entity* wolf = ally.world->FindEntity(ally.id);
+    if (ally.space == session.CurrentSpaceKey()) return &session.CurrentWorld();
+    if (ally.space.kind == kSpaceOutdoors) return &session.world;
+    return nullptr;
+}
+
+// The ally's entity while it lives.
+Entity* LiveAlly(const GameSession& session) {
+    const World* level = AllyLevel(session);
+    Entity* wolf = level != nullptr ? level->FindEntity(session.ally.id) : nullptr;
     return wolf != nullptr && !wolf->retired ? wolf : nullptr;
 }
 
@@ -137,7 +145,7 @@ void GameSession::UpdateMagicEffects(float dt, bool withCreatures) {
     }
 
     RecomputeDerivedStats();
-    if (ally.Exists() && ally.world != &CurrentWorld()) DismissAlly();
+    if (ally.Exists() && ally.space != CurrentSpaceKey()) DismissAlly();
 
     for (size_t i = 0; i < kTimedEffectKinds.size(); ++i) {
         EffectEndTimer& timer = refinement.effectTimers.timers[i];
@@ -232,7 +240,7 @@ void GameSession::RestoreCreatureState(CreatureEntity& creature) {
 }
 
 void GameSession::DismissAlly() {
-    if (Entity* wolf = LiveAlly(*this)) ally.world->RetireEntity(wolf->id);
+    if (Entity* wolf = LiveAlly(*this)) AllyLevel(*this)->RetireEntity(wolf->id);
     ally = SummonedAlly();
 }
 

@@ -79,6 +79,7 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
 
     // The outdoor body waits at the doorway while the player is inside.
     Entity* outdoorBody = world.FindEntity(playerId);
+    const WorldPosition outdoorAt = outdoorBody != nullptr ? outdoorBody->position : doorway;
     if (outdoorBody != nullptr) {
         const WorldPosition saved = outdoorBody->position;
         WorldPosition parked = doorway;
@@ -94,8 +95,13 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         doorway.Normalize();
     }
 
-    if (streamer.Macro() != nullptr) streamer.Pause();
+    const bool pausedStreamer = streamer.Macro() != nullptr && !streamer.IsPaused();
+    if (pausedStreamer) streamer.Pause();
     RecordTrackedActorStates();
+    const float outdoorYaw = outdoorBody != nullptr ? outdoorBody->yaw : 0.0f;
+    const float outdoorPitch = outdoorBody != nullptr ? outdoorBody->pitch : 0.0f;
+    const float outdoorRoll = outdoorBody != nullptr ? outdoorBody->roll : 0.0f;
+    const WorldPosition exteriorBefore = exteriorPosition;
     if (outdoorBody != nullptr) {
         outdoorBody->pitch = 0.0f;
         outdoorBody->roll = 0.0f;
@@ -105,45 +111,93 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         exteriorPosition = doorway;
     }
 
+    LeaveLevel();
     DespawnResidents();
     currentInterior = space;
-
-    // Old notices go before the new space is peopled: what spawning it has
-    // to say (encounters deferred) is for the player to read.
+    // Old notices go before the new space is peopled: what making it has to
+    // say (encounters deferred, a chest it could not fill) is for the player
+    // to read.
     statusMessage.clear();
     statusTimer = 0.0f;
-    level.liveWorldItems.clear();
-    SpawnInteriorEncounters();
-    SyncResidents(true);
-    for (const auto& [id, record] : worldItems) {
-        if (record.spaceKey != key.id || level.liveWorldItems.count(id) != 0) continue;
-        const ItemInstance* item = itemStore.Find(id);
-        try {
-            if (item == nullptr) throw std::invalid_argument("Missing item instance");
-            ValidateSavedInteriorItem(record, *item);
-        } catch (const std::exception& error) {
-            // One bad record must not leave the player half inside: it stays
-            // saved as it was, and the check after loading still reports it.
-            Log("Saved interior item " + std::to_string(id) + " skipped: " + error.what());
+
+    try {
+        level.liveWorldItems.clear();
+        SpawnInteriorEncounters();
+        SyncResidents(true);
+        for (const auto& [id, record] : worldItems) {
+            if (record.spaceKey != key.id || level.liveWorldItems.count(id) != 0) continue;
+            const ItemInstance* item = itemStore.Find(id);
+            try {
+                if (item == nullptr) throw std::invalid_argument("Missing item instance");
+                ValidateSavedInteriorItem(record, *item);
+            } catch (const std::exception& error) {
+                // One bad record must not leave the player half inside: it
+                // stays saved as it was, and the check after loading still
+                // reports it.
+                Log("Saved interior item " + std::to_string(id) + " skipped: " + error.what());
+            }
         }
+
+        if (key.kind == kSpaceKindBuilding) {
+            World& inside = space->world;
+            const EntityID body = ActivePlayerEntityId();
+            Entity* entity = inside.FindEntity(body);
+            if (entity != nullptr && inside.IsBlockedAt(body, entity->position, false)) {
+                WorldPosition spot;
+                if (space->FindArrivalSpot(spot, entity->scale.y)) entity->SetPosition(spot);
+            }
+        }
+        FurnishInterior();
+    } catch (const std::exception& error) {
+        // Whatever the space could not make (an encounter's art, a piece of
+        // furniture), the player stays outside as if the door had not
+        // opened: the space goes with everything made in it.
+        for (const auto& [creatureKey, entityId] : level.trackedCreatures) level.encounterNumbers.erase(creatureKey);
+        level.trackedCreatures.clear();
+        level.liveWorldItems.clear();
+        EndDialogue();
+        CloseBed();
+        CloseContainer();
+        DespawnResidents();
+        currentInterior.reset();
+        beds.clear();
+        if (outdoorBody != nullptr) {
+            outdoorBody->SetPosition(outdoorAt);
+            outdoorBody->SetYaw(outdoorYaw);
+            outdoorBody->pitch = outdoorPitch;
+            outdoorBody->roll = outdoorRoll;
+        }
+        exteriorPosition = exteriorBefore;
+        if (pausedStreamer) streamer.Resume();
+        SyncResidents(true);
+        UpdateCampsites();
+        Log(std::string("Space generation failed: ") + error.what());
+        return ShowErrorNotice("CANNOT GENERATE THIS INTERIOR");
     }
 
-    if (key.kind == kSpaceKindBuilding) {
-        World& inside = space->world;
-        const EntityID body = ActivePlayerEntityId();
-        Entity* entity = inside.FindEntity(body);
-        if (entity != nullptr && inside.IsBlockedAt(body, entity->position, false)) {
-            WorldPosition spot;
-            if (space->FindArrivalSpot(spot, entity->scale.y)) entity->SetPosition(spot);
-        }
-    }
-
-    CancelPlayerActions();
+    const std::string notice = statusMessage;
+    const float noticeSeconds = statusTimer;
+    ArriveInLevel();
+    statusMessage = notice;
+    statusTimer = noticeSeconds;
     CueSink(opening < 0 ? "door.wood.open" : "item.cloth");
-    FurnishInterior();
-    SyncPlayerPowerHook();
     Log("Enter " + InteriorDebugText());
     return true;
+}
+
+void GameSession::LeaveLevel() {
+    fireWave = FireWave();
+    DismissAlly();
+    RemovePlayerProjectiles();
+}
+
+void GameSession::ArriveInLevel() {
+    SyncPlayerPowerHook();
+    UpdateStance(0.0f);
+    CancelPlayerActions();
+    statusMessage.clear();
+    statusTimer = 0.0f;
+    if (stopSoundsHook) stopSoundsHook();
 }
 
 bool GameSession::ExitInterior(int32_t opening) {
@@ -180,20 +234,19 @@ bool GameSession::ExitInterior(int32_t opening) {
     EndDialogue();
     CloseBed();
     CloseContainer();
-    level.liveWorldItems.clear();
+    beds.clear();
+    LeaveLevel();
     DespawnResidents();
     ClearGuardResponse();
+    level.liveWorldItems.clear();
 
     currentInterior.reset();
     if (streamer.Macro() != nullptr) streamer.Resume();
     SyncResidents(true);
     UpdateCampsites();
 
-    CancelPlayerActions();
-    statusMessage.clear();
-    statusTimer = 0.0f;
+    ArriveInLevel();
     CueSink(opening < 0 ? "door.wood.close" : "item.cloth");
-    SyncPlayerPowerHook();
     Log("Exit space " + std::to_string(key.id));
     return true;
 }
@@ -295,6 +348,7 @@ bool GameSession::TakeDungeonLevelPortal(int32_t moduleId) {
 
     Entity* entity = space.world.FindEntity(body);
     if (entity == nullptr) return false;
+    LeaveLevel();
     entity->SetPosition(destination);
     for (const DungeonSocket& socket : module.sockets) {
         if (socket.connector != DungeonConnector::Passage || socket.target < 0) continue;

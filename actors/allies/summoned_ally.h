@@ -3,21 +3,21 @@
 #include <cstdint>
 
 #include "core/world/entity.h"
+#include "sites/interior/interior_portals.h"
 
 namespace vantrel {
 
-class World;
-
 // The player's one summoned ally as the session tracks it: which entity in
-// which level, how long it has left and how hard it strikes. The World is
-// not owned; a cleared record (id 0, no world) means no ally.
+// which space, how long it has left and how hard it strikes. The space is
+// named by its key: a level left behind may be freed, and another made at
+// the same address. A cleared record (id 0) means no ally.
 struct SummonedAlly {
     EntityID id = 0;
-    World* world = nullptr;
+    SpaceKey space;        // kind 0: outdoors
     float seconds = 0.0f;  // time left
     int32_t level = 0;     // strike damage
 
-    bool Exists() const { return world != nullptr && id != 0; }
+    bool Exists() const { return id != 0; }
 };
 
 }  // namespace vantrel

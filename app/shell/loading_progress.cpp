@@ -105,6 +105,7 @@ void FinalizeWorldGraphics(GameSession& session, const WorldFrameResources& fram
     session.listenerHook = [](const World& level, const WorldPosition& position, float yaw) {
         Audio::SetListener(&level, position, yaw);
     };
+    session.stopSoundsHook = [] { Audio::StopAll(); };
     // The jail moves the player into the cell and out with the Lab's teleport.
     Lab::InstallTeleport(session);
     gpu.PrepareInitialTerrain(session.streamer);

@@ -134,11 +134,27 @@ TEST_F(Encounters, AnEncounterThatCannotBeMadeLeavesNothingBehind) {
     ASSERT_FALSE(listed.empty());
     const CreatureKind kind = DungeonCreatureKindFor(layout, static_cast<uint32_t>(listed.front().slot));
     testing::LoadShippedCharacterArt(CreatureKindAppearance(kind, listed.front().key));
-    EXPECT_THROW(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1), std::runtime_error);
-    ASSERT_TRUE(s.currentInterior);
-    EXPECT_TRUE(Creatures(s.currentInterior->world).empty());
+    const Entity& outdoor = *s.world.FindEntity(s.playerId);
+    const WorldPosition before = outdoor.position;
+    const float yaw = outdoor.yaw;
+    // The whole entry or none: the player stays outside, told why.
+    EXPECT_FALSE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1));
+    EXPECT_FALSE(s.currentInterior);
+    EXPECT_EQ(s.statusMessage, "CANNOT GENERATE THIS INTERIOR");
+    EXPECT_TRUE(std::any_of(d.log.lines.begin(), d.log.lines.end(), [](const std::string& line) {
+        return line.rfind("Space generation failed: ", 0) == 0;
+    }));
+    EXPECT_EQ(WorldPosition::PlanarDistance(outdoor.position, before), 0.0);
+    EXPECT_EQ(outdoor.position.localY, before.localY);
+    EXPECT_EQ(outdoor.yaw, yaw);
     EXPECT_TRUE(s.level.trackedCreatures.empty());
     EXPECT_TRUE(s.level.encounterNumbers.empty());
+    EXPECT_TRUE(s.level.liveWorldItems.empty());
+
+    // With the art back the same door works.
+    testing::LoadShippedCharacterArt();
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1)) << s.statusMessage;
+    EXPECT_EQ(s.level.trackedCreatures.size(), listed.size());
 }
 
 CreatureSpawnRecord Wild(uint64_t key, int32_t slot, float x, float z) {

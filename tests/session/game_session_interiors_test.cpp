@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "actors/player/weapon_projectile.h"
 #include "core/world/door_entity.h"
 #include "core/world/world_item_entity.h"
 #include "session/interior/interior_space.h"
 #include "sites/building/building_windows.h"
 #include "sites/dungeon/dungeon_site.h"
 #include "tests/session/interiors_fixture.h"
+#include "tests/support/character_art_fixture.h"
 
 namespace vantrel {
 namespace {
@@ -64,6 +66,63 @@ TEST(GameSessionInteriors, HouseByTheDoorAndBack) {
     EXPECT_NEAR(back.position.localY, 1.65f, 1e-4f);
     EXPECT_TRUE(HasLine(v.log, "Exit space " + std::to_string(house.id)));
     EXPECT_FALSE(s.ExitInterior(-1));
+}
+
+size_t LiveProjectiles(const World& world) {
+    return static_cast<size_t>(std::count_if(world.Entities().begin(), world.Entities().end(), [](const auto& e) {
+        return !e->retired && dynamic_cast<const WeaponProjectile*>(e.get()) != nullptr;
+    }));
+}
+
+// An arrow of the player's in flight in the current level.
+void LooseArrow(GameSession& s) {
+    World& level = s.CurrentWorld();
+    const Entity& body = Body(s);
+    level.AddEntity(std::make_unique<WeaponProjectile>(level, body.id, body.position, Vec3{0.0f, 0.0f, -1.0f}, 30.0f,
+                                                       5, 10.0f, nullptr, nullptr));
+}
+
+// Steps of combat and of the current level, as the session step runs them.
+void Steps(GameSession& s, int count) {
+    for (int i = 0; i < count; ++i) {
+        s.UpdateCombatActions(0.05f);
+        s.CurrentWorld().Update(0.05f);
+    }
+}
+
+TEST(GameSessionInteriors, WhatThePlayerStartedStaysInTheLevelLeftBehind) {
+    testing::LoadShippedCharacterArtOnce();
+    VillageSession v;
+    GameSession& s = *v.session;
+    int silenced = 0;
+    s.stopSoundsHook = [&] { ++silenced; };
+    s.world.groundHeight = [](const WorldPosition&) { return 0.0f; };
+    // Outdoors: a fireball being cast, an arrow in flight, the spirit ally.
+    ASSERT_TRUE(s.SetSkillLevel(kSkillDestruction, 100));
+    ASSERT_TRUE(s.SelectSpell(1));
+    ASSERT_TRUE(s.BeginSpellCast());
+    ASSERT_FALSE(s.combat.pendingSpellEffects.empty());
+    ASSERT_TRUE(s.SummonAlliedWolf(1, 60.0f));
+    const EntityID wolf = s.ally.id;
+    LooseArrow(s);
+
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindBuilding, v.ids.inn}, -1)) << s.statusMessage;
+    EXPECT_EQ(silenced, 1);
+    EXPECT_FALSE(s.ally.Exists());
+    EXPECT_TRUE(s.world.FindEntity(wolf) == nullptr || s.world.FindEntity(wolf)->retired);
+    EXPECT_TRUE(s.combat.pendingSpellEffects.empty());
+    Steps(s, 15);  // just past the cast's release
+    EXPECT_EQ(LiveProjectiles(s.CurrentWorld()), 0u) << "the fireball was launched inside";
+    EXPECT_EQ(LiveProjectiles(s.world), 0u) << "the arrow waits outdoors";
+    const size_t innBeds = s.beds.size();
+    EXPECT_GT(innBeds, 0u);
+
+    // Out again: the arrow loosed inside stays there, and so do the beds.
+    LooseArrow(s);
+    ASSERT_TRUE(s.ExitInterior(-1));
+    EXPECT_EQ(silenced, 2);
+    EXPECT_EQ(LiveProjectiles(s.world), 0u);
+    EXPECT_TRUE(s.beds.empty());
 }
 
 TEST(GameSessionInteriors, HouseByAWindowAndBack) {
@@ -326,8 +385,12 @@ TEST(GameSessionDungeonLevels, LiftPortalTakesThePlayerToItsModule) {
     body.pitch = 0.0f;
     EXPECT_FALSE(s.TakeDungeonLevelPortal(lift->target + 1));
     EXPECT_FALSE(s.TakeDungeonLevelPortal(0));
+    // An arrow loosed at the lift does not follow the player to the other
+    // level.
+    LooseArrow(s);
     ASSERT_TRUE(s.TakeDungeonLevelPortal(lift->target));
     EXPECT_EQ(space.layout->ModuleIndexAt(Body(s).position), lift->target - 1);
+    EXPECT_EQ(LiveProjectiles(space.world), 0u);
 }
 
 }  // namespace
