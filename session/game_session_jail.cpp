@@ -105,10 +105,21 @@ bool GameSession::JailAction(bool goToJail, bool serve) {
 
     // Cleared so the teleport's end of the conversation does not count as
     // resisting; put back on every failure below, so the demand stays open.
+    // A teleport that failed may have ended the conversation on its way back:
+    // the guard takes it up again while still there to answer; otherwise
+    // the case stays demanded and the next guard to reach the player
+    // confronts them anew, so no demand waits without anyone to answer it.
     const uint64_t pendingBefore = jail.pendingArrestCase;
+    const uint64_t partnerBefore = conversationPartner;
     jail.pendingArrestCase = 0;
     const auto refuse = [&](const std::string& message) {
-        jail.pendingArrestCase = pendingBefore;
+        conversationPartner = partnerBefore;
+        if (ConversationPartner() != nullptr) {
+            jail.pendingArrestCase = pendingBefore;
+        } else {
+            conversationPartner = 0;
+            tradeOffer = 0;
+        }
         return ShowErrorNotice(message);
     };
     if (!teleportHook) return refuse("Teleport unavailable.");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/people/human_entity.h"
@@ -193,6 +194,44 @@ TEST(ApplicationArrestCity, TheThreeAnswersAndThePrisonBedByKeys) {
     EXPECT_EQ(jail.cases.at(faction).state, JailCaseState::Resisted);
     EXPECT_EQ(jail.pendingArrestCase, 0u);
     EXPECT_TRUE(s.IsFactionHostile(faction));
+    EXPECT_EQ(state.mode, AppMode::Playing);
+}
+
+// The move into the cell fails after the player was taken back to where
+// they stood (the Lab's teleport idles the player, ending the conversation,
+// whenever it restores the prior location): the demand stays answerable.
+TEST(ApplicationArrestCity, AFailedMoveToTheCellLeavesTheDemandAnswerable) {
+    KeyedGame keyed;
+    GameSession& s = keyed.Game();
+    FrontEndState& state = keyed.Screens();
+    const uint64_t faction = keyed.city.City().factionId;
+    s.clock.second = 12 * 3600;
+    s.SyncResidents(false);
+    bool failed = false;
+    s.teleportHook = [real = s.teleportHook, &failed](GameSession& game, const SpaceKey& to, const WorldPosition& at,
+                                                      const Vec3& facing, bool exact, std::string& message) {
+        if (std::exchange(failed, true)) return real(game, to, at, facing, exact, message);
+        const Entity& body = *game.world.FindEntity(game.playerId);
+        std::string restored;
+        EXPECT_TRUE(real(game, SpaceKey{}, body.position, Vec3{body.pitch, body.yaw, body.roll}, true, restored))
+            << restored;
+        message = "Cannot enter destination; restoring prior location.";
+        return false;
+    };
+    s.economy.gold = 80;
+    keyed.ConfrontedByAGuard(faction);
+    keyed.Key(vk::kDown, 2);
+    keyed.Key(vk::kReturn);
+    EXPECT_EQ(s.statusMessage, "Cannot enter destination; restoring prior location.");
+    EXPECT_FALSE(s.currentInterior);
+    ASSERT_EQ(state.screen, ScreenId::Conversation);
+    EXPECT_EQ(s.refinement.jail.pendingArrestCase, faction);
+
+    // Up once: "Pay fine - 50 gold", answered.
+    keyed.Key(vk::kUp);
+    keyed.Key(vk::kReturn);
+    EXPECT_EQ(s.statusMessage, "Fine paid. Case resolved.");
+    EXPECT_EQ(s.refinement.jail.cases.count(faction), 0u);
     EXPECT_EQ(state.mode, AppMode::Playing);
 }
 
