@@ -41,9 +41,12 @@ Application::Application(const ObjectDefinitionRegistry& objects, std::filesyste
     services.terrain = terrainEnabled_;
     services.civilisation = terrainEnabled_;
     screens_.startNewGame = [](FrontEndState& state) { StartNewGame(state); };
+    TheInputState().frontEnd = &screens_;
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    if (TheInputState().frontEnd == &screens_) TheInputState().frontEnd = nullptr;
+}
 
 void Application::Tick(float dt, float forward, float right) {
     FrontEndState& state = screens_;

@@ -17,7 +17,10 @@ InputState& TheInputState() { return g_inputState; }
 
 void SetMouseLook(bool on) {
     InputState& input = g_inputState;
-    if (!on) input.heldKeys.fill(0);
+    if (!on) {
+        if (input.frontEnd != nullptr && input.frontEnd->runningGame) input.frontEnd->runningGame->CancelPlayerActions();
+        input.heldKeys.fill(0);
+    }
     if (on == input.mouseLookActive) return;
     input.mouseLookActive = on;
     SetPointerCaptured(on);

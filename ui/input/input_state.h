@@ -16,12 +16,17 @@ struct InputState {
     bool mouseLookActive = false;         // pointer captured and hidden, motion turns the player
     World* activeWorld = nullptr;         // the level the player acts in, cached by ResetInputState
     EntityID activePlayerId = 0;
+    // The screens whose running game the input acts on; the application
+    // registers its own while it lives. Null: no game to stop.
+    FrontEndState* frontEnd = nullptr;
 };
 
 InputState& TheInputState();
 
-// Switches mouse-look. Turning it off (even when already off) clears the
-// held keys; the pointer is captured or released only when the flag changes.
+// Switches mouse-look. Turning it off (even when already off) stops what the
+// running game's player was doing (a held attack, a drawn bow: its button
+// may be let go where nothing sees it) and clears the held keys; the
+// pointer is captured or released only when the flag changes.
 void SetMouseLook(bool on);
 
 // After every menu key and click: caches the running game's level and

@@ -6,6 +6,7 @@
 #include "audio/engine/audio.h"
 #include "core/world/sound_cue.h"
 #include "session/game_session.h"
+#include "streaming/streamer/tile_streamer.h"
 #include "ui/screens/conversation_screen.h"
 #include "ui/screens/save_slot_screens.h"
 #include "ui/screens/travel/travel_map.h"
@@ -84,6 +85,10 @@ bool IsCharacterMenuOpen(const FrontEndState& state) {
 void PauseGame(FrontEndState& state) {
     if (!state.runningGame) return;
     if (state.mode != AppMode::Playing && !IsCharacterMenuOpen(state)) return;
+    // Nothing the player started goes on behind the menu, and the tile
+    // worker rests until play resumes.
+    state.runningGame->CancelPlayerActions();
+    state.runningGame->streamer.StopWorker();
     state.mode = AppMode::Paused;
     OpenScreen(state, ScreenId::Paused);
 }

@@ -173,10 +173,7 @@ void ApplyMenuCommand(FrontEndState& state, MenuCommand command) {
     }
     if (ApplyTradeOrContainerCommand(state, command)) return;
     if (state.mode == AppMode::Playing) {
-        if (command == MenuCommand::Back) {
-            state.mode = AppMode::Paused;
-            OpenScreen(state, ScreenId::Paused);
-        }
+        if (command == MenuCommand::Back) PauseGame(state);
         return;
     }
     if (state.mode == AppMode::MainMenu || state.mode == AppMode::Paused) {
