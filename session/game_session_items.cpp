@@ -105,6 +105,10 @@ void GameSession::OnItemLeftInventory(uint64_t id) {
 }
 
 void GameSession::AfterEquipmentChange() {
+    // A strike begun with what was in hand does not land with what is now,
+    // and the next one comes from the main hand.
+    CancelPlayerActions();
+    combat.handToggle = false;
     // A spell granted by an item that is no longer worn stops being selected.
     SpellSelection();
     // A worn constant effect starts or ends its channel.

@@ -161,6 +161,30 @@ TEST(PlayerCombat, SwordStrikeOnACreatureAtArmsLength) {
     EXPECT_NEAR(-Body(*session).position.localZ, 7.5f * 0.18f, 1e-3f);
 }
 
+TEST(PlayerCombat, ChangingWhatIsWornEndsTheActionAndTheNextStrikeIsTheFirstHands) {
+    auto session = Arena();
+    Give(*session, "bow", 1, true);
+    Give(*session, "arrow", 5, false);
+    session->weaponDrawn = true;
+    session->PressAttack();
+    ASSERT_EQ(session->combat.state, PlayerActionState::Drawing);
+    Step(*session, 10);
+    // The bow taken off mid-draw: the button let go afterwards looses nothing.
+    ASSERT_TRUE(session->UnequipSlot(kEquipmentSlotMainHand));
+    EXPECT_FALSE(session->combat.attackHeld);
+    EXPECT_EQ(session->combat.state, PlayerActionState::Ready);
+    session->ReleaseAttack();
+    EXPECT_EQ(session->combat.state, PlayerActionState::Ready);
+
+    // Bare hands take turns; anything put on starts again from the first.
+    session->PressAttack();
+    session->ReleaseAttack();
+    ASSERT_TRUE(session->combat.handToggle);
+    Step(*session, 40);
+    Give(*session, "iron_sword", 1, true);
+    EXPECT_FALSE(session->combat.handToggle);
+}
+
 TEST(PlayerCombat, QueuedAttackBecomesAPowerStrike) {
     auto session = Arena();
     session->weaponDrawn = true;
