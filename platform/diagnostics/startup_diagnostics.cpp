@@ -41,9 +41,10 @@ std::string ReadWhole(const char* path) {
 }
 
 // Created or emptied, and only when it is a regular file: a pipe in its
-// place would hold the game, a device would take the lines.
+// place would hold the game, a device would take the lines, a link would
+// write wherever it points.
 std::FILE* OpenForWriting(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0644);
     if (fd < 0) return nullptr;
     struct stat info{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0) {

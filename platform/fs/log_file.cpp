@@ -10,7 +10,8 @@ namespace vantrel {
 namespace {
 
 bool WriteLog(const std::filesystem::path& path, std::string_view text, bool append) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (append ? O_APPEND : 0),
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | (append ? O_APPEND : 0),
                           0644);
     if (fd < 0) return false;
     struct stat info{};

@@ -5,10 +5,11 @@
 
 namespace vantrel {
 
-// Plain-text logs beside the executable. Neither call blocks on a pipe or
-// writes into a device: a log path that is not a regular file (or cannot be
-// created) is skipped and the call returns false. Logs need no crash safety,
-// so neither goes through a temporary file.
+// Plain-text logs beside the executable. Neither call blocks on a pipe,
+// writes into a device or writes through a link (which may point outside the
+// run folder): a log path that is not a regular file (or cannot be created)
+// is skipped and the call returns false. Logs need no crash safety, so
+// neither goes through a temporary file.
 
 // Creates the log or empties it, then writes `text`.
 bool RewriteLogFile(const std::filesystem::path& path, std::string_view text);

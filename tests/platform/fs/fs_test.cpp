@@ -221,10 +221,17 @@ TEST_F(FsTest, LogFilesAreRewrittenOrAppendedAndNeverBlock) {
     EXPECT_EQ(Slurp(log), "three\n");
 
     ::mkfifo((dir_ / "pipe.log").c_str(), 0644);
-    for (const fs::path& path : {dir_ / "pipe.log", dir_, fs::path("/dev/null"), dir_ / "none" / "x.log"}) {
+    // A log that is a link is not written through: the file it points at may
+    // lie outside the run folder.
+    fs::create_directories(dir_ / "elsewhere");
+    std::ofstream(dir_ / "elsewhere" / "kept.txt") << "kept";
+    fs::create_symlink(dir_ / "elsewhere" / "kept.txt", dir_ / "link.log");
+    for (const fs::path& path :
+         {dir_ / "pipe.log", dir_, fs::path("/dev/null"), dir_ / "none" / "x.log", dir_ / "link.log"}) {
         EXPECT_FALSE(RewriteLogFile(path, "x")) << path;
         EXPECT_FALSE(AppendToLogFile(path, "x")) << path;
     }
+    EXPECT_EQ(Slurp(dir_ / "elsewhere" / "kept.txt"), "kept");
 }
 
 TEST(ExecutableFolder, HoldsTheRunningTestAndNamesTheDataFolder) {
