@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cstring>
 
@@ -65,6 +66,21 @@ std::string FontFace::FamilyName() const {
     return name != nullptr ? std::string(name) : std::string();
 }
 
+namespace {
+
+// Far more room than any glyph of the game's sizes needs.
+bool GlyphFits(FT_GlyphSlot slot, int32_t pixelHeight) {
+    const double limit = 8.0 * pixelHeight + 64.0;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) return slot->bitmap.width <= limit && slot->bitmap.rows <= limit;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return (static_cast<double>(box.xMax) - static_cast<double>(box.xMin)) / 64.0 <= limit &&
+           (static_cast<double>(box.yMax) - static_cast<double>(box.yMin)) / 64.0 <= limit;
+}
+
+}  // namespace
+
 RasterFont FontFace::Render(int32_t pixelHeight) const {
     auto* face = static_cast<FT_Face>(face_);
     RasterFont font;
@@ -74,9 +90,12 @@ RasterFont FontFace::Render(int32_t pixelHeight) const {
     for (int code = 0; code < 256; ++code) {
         GlyphBitmap& glyph = font.glyphs[static_cast<size_t>(code)];
         const FT_UInt index = FT_Get_Char_Index(face, Windows1252ToUnicode(static_cast<uint8_t>(code)));
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) continue;
         const FT_GlyphSlot slot = face->glyph;
-        if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO &&
+        // Measured before it is rendered: a broken font can give a glyph
+        // thousands of pixels wide, which would take seconds and gigabytes.
+        if (!GlyphFits(slot, pixelHeight)) continue;
+        if ((slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) &&
             FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
             continue;
         }
