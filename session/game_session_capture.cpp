@@ -9,6 +9,7 @@
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "town/survival/effect_end_timers.h"
+#include "town/survival/jail_sentence.h"
 
 namespace vantrel {
 namespace {
@@ -80,6 +81,10 @@ SavedGame& GameSession::CaptureSavedGame(SavedGame& out) {
     RefinementState& r = out.refinement;
     r.signs = signPower;
     r.values = refinement;
+    // Skills grow in play without touching their peaks, which every reader
+    // raises to the level first and a load raises too: saved raised, the
+    // record is the one its load gives back.
+    RaisePeakSkillLevels(profile.skills, r.values.jail.peakSkillLevels, JailCases::kMaxPeakSkills);
     auto active = [this](int32_t kind) { return IsEffectActive(kind); };
     if (active(kSummonEffectKind)) {
         r.values.allySeconds = std::clamp(ally.seconds, 0.0f, kMaxSavedAllySeconds);

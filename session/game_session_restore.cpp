@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "session/game_session.h"
+#include "town/survival/jail_sentence.h"
 
 namespace vantrel {
 namespace {
@@ -36,13 +37,7 @@ void GameSession::RestoreSavedAlly() {
         refinement.migrated = true;
     }
 
-    for (const auto& [skill, state] : profile.skills) {
-        if (refinement.jail.peakSkillLevels.size() >= JailCases::kMaxPeakSkills &&
-            refinement.jail.peakSkillLevels.count(skill) == 0)
-            continue;
-        int32_t& peak = refinement.jail.peakSkillLevels[skill];
-        peak = std::max(peak, state.level);
-    }
+    RaisePeakSkillLevels(profile.skills, refinement.jail.peakSkillLevels, JailCases::kMaxPeakSkills);
 
     if (refinement.allySeconds > 0.0f &&
         !SummonAlliedWolf(refinement.allyStrength, refinement.allySeconds)) {

@@ -7,6 +7,7 @@
 #include "rules/magic/spell_effects.h"
 #include "session/game_session.h"
 #include "tests/rules/item_test_support.h"
+#include "tests/session/saved_game_round_trip.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 
@@ -94,6 +95,28 @@ TEST(SessionCapture, ARecordBuildsASessionThatCapturesTheSame) {
     PlaceBody(*rebuilt, captured);
     SavedGame again;
     rebuilt->CaptureSavedGame(again);
+    EXPECT_EQ(again, captured);
+}
+
+TEST(SessionCapture, ASkillGrownInPlayIsSavedAtItsPeakAndLoadsTheSame) {
+    auto session = PlayedSession();
+    ASSERT_FALSE(session->profile.skills.empty());
+    const SkillId skill = session->profile.skills.begin()->first;
+    const int32_t level = session->profile.SkillLevel(skill, 0);
+    session->RestoreSavedAlly();  // the peaks as a built game has them
+    for (int i = 0; i < 10000 && session->profile.SkillLevel(skill, 0) == level; ++i) {
+        session->PracticeSkill(skill, 1.0f, false);
+    }
+    ASSERT_EQ(session->profile.SkillLevel(skill, 0), level + 1);
+
+    SavedGame captured;
+    session->CaptureSavedGame(captured);
+    EXPECT_EQ(captured.refinement.values.jail.peakSkillLevels.at(skill), level + 1);
+    auto rebuilt = MakeFlatSession(testing::RoundTrip(captured));
+    PlaceBody(*rebuilt, captured);
+    SavedGame again;
+    rebuilt->CaptureSavedGame(again);
+    EXPECT_EQ(again.refinement, captured.refinement);
     EXPECT_EQ(again, captured);
 }
 

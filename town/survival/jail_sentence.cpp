@@ -14,6 +14,15 @@ constexpr size_t kSkillsLost = 3;
 
 }  // namespace
 
+void RaisePeakSkillLevels(const std::map<SkillId, SkillState>& skills, std::map<uint16_t, int32_t>& peakLevels,
+                          size_t mostEntries) {
+    for (const auto& [id, state] : skills) {
+        if (peakLevels.size() >= mostEntries && peakLevels.count(id) == 0) continue;
+        int32_t& peak = peakLevels[id];
+        peak = std::max(peak, state.level);
+    }
+}
+
 void ApplySentenceSkillLoss(std::map<SkillId, SkillState>& skills, std::map<uint16_t, int32_t>& peakLevels,
                             uint64_t caseSerial, int32_t years) {
     std::vector<std::pair<uint64_t, SkillId>> candidates;
