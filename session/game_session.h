@@ -1032,6 +1032,9 @@ public:
     // ones always, new ones while their room has admitted fewer than 4
     // costing at most 12 in all. New creatures get their tier mark here.
     std::vector<CreatureSpawnRecord> ListLevelEncounters(const DungeonLayout& layout);
+    // Drops the tier marks of the layout's creatures as the player leaves
+    // the dungeon; the records keep the tiers of those a fight changed.
+    void ForgetDungeonTierMarks(const DungeonLayout& layout);
     // Spawns the current dungeon interior's encounters into its World,
     // tracked and with what the session remembers of them.
     void SpawnInteriorEncounters();

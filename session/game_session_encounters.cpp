@@ -153,6 +153,18 @@ std::vector<CreatureSpawnRecord> GameSession::ListLevelEncounters(const DungeonL
     return admitted;
 }
 
+// A dungeon's marks keep its creatures' tiers while the player is inside.
+// Kept after leaving, every dungeon entered would leave about a hundred
+// behind, and a long game would fill the marks: from then on no new creature
+// would come to any dungeon. An unhurt creature is rolled again from its key
+// and the dungeon's renewal count on the next visit (the same tier while the
+// player's level stays, as on the tiles); a hurt or slain one has its tier in
+// its record, which only a renewal forgets.
+void GameSession::ForgetDungeonTierMarks(const DungeonLayout& layout) {
+    for (const CreatureSpawnRecord& record : DungeonCreatureSpawns(layout))
+        for (uint32_t t = 1; t <= 5; ++t) worldState.erase(TierMarkKey(record.key, t));
+}
+
 EntityID GameSession::AdmitCreature(World& into, bool outdoors, CreatureKind kind, int32_t tier,
                                     const CreatureSpawnRecord& spawn, const WorldPosition& at, float yaw,
                                     int32_t health, const SpawnProfile& spawnProfile,

@@ -229,6 +229,7 @@ bool GameSession::ExitInterior(int32_t opening) {
     }
 
     RecordTrackedActorStates();
+    if (key.kind == kSpaceKindDungeon && currentInterior->layout) ForgetDungeonTierMarks(*currentInterior->layout);
     for (const auto& [creatureKey, entityId] : level.trackedCreatures) level.encounterNumbers.erase(creatureKey);
     level.trackedCreatures.clear();
     EndDialogue();

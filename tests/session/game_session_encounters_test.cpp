@@ -13,6 +13,7 @@
 #include "streaming/streamer/tile_streamer.h"
 #include "worldgen/terrain/macro_world.h"
 #include "tests/rules/item_test_support.h"
+#include "tests/session/generated_world_fixture.h"
 #include "tests/session/interiors_fixture.h"
 #include "tests/session/saved_game_round_trip.h"
 #include "tests/support/character_art_fixture.h"
@@ -392,6 +393,63 @@ TEST_F(Encounters, RememberedEncountersSurviveASaveAndAreChecked) {
     record = kept;
     record.kind = 3;
     expectThrow("Saved human identity or residence missing");
+}
+
+size_t TierMarks(const GameSession& s) {
+    size_t marks = 0;
+    for (const auto& [key, value] : s.worldState) marks += value.kind == 2 && value.flag ? 1 : 0;
+    return marks;
+}
+
+// A long game visits many of the continent's dungeons, each with about a
+// hundred creature spots: the marks must not grow with every dungeon left,
+// or new creatures stop coming anywhere once they are full.
+TEST(GeneratedWorldEncounters, LeavingADungeonKeepsOnlyWhatAFightChanged) {
+    testing::GeneratedWorld g(0x5EED0F3A11CE5EED);
+    GameSession& s = *g.session;
+    s.noTerrain = true;
+    s.civilisationActive = true;
+    const std::vector<DungeonSite>& sites = g.dungeons->Sites();
+    ASSERT_GE(sites.size(), 8u);
+    const size_t marksBefore = TierMarks(s);
+    std::map<uint64_t, Met> firstVisit;
+    uint64_t hurtKey = 0;
+    int32_t hurtTier = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const uint64_t id = sites[i].id;
+        ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, id}, -1)) << "site " << id << ": " << s.statusMessage;
+        EXPECT_GT(TierMarks(s), marksBefore) << "site " << id;
+        EXPECT_FALSE(s.level.trackedCreatures.empty()) << "site " << id;
+        if (i == 0) {
+            firstVisit = Census(s);
+            hurtKey = s.level.trackedCreatures.begin()->first;
+            hurtTier = firstVisit.at(hurtKey).tier;
+            ASSERT_TRUE(s.DamageCreature(s.level.trackedCreatures.at(hurtKey), 1));
+            firstVisit.at(hurtKey).health -= 1;
+        }
+        ASSERT_TRUE(s.ExitInterior(-1));
+        EXPECT_EQ(TierMarks(s), marksBefore) << "site " << id;
+    }
+    EXPECT_EQ(s.creatureStates.size(), 1u);
+
+    // The first dungeon again, the player's level unchanged: the same
+    // creatures with the same tiers, the hurt one as it was left.
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, sites[0].id}, -1));
+    EXPECT_EQ(Census(s), firstVisit);
+    ASSERT_TRUE(s.ExitInterior(-1));
+
+    // A higher level rolls the unhurt ones again; the hurt one keeps its tier.
+    const int32_t level = s.profile.Level();
+    s.profile.earnedGrowth = 400;
+    ASSERT_GT(s.profile.Level(), level);
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, sites[0].id}, -1));
+    const std::map<uint64_t, Met> stronger = Census(s);
+    ASSERT_EQ(stronger.count(hurtKey), 1u);
+    EXPECT_EQ(stronger.at(hurtKey).tier, hurtTier);
+    int32_t tiersBefore = 0, tiersAfter = 0;
+    for (const auto& [key, met] : firstVisit) tiersBefore += key == hurtKey ? 0 : met.tier;
+    for (const auto& [key, met] : stronger) tiersAfter += key == hurtKey ? 0 : met.tier;
+    EXPECT_GE(tiersAfter, tiersBefore);
 }
 
 }  // namespace
