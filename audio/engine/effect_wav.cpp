@@ -36,10 +36,8 @@ bool ReadEffectWav(std::istream& in, std::vector<int16_t>& samples) {
         if (length > kMaxChunk) return false;
         const std::string name(id, 4);
         if (name == "fmt ") {
-            if (length < 16) return false;
-            std::string chunk(length, '\0');
-            if (!in.read(chunk.data(), length)) return false;
-            const WavFormat format = ParseWavFormat(reinterpret_cast<const unsigned char*>(chunk.data()));
+            WavFormat format;
+            if (!ReadWavFormat(in, length, format)) return false;
             formatAccepted =
                 format.tag == 1 && format.channels == 1 && format.sampleRate == 22050 && format.bitsPerSample == 16;
         } else if (name == "data") {

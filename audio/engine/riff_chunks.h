@@ -31,4 +31,15 @@ inline WavFormat ParseWavFormat(const unsigned char* chunk) {
     return {U16At(chunk), U16At(chunk + 2), U32At(chunk + 4), U16At(chunk + 14)};
 }
 
+// Reads a "fmt " chunk of `length` bytes (at least 16) and moves past it.
+// Only the first 16 bytes matter to the readers, so a length claiming
+// megabytes costs no memory: a short file merely ends the next read.
+inline bool ReadWavFormat(std::istream& in, uint32_t length, WavFormat& format) {
+    unsigned char chunk[16];
+    if (length < 16 || !in.read(reinterpret_cast<char*>(chunk), 16)) return false;
+    format = ParseWavFormat(chunk);
+    if (length > 16) in.seekg(length - 16, std::ios::cur);
+    return static_cast<bool>(in);
+}
+
 }  // namespace vantrel

@@ -26,10 +26,8 @@ bool ScanChunks(std::ifstream& in, uint32_t& dataStart, uint32_t& dataLength) {
         if (length > kMaxChunk) break;
         const std::string name(id, 4);
         if (name == "fmt ") {
-            if (length < 16) break;
-            std::string chunk(length, '\0');
-            if (!in.read(chunk.data(), length)) break;
-            const WavFormat format = ParseWavFormat(reinterpret_cast<const unsigned char*>(chunk.data()));
+            WavFormat format;
+            if (!ReadWavFormat(in, length, format)) break;
             accepted = format.tag == 1 && format.channels == 2 && format.sampleRate == 44100 &&
                        format.bitsPerSample == 16;
         } else if (name == "data") {

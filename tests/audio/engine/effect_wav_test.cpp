@@ -31,6 +31,8 @@ TEST(LoadEffectWav, AcceptsOnlyMonoPcm22050Of16BitsWithFormatBeforeData) {
         {"short data", Riff(FmtChunk(1, 22050, 16) + Chunk("data", data.substr(0, 10), 200)), false},
         {"chunk above 16 MiB", Riff(FmtChunk(1, 22050, 16) + Chunk("junk", "", 16u * 1024 * 1024 + 2)), false},
         {"short fmt", Riff(Chunk("fmt ", "abcd") + Chunk("data", data)), false},
+        {"fmt with extra bytes", Riff(Chunk("fmt ", FmtChunk(1, 22050, 16).substr(8) + "xy") + Chunk("data", data)), true},
+        {"fmt claiming 15 MiB", Riff(Chunk("fmt ", FmtChunk(1, 22050, 16).substr(8), 15u << 20)), false},
         {"no data", Riff(FmtChunk(1, 22050, 16)), false},
         {"not RIFF", "RIFX" + Riff(FmtChunk(1, 22050, 16)).substr(4), false},
     };

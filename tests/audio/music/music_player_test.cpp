@@ -208,6 +208,10 @@ TEST(MusicStream, RefusesWrongFormatsAndLoopsAOneFrameTrack) {
         {"mono", Riff(FmtChunk(1, 44100, 16) + Chunk("data", ToneData(1, 44100, 440, 100))), false},
         {"six data bytes", Riff(FmtChunk(2, 44100, 16) + Chunk("data", "abcdef")), false},
         {"chunk above 64 MiB", Riff(FmtChunk(2, 44100, 16) + Chunk("big ", "", 64u * 1024 * 1024 + 2)), false},
+        {"fmt claiming 60 MiB", Riff(Chunk("fmt ", FmtChunk(2, 44100, 16).substr(8), 60u << 20)), false},
+        {"fmt with extra bytes",
+         Riff(Chunk("fmt ", FmtChunk(2, 44100, 16).substr(8) + "xy") + Chunk("data", std::string("\x10\x00\x20\x00", 4))),
+         true},
         {"one frame", Riff(FmtChunk(2, 44100, 16) + Chunk("data", std::string("\x10\x00\x20\x00", 4))), true},
     };
     for (const Case& c : cases) {
