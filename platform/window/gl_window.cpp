@@ -2,7 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+
 namespace vantrel {
+
+namespace {
+
+std::atomic<uint64_t> g_contextSerial{1};
+
+}  // namespace
+
+uint64_t GlContextSerial() { return g_contextSerial.load(); }
 
 std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -38,12 +48,14 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowOptions& options, std::
     }
     // No waiting for the vertical blank; refused by some drivers, which is fine.
     SDL_GL_SetSwapInterval(0);
+    ++g_contextSerial;
     return std::unique_ptr<GlWindow>(new GlWindow(window, context));
 }
 
 GlWindow::~GlWindow() {
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    ++g_contextSerial;
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -39,4 +39,8 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
 };
 
+// Changes whenever GlWindow makes or deletes a context: display lists and
+// textures named before a change may belong to a context that is gone.
+uint64_t GlContextSerial();
+
 }  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "render/scene/entity_geometry_cache.h"
+
 namespace vantrel {
 
 namespace {
@@ -22,7 +24,8 @@ size_t GlNameHasher::operator()(GLuint name) const noexcept {
     return static_cast<size_t>(hash);
 }
 
-RenderResources::RenderResources() : owner_(std::this_thread::get_id()) {}
+RenderResources::RenderResources()
+    : owner_(std::this_thread::get_id()), entityGeometry_(std::make_unique<EntityGeometryCache>()) {}
 
 RenderResources::~RenderResources() {
     if (std::this_thread::get_id() == owner_) ReleaseAll();
@@ -41,6 +44,7 @@ GLuint RenderResources::TextureByName(const std::string& name) const {
 
 void RenderResources::SetNamedTexture(const std::string& name, GLuint texture) {
     CheckOwnerThread();
+    ++textureGeneration_;
     auto [slot, inserted] = namedTextures_.try_emplace(name, texture);
     if (inserted) return;
     const GLuint previous = slot->second;
@@ -120,6 +124,8 @@ void RenderResources::SetFoliageList(size_t layer, std::vector<GLuint> textures)
 
 void RenderResources::ReleaseAll() {
     CheckOwnerThread();
+    ++textureGeneration_;
+    entityGeometry_->Release();
     DropTileUpload();
     colourCache_.clear();
     clearanceCache_.clear();

@@ -21,6 +21,7 @@
 
 namespace vantrel {
 
+class EntityGeometryCache;
 class MacroWorld;
 class TileStreamer;
 class World;
@@ -60,6 +61,12 @@ public:
     // (aliases). An id that the name held before and that no other name still
     // holds is deleted, so that replacing a texture leaks nothing.
     void SetNamedTexture(const std::string& name, GLuint texture);
+    // Counts the filings and releases: what was compiled with the names'
+    // ids is compiled again when it changed.
+    uint64_t TextureGeneration() const { return textureGeneration_; }
+
+    // The scene's lit boxes and buildings kept in display lists.
+    EntityGeometryCache& EntityGeometry() { return *entityGeometry_; }
 
     // Mean colour of level 0, weighted by alpha, as 0..1 floats; (1, 1, 1)
     // for an empty or fully transparent texture. Cached per id until
@@ -162,6 +169,8 @@ private:
     void DropTileUpload();
 
     std::thread::id owner_;
+    std::unique_ptr<EntityGeometryCache> entityGeometry_;
+    uint64_t textureGeneration_ = 0;
     bool streamingLive_ = false;
     int32_t terrainFilter_ = 1;
     std::unordered_map<GLuint, std::array<float, 3>, GlNameHasher> colourCache_;

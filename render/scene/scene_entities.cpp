@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "actors/art/sprite_keys.h"
 #include "content/catalogue/decoration_lookup.h"
-#include "content/catalogue/texture_pack_manifest.h"
 #include "content/rocks/rock_entity.h"
 #include "core/tuning/actor_tuning.h"
 #include "core/world/world.h"
@@ -20,6 +18,7 @@
 #include "render/resources/render_resources.h"
 #include "render/scene/building_exterior_drawing.h"
 #include "render/scene/camera_pose.h"
+#include "render/scene/entity_geometry_cache.h"
 #include "render/scene/geometry_sink.h"
 #include "render/scene/lit_box.h"
 #include "render/scene/rock_drawing.h"
@@ -31,31 +30,8 @@ namespace {
 
 constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
 
-// A lit box whose bounding sphere's radius is below this share of its
-// distance spans under about a pixel and a half of the 640 x 360 picture
-// (a 70-degree view: some 0.0034 radians a row) and is left out: it could
-// only flicker over a pixel or two, and each box costs the software
-// rasteriser its 24 vertices however small it is.
-constexpr float kSmallBoxShare = 0.003f;
-
-bool TooSmallToSee(const Vec3& at, float radius, const CameraPose& pose) {
-    const float dx = at.x - pose.x, dy = at.y - pose.y, dz = at.z - pose.z;
-    const float reach = radius / kSmallBoxShare;
-    return dx * dx + dy * dy + dz * dz > reach * reach;
-}
-
 bool IsCulledBySize(const std::string& id) {
     return id == "port_dock" || id == "world_window" || id == "world_window_frame" || id == "world_dressing_table";
-}
-
-// A texture of the texture pack is stretched once over each face of a box.
-bool IsPackTexture(const std::string& name) {
-    static const std::unordered_set<std::string> aliases = [] {
-        std::unordered_set<std::string> out;
-        for (const TexturePackEntry& e : TexturePackManifest()) out.insert(e.alias);
-        return out;
-    }();
-    return aliases.count(name) != 0;
 }
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -173,71 +149,6 @@ void EndNightGlass() {
     glDisable(GL_BLEND);
 }
 
-// A run of consecutive lit boxes (kind 1). They are opaque, untouched by
-// blending and tested with GL_LESS, so their pixels do not depend on their
-// order among each other (save for exactly equal depths, which their
-// layouts do not make): the run is drawn grouped by texture, which spares
-// the software rasteriser most of its per-texture state changes, and the
-// night glass of its windows follows in the windows' own order, each over
-// its own window's face as before. Anything else ends the run.
-class LitBoxRun {
-public:
-    void Add(const Entity& e, const Vec3& at, GLuint texture, bool packTexture) {
-        boxes_.push_back({&e, at, texture, packTexture});
-    }
-    void Draw(const SceneLighting& lighting, RenderResources& resources, GlGeometrySink& sink) {
-        if (boxes_.empty()) return;
-        glass_.clear();
-        if (lighting.nightLightFactor > 0.0f) {
-            for (const Box& b : boxes_) {
-                if (b.entity->definitionId == "world_window") glass_.push_back(b);
-            }
-        }
-        std::stable_sort(boxes_.begin(), boxes_.end(), [](const Box& a, const Box& b) { return a.texture < b.texture; });
-        for (const Box& b : boxes_) {
-            const Entity& e = *b.entity;
-            glPushMatrix();
-            glTranslatef(b.at.x, b.at.y, b.at.z);
-            TurnLikeEntity(e);
-            glBindTexture(GL_TEXTURE_2D, b.texture);
-            if (b.texture == 0) {
-                glDisable(GL_TEXTURE_2D);
-            } else {
-                glEnable(GL_TEXTURE_2D);
-            }
-            EmitEntityBox(e, b.packTexture, lighting, sink);
-            sink.Flush();
-            glPopMatrix();
-        }
-        bool begun = false;
-        for (const Box& b : glass_) {
-            const GLuint glass = resources.TextureByName(b.entity->visual.material + "/night_glass");
-            if (glass == 0) continue;
-            if (!begun) BeginNightGlass();
-            begun = true;
-            glPushMatrix();
-            glTranslatef(b.at.x, b.at.y, b.at.z);
-            TurnLikeEntity(*b.entity);
-            glBindTexture(GL_TEXTURE_2D, glass);
-            glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);
-            EmitNightGlass(*b.entity);
-            glPopMatrix();
-        }
-        if (begun) EndNightGlass();
-        boxes_.clear();
-    }
-
-private:
-    struct Box {
-        const Entity* entity;
-        Vec3 at;  // in the camera tile's frame
-        GLuint texture;
-        bool packTexture;
-    };
-    std::vector<Box> boxes_;
-    std::vector<Box> glass_;
-};
-
 }  // namespace
 
 float HorseFacingShare(int facing) {
@@ -247,15 +158,32 @@ float HorseFacingShare(int facing) {
 
 uint32_t DrawSceneEntities(const World& world, const Entity* camera, const CameraPose& pose, const ViewVolume& volume,
                        const SceneLighting& lighting, RenderResources& resources) {
-    (void)camera;
     const TileCoord cameraTile = camera != nullptr ? camera->position.Tile() : TileCoord{};
-    GlGeometrySink sink(resources);
-    SpriteBlending spriteBlending;
-    LitBoxRun boxes;
-    uint32_t drawn = 0;
+    // The lit boxes come from the cache's lists, drawn first: they are
+    // opaque and tested with GL_LESS, so their order among the rest changes
+    // no pixel but those under the blended edges of sprites, which now blend
+    // over them. The rest is drawn after them in the world's order.
+    EntityGeometryCache& cache = resources.EntityGeometry();
+    cache.BeginFrame(cameraTile, resources.TextureGeneration(), lighting);
+    std::vector<Entity*> rest;
     for (const auto& owned : world.Entities()) {
         Entity& e = *owned;
         if (e.retired || e.visual.kind == 0) continue;
+        Vec3 p;
+        if (!e.position.InTileFrame(cameraTile, p)) continue;
+        if (e.visual.kind == 1 && e.definitionId != "night_lamp_flame") {
+            cache.AddBox(e);
+            continue;
+        }
+        if (e.visual.kind == kVisualKindSettlementStructure) cache.AddBuilding(e);
+        rest.push_back(&e);
+    }
+    uint32_t drawn = cache.DrawBoxes(pose, volume, lighting, resources);
+
+    GlGeometrySink sink(resources);
+    SpriteBlending spriteBlending;
+    for (Entity* owned : rest) {
+        Entity& e = *owned;
         // Tuning scales and lifts sprites only; everything else draws from
         // the entity's own visual.
         const bool spriteKind = e.visual.kind == 6 || e.visual.kind == 7;
@@ -267,7 +195,8 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         const int kind = visual.kind;
         if (IsCulledBySize(e.definitionId) && !IsInViewCone(volume, p, Length(e.scale) / 2.0f)) continue;
         const auto* building = kind == kVisualKindSettlementStructure ? dynamic_cast<const SettlementEntity*>(&e) : nullptr;
-        if (building != nullptr && !IsInViewCone(volume, p, BuildingRadius(*building))) continue;
+        const float buildingRadius = building != nullptr ? BuildingRadius(*building) : 0.0f;
+        if (building != nullptr && !IsInViewCone(volume, p, buildingRadius)) continue;
         const bool sprite = kind == 6 || kind == 7;
         const bool isFlame = e.definitionId == "night_lamp_flame";
         const float anchor = 0.0f;
@@ -281,17 +210,6 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         // A rock lies wholly within its scale's length of its origin, which
         // stands inside its bounds: outside the view it leaves no pixel.
         if (kind == kVisualKindRock && !IsInViewCone(volume, p, Length(e.scale))) continue;
-        if (kind == 1 && !isFlame) {
-            // A box wholly outside the view leaves no pixel; the margin
-            // covers the night glass standing just off a window's faces.
-            if (!IsInViewCone(volume, p, Length(e.scale) / 2.0f + 0.01f)) continue;
-            if (TooSmallToSee(p, Length(e.scale) / 2.0f, pose)) continue;
-            const GLuint texture = resources.TextureByName(visual.material);
-            boxes.Add(e, p, texture, IsPackTexture(visual.material));
-            ++drawn;
-            continue;
-        }
-        boxes.Draw(lighting, resources, sink);
 
         const float wx = static_cast<float>(e.position.WorldX());
         const float wz = static_cast<float>(e.position.WorldZ());
@@ -333,7 +251,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
 
         if (building != nullptr) {
             SetStippleOpacity(BuildingFadeAlpha(building->Building().id), true);
-            DrawSettlementEntity(*building, resources, lighting);
+            cache.DrawBuilding(*building, buildingRadius, lighting, resources);
             EndStippleOpacity();
         } else if (sprite) {
             float rx = 0.0f, rz = 0.0f;
@@ -416,7 +334,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         ++drawn;
     }
     spriteBlending.Off();
-    boxes.Draw(lighting, resources, sink);
+    cache.EndFrame();
     return drawn;
 }
 

@@ -1,0 +1,539 @@
+#include "render/scene/entity_geometry_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "content/catalogue/texture_pack_manifest.h"
+#include "platform/window/gl_window.h"
+#include "render/resources/render_resources.h"
+#include "render/scene/building_exterior_drawing.h"
+#include "render/scene/geometry_sink.h"
+#include "render/scene/lit_box.h"
+#include "sites/settlement/settlement_entity.h"
+
+namespace vantrel {
+namespace {
+
+constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
+
+// A box whose bounding sphere's radius is below this share of its distance
+// spans under about a pixel and a half of the 640 x 360 picture (a 70-degree
+// view: some 0.0034 radians a row) and is left out: it could only flicker
+// over a pixel or two, and each box costs the software rasteriser its 24
+// vertices however small it is. Boxes are sorted into classes by radius, each
+// left out beyond the distance of its largest.
+constexpr float kSmallBoxShare = 0.003f;
+constexpr std::array<float, 6> kClassRadius{0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 0.0f};  // 0: no limit
+
+// A colour step of drift is caught up over a few frames, four at once.
+constexpr float kSoonDrift = 1.0f / 255.0f;
+constexpr float kNowDrift = 4.0f / 255.0f;
+// Boxes and buildings lit again a frame only to catch up with the sky.
+constexpr uint32_t kSoonBoxesPerFrame = 160;
+constexpr uint32_t kSoonBuildingsPerFrame = 4;
+// Light positions are narrowed floats of world coordinates: bounds are
+// widened by this much before testing whether a light reaches them.
+constexpr float kLightMargin = 0.5f;
+
+constexpr double kRadians = 0.017453292519943295;
+
+float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+int SizeClass(float radius) {
+    for (int c = 0; c + 1 < static_cast<int>(kClassRadius.size()); ++c) {
+        if (radius <= kClassRadius[static_cast<size_t>(c)]) return c;
+    }
+    return static_cast<int>(kClassRadius.size()) - 1;
+}
+
+// Glass and boxes in a tile's frame: the entity's turns as GL applies them
+// (roll about z, then yaw about y, then pitch about x) and its place.
+struct Placement {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double t[3] = {0, 0, 0};
+
+    Placement(const WorldPosition& p, float pitch, float yaw, float roll) {
+        t[0] = p.localX, t[1] = p.localY, t[2] = p.localZ;
+        const auto turn = [&](float degrees, int axis) {
+            if (degrees == 0.0f) return;
+            const double a = static_cast<double>(degrees) * kRadians;
+            const double c = std::cos(a), s = std::sin(a);
+            double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+            const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+            r[i][i] = c, r[i][j] = -s, r[j][i] = s, r[j][j] = c;
+            double out[3][3];
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    out[row][col] = m[row][0] * r[0][col] + m[row][1] * r[1][col] + m[row][2] * r[2][col];
+                }
+            }
+            std::copy(&out[0][0], &out[0][0] + 9, &m[0][0]);
+        };
+        turn(roll, 2);
+        turn(yaw, 1);
+        turn(pitch, 0);
+    }
+    Vec3 Apply(const Vec3& v) const {
+        double out[3];
+        for (int row = 0; row < 3; ++row) out[row] = m[row][0] * v.x + m[row][1] * v.y + m[row][2] * v.z + t[row];
+        return {static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2])};
+    }
+};
+
+// One draw of a chunk's list: vertices under one texture.
+struct TextureRun {
+    GLuint texture = 0;
+    std::vector<ColouredVertex> vertices;
+};
+
+// Takes the lit vertices of EmitLitBox in the entity's frame and keeps them
+// turned and placed in the tile's frame.
+class PlacingSink final : public GeometrySink {
+public:
+    PlacingSink(const Placement& placement, std::vector<ColouredVertex>& out, Vec3& lo, Vec3& hi)
+        : placement_(placement), out_(out), lo_(lo), hi_(hi) {}
+    void Texture(const std::string&) override {}
+    void Begin(Primitive) override {}
+    void End() override {}
+    void Vertex(const Rgb& colour, float s, float t, const Vec3& position) override {
+        const Vec3 p = placement_.Apply(position);
+        out_.push_back({colour[0], colour[1], colour[2], s, t, p.x, p.y, p.z});
+        lo_ = {std::min(lo_.x, p.x), std::min(lo_.y, p.y), std::min(lo_.z, p.z)};
+        hi_ = {std::max(hi_.x, p.x), std::max(hi_.y, p.y), std::max(hi_.z, p.z)};
+    }
+
+private:
+    const Placement& placement_;
+    std::vector<ColouredVertex>& out_;
+    Vec3& lo_;
+    Vec3& hi_;
+};
+
+std::vector<ColouredVertex>& RunFor(std::vector<TextureRun>& runs, GLuint texture) {
+    for (TextureRun& run : runs) {
+        if (run.texture == texture) return run.vertices;
+    }
+    runs.push_back({texture, {}});
+    return runs.back().vertices;
+}
+
+// The squared distance from a point to a box, 0 inside.
+float SquaredDistance(const Vec3& lo, const Vec3& hi, float x, float y, float z) {
+    const float dx = std::max({lo.x - x, 0.0f, x - hi.x});
+    const float dy = std::max({lo.y - y, 0.0f, y - hi.y});
+    const float dz = std::max({lo.z - z, 0.0f, z - hi.z});
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+bool IsPackTexture(const std::string& name) {
+    static const std::unordered_set<std::string> aliases = [] {
+        std::unordered_set<std::string> out;
+        for (const TexturePackEntry& e : TexturePackManifest()) out.insert(e.alias);
+        return out;
+    }();
+    return aliases.count(name) != 0;
+}
+
+bool EntityGeometryCache::BoxRecord::Matches(const Entity& e, bool isWindow) const {
+    return position == e.position && pitch == e.pitch && yaw == e.yaw && roll == e.roll && scale.x == e.scale.x &&
+           scale.y == e.scale.y && scale.z == e.scale.z && spriteFlag == e.visual.spriteFlag && window == isWindow &&
+           material == e.visual.material;
+}
+
+bool EntityGeometryCache::LocalLights::operator==(const LocalLights& o) const {
+    if (count != o.count) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const PointLight& a = points[i];
+        const PointLight& b = o.points[i];
+        if (a.x != b.x || a.y != b.y || a.z != b.z || a.radius != b.radius || a.strength != b.strength ||
+            a.colour != b.colour || a.facing != b.facing) {
+            return false;
+        }
+    }
+    const CarriedLight& a = carried;
+    const CarriedLight& b = o.carried;
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.radius == b.radius && a.strength == b.strength;
+}
+
+size_t EntityGeometryCache::CellKeyHasher::operator()(const CellKey& k) const noexcept {
+    uint64_t h = 14695981039346656037ull;
+    for (uint64_t v : {static_cast<uint64_t>(k.tileX), static_cast<uint64_t>(k.tileZ),
+                       static_cast<uint64_t>(static_cast<uint32_t>(k.cx * 4 + k.cz))}) {
+        h ^= v;
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
+}
+
+namespace {
+
+// The point lights and the carried light of `lighting` that add anything
+// within the box lo..hi (world x, local height, world z), in their order: the
+// lights left out add exactly nothing to any vertex inside it.
+template <typename Lights>
+Lights LightsReaching(const SceneLighting& l, Vec3 lo, Vec3 hi) {
+    lo = {lo.x - kLightMargin, lo.y - kLightMargin, lo.z - kLightMargin};
+    hi = {hi.x + kLightMargin, hi.y + kLightMargin, hi.z + kLightMargin};
+    Lights out;
+    for (uint32_t i = 0; i < l.pointLightCount && i < kMaxPointLights; ++i) {
+        const PointLight& p = l.pointLights[i];
+        if (!(p.radius > 0.0f) || !(p.strength > 0.0f)) continue;
+        if (SquaredDistance(lo, hi, p.x, p.y, p.z) < p.radius * p.radius) out.points[out.count++] = p;
+    }
+    if (l.CarriedLightOn() && SquaredDistance(lo, hi, l.carried.x, l.carried.y, l.carried.z) <
+                                  l.carried.radius * l.carried.radius) {
+        out.carried = l.carried;
+    }
+    return out;
+}
+
+}  // namespace
+
+EntityGeometryCache::SkyLight EntityGeometryCache::SkyOf(const SceneLighting& l) {
+    SkyLight s;
+    s.ambient = l.ambient;
+    s.sunDirection = l.sunDirection;
+    s.moonDirection = l.moonDirection;
+    for (int c = 0; c < 3; ++c) {
+        s.sun[c] = l.sunColour[c] * l.sunStrength;
+        s.moon[c] = l.moonColour[c] * l.moonStrength;
+    }
+    return s;
+}
+
+// A bound on how far any colour lit by `a` can lie from the same lit by `b`.
+float EntityGeometryCache::SkyDrift(const SkyLight& a, const SkyLight& b) {
+    const auto most = [](const Rgb& x, const Rgb& y) {
+        return std::max({std::fabs(x[0] - y[0]), std::fabs(x[1] - y[1]), std::fabs(x[2] - y[2])});
+    };
+    const auto turn = [](const Direction& x, const Direction& y) {
+        const float dx = x[0] - y[0], dy = x[1] - y[1], dz = x[2] - y[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    const float sun = std::max({a.sun[0], a.sun[1], a.sun[2], b.sun[0], b.sun[1], b.sun[2]});
+    const float moon = std::max({a.moon[0], a.moon[1], a.moon[2], b.moon[0], b.moon[1], b.moon[2]});
+    const float drift = most(a.ambient, b.ambient) + most(a.sun, b.sun) + most(a.moon, b.moon) +
+                        sun * turn(a.sunDirection, b.sunDirection) + moon * turn(a.moonDirection, b.moonDirection);
+    return std::isfinite(drift) ? drift : kNowDrift * 2.0f;
+}
+
+EntityGeometryCache::Refresh EntityGeometryCache::NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky,
+                                                               const LocalLights& before,
+                                                               const LocalLights& now) const {
+    if (changed || textures != textureGeneration_ || !(before == now)) return Refresh::Now;
+    const float drift = SkyDrift(sky, frameSky_);
+    if (drift > kNowDrift) return Refresh::Now;
+    return drift > kSoonDrift ? Refresh::Soon : Refresh::None;
+}
+
+void EntityGeometryCache::BeginFrame(TileCoord cameraTile, uint64_t textureGeneration, const SceneLighting& lighting) {
+    // The lists of a context that is gone went with it.
+    if (context_ != GlContextSerial()) {
+        cells_.clear();
+        buildings_.clear();
+        context_ = GlContextSerial();
+    }
+    ++frame_;
+    cameraTile_ = cameraTile;
+    textureGeneration_ = textureGeneration;
+    frameSky_ = SkyOf(lighting);
+    rebuilding_ = 0;
+    soonBuildings_ = 0;
+    last_ = nullptr;
+    for (auto& [key, cell] : cells_) {
+        cell.cursor = 0;
+        cell.changed = false;
+        cell.gathered = false;
+    }
+}
+
+void EntityGeometryCache::AddBox(const Entity& e) {
+    const WorldPosition& p = e.position;
+    const CellKey key{p.tileX, p.tileZ, std::clamp(static_cast<int32_t>(std::floor((p.localX + 64.0f) / 32.0f)), 0, 3),
+                      std::clamp(static_cast<int32_t>(std::floor((p.localZ + 64.0f) / 32.0f)), 0, 3)};
+    if (last_ == nullptr || !(key == lastKey_)) {
+        auto [at, inserted] = cells_.try_emplace(key);
+        last_ = &at->second;
+        lastKey_ = key;
+        if (inserted) last_->tile = p.Tile();
+    }
+    Cell& cell = *last_;
+    cell.gathered = true;
+    const bool window = e.definitionId == "world_window";
+    if (cell.cursor < cell.boxes.size() && cell.boxes[cell.cursor].Matches(e, window)) {
+        ++cell.cursor;
+        return;
+    }
+    cell.changed = true;
+    cell.boxes.resize(cell.cursor);
+    BoxRecord& r = cell.boxes.emplace_back();
+    r.material = e.visual.material;
+    r.position = e.position;
+    r.pitch = e.pitch, r.yaw = e.yaw, r.roll = e.roll;
+    r.scale = e.scale;
+    r.spriteFlag = e.visual.spriteFlag;
+    r.window = window;
+    ++cell.cursor;
+}
+
+void EntityGeometryCache::AddBuilding(const Entity& e) {
+    if (auto hit = buildings_.find(e.id); hit != buildings_.end()) hit->second.usedFrame = frame_;
+}
+
+void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, RenderResources& resources) {
+    struct Part {
+        std::vector<TextureRun> boxes;
+        std::vector<TextureRun> glass;
+        Vec3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+        uint32_t count = 0;
+    };
+    std::array<Part, kSizeClasses> parts;
+    for (const BoxRecord& r : cell.boxes) {
+        Part& part = parts[static_cast<size_t>(SizeClass(Length(r.scale) / 2.0f))];
+        const Placement placement(r.position, r.pitch, r.yaw, r.roll);
+        const bool pack = IsPackTexture(r.material);
+        const LitBoxShape box{-r.scale.x / 2.0f, -r.scale.z / 2.0f, r.scale.x / 2.0f, r.scale.z / 2.0f, r.scale.y / 2.0f};
+        const BoxTexturing texturing = pack ? BoxTexturing::Stretched
+                                       : r.spriteFlag ? BoxTexturing::WorldAligned
+                                                      : BoxTexturing::PerFace;
+        const Vec3 origin{static_cast<float>(r.position.WorldX()), r.position.localY,
+                          static_cast<float>(r.position.WorldZ())};
+        PlacingSink sink(placement, RunFor(part.boxes, resources.TextureByName(r.material)), part.lo, part.hi);
+        EmitLitBox(box, -r.scale.y / 2.0f, kWhite, lighting,
+                   Mat3::NormalMatrix(r.pitch, r.yaw, r.roll, r.scale.x, r.scale.y, r.scale.z), origin, texturing,
+                   r.yaw, sink);
+        ++part.count;
+        if (!r.window) continue;
+        const GLuint glass = resources.TextureByName(r.material + "/night_glass");
+        if (glass == 0) continue;
+        // Both faces of the window's lit glass, just before the box's.
+        std::vector<ColouredVertex>& out = RunFor(part.glass, glass);
+        const float hx = r.scale.x / 2.0f, hy = r.scale.y / 2.0f;
+        for (float z : {-(r.scale.z / 2.0f + 0.001f), r.scale.z / 2.0f + 0.001f}) {
+            const float corners[4][4] = {{0, 0, -hx, -hy}, {1, 0, hx, -hy}, {1, 1, hx, hy}, {0, 1, -hx, hy}};
+            for (const auto& c : corners) {
+                const Vec3 at = placement.Apply({c[2], c[3], z});
+                out.push_back({1.0f, 1.0f, 1.0f, c[0], c[1], at.x, at.y, at.z});
+            }
+        }
+    }
+    const float tileX = static_cast<float>(cell.tile.x) * 128.0f, tileZ = static_cast<float>(cell.tile.z) * 128.0f;
+    cell.empty = true;
+    cell.lo = {INFINITY, INFINITY, INFINITY};
+    cell.hi = {-INFINITY, -INFINITY, -INFINITY};
+    for (size_t c = 0; c < parts.size(); ++c) {
+        Part& part = parts[c];
+        Chunk& chunk = cell.chunks[c];
+        chunk.count = part.count;
+        chunk.lo = part.lo;
+        chunk.hi = part.hi;
+        if (part.count == 0) {
+            if (chunk.boxes != 0) glDeleteLists(chunk.boxes, 1);
+            if (chunk.glass != 0) glDeleteLists(chunk.glass, 1);
+            chunk.boxes = chunk.glass = 0;
+            continue;
+        }
+        cell.empty = false;
+        cell.lo = {std::min(cell.lo.x, part.lo.x + tileX), std::min(cell.lo.y, part.lo.y),
+                   std::min(cell.lo.z, part.lo.z + tileZ)};
+        cell.hi = {std::max(cell.hi.x, part.hi.x + tileX), std::max(cell.hi.y, part.hi.y),
+                   std::max(cell.hi.z, part.hi.z + tileZ)};
+        if (chunk.boxes == 0) chunk.boxes = glGenLists(1);
+        glNewList(chunk.boxes, GL_COMPILE);
+        // The same textures as drawing box by box, in the order first met:
+        // opaque boxes tested with GL_LESS leave the same pixels in any order.
+        for (const TextureRun& run : part.boxes) {
+            if (run.texture == 0) {
+                glDisable(GL_TEXTURE_2D);
+            } else {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+            }
+            DrawColouredVertices(Primitive::Quads, run.vertices);
+        }
+        glEndList();
+        if (part.glass.empty()) {
+            if (chunk.glass != 0) glDeleteLists(chunk.glass, 1);
+            chunk.glass = 0;
+            continue;
+        }
+        // The glass takes the colour current when it is drawn.
+        if (chunk.glass == 0) chunk.glass = glGenLists(1);
+        glNewList(chunk.glass, GL_COMPILE);
+        for (const TextureRun& run : part.glass) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glBegin(GL_QUADS);
+            for (const ColouredVertex& v : run.vertices) {
+                glTexCoord2f(v.s, v.t);
+                glVertex3f(v.x, v.y, v.z);
+            }
+            glEnd();
+        }
+        glEndList();
+    }
+    cell.lights = LightsReaching<LocalLights>(lighting, cell.lo, cell.hi);
+    cell.sky = frameSky_;
+    cell.litFrame = frame_;
+    cell.textures = textureGeneration_;
+    ++rebuilding_;
+}
+
+uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume& volume, const SceneLighting& lighting,
+                                        RenderResources& resources) {
+    // Light and compile what changed; cells only drifting with the sky a few
+    // at a time, stalest first.
+    std::vector<Cell*> soon;
+    for (auto& [key, cell] : cells_) {
+        if (!cell.gathered) continue;
+        if (cell.cursor != cell.boxes.size()) {
+            cell.boxes.resize(cell.cursor);
+            cell.changed = true;
+        }
+        const LocalLights now =
+            cell.empty ? LocalLights{} : LightsReaching<LocalLights>(lighting, cell.lo, cell.hi);
+        switch (NeedsRefresh(cell.changed, cell.textures, cell.sky, cell.lights, now)) {
+            case Refresh::Now: Rebuild(cell, lighting, resources); break;
+            case Refresh::Soon: soon.push_back(&cell); break;
+            case Refresh::None: break;
+        }
+    }
+    std::sort(soon.begin(), soon.end(), [](const Cell* a, const Cell* b) { return a->litFrame < b->litFrame; });
+    uint32_t budget = kSoonBoxesPerFrame;
+    for (Cell* cell : soon) {
+        const uint32_t boxes = static_cast<uint32_t>(cell->boxes.size());
+        if (boxes > budget && budget < kSoonBoxesPerFrame) break;
+        Rebuild(*cell, lighting, resources);
+        budget -= std::min(budget, boxes);
+    }
+
+    struct Glass {
+        float x, z;
+        GLuint list;
+    };
+    std::vector<Glass> glass;
+    uint32_t drawn = 0;
+    for (auto& [key, cell] : cells_) {
+        if (!cell.gathered || cell.empty) continue;
+        const float ox = static_cast<float>(cell.tile.x - cameraTile_.x) * 128.0f;
+        const float oz = static_cast<float>(cell.tile.z - cameraTile_.z) * 128.0f;
+        for (size_t c = 0; c < cell.chunks.size(); ++c) {
+            const Chunk& chunk = cell.chunks[c];
+            if (chunk.boxes == 0) continue;
+            const Vec3 lo{chunk.lo.x + ox, chunk.lo.y, chunk.lo.z + oz};
+            const Vec3 hi{chunk.hi.x + ox, chunk.hi.y, chunk.hi.z + oz};
+            const Vec3 centre{(lo.x + hi.x) / 2.0f, (lo.y + hi.y) / 2.0f, (lo.z + hi.z) / 2.0f};
+            const Vec3 half{(hi.x - lo.x) / 2.0f, (hi.y - lo.y) / 2.0f, (hi.z - lo.z) / 2.0f};
+            // The margin covers the night glass standing just off a window's faces.
+            if (!IsInViewCone(volume, centre, Length(half) + 0.01f)) continue;
+            const float limit = kClassRadius[c] / kSmallBoxShare;
+            if (limit > 0.0f && SquaredDistance(lo, hi, pose.x, pose.y, pose.z) > limit * limit) continue;
+            glPushMatrix();
+            glTranslatef(ox, 0.0f, oz);
+            glCallList(chunk.boxes);
+            glPopMatrix();
+            drawn += chunk.count;
+            if (chunk.glass != 0) glass.push_back({ox, oz, chunk.glass});
+        }
+    }
+    if (lighting.nightLightFactor > 0.0f && !glass.empty()) {
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.001f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthFunc(GL_LEQUAL);
+        glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);
+        for (const Glass& g : glass) {
+            glPushMatrix();
+            glTranslatef(g.x, 0.0f, g.z);
+            glCallList(g.list);
+            glPopMatrix();
+        }
+        glDepthFunc(GL_LESS);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_BLEND);
+    }
+    return drawn;
+}
+
+void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float radius, const SceneLighting& lighting,
+                                       const RenderResources& resources) {
+    Building& b = buildings_[entity.id];
+    b.usedFrame = frame_;
+    const bool changed = b.list == 0 || b.entity != &entity || b.id != entity.id || !(b.position == entity.position) ||
+                         b.pitch != entity.pitch || b.yaw != entity.yaw || b.roll != entity.roll;
+    const float x = static_cast<float>(entity.position.WorldX()), z = static_cast<float>(entity.position.WorldZ());
+    const float y = entity.position.localY;
+    // Twice the radius holds every wing's own reach (WingLightSet).
+    const float r = 2.0f * radius;
+    const LocalLights now = LightsReaching<LocalLights>(lighting, {x - r, y - r, z - r}, {x + r, y + r, z + r});
+    Refresh refresh = NeedsRefresh(changed, b.textures, b.sky, b.lights, now);
+    if (refresh == Refresh::Soon && soonBuildings_ < kSoonBuildingsPerFrame) {
+        ++soonBuildings_;
+        refresh = Refresh::Now;
+    }
+    if (refresh == Refresh::Now) {
+        b.entity = &entity;
+        b.id = entity.id;
+        b.position = entity.position;
+        b.pitch = entity.pitch, b.yaw = entity.yaw, b.roll = entity.roll;
+        if (b.list == 0) b.list = glGenLists(1);
+        glNewList(b.list, GL_COMPILE);
+        DrawSettlementEntity(entity, resources, lighting);
+        glEndList();
+        b.lights = now;
+        b.sky = frameSky_;
+        b.litFrame = frame_;
+        b.textures = textureGeneration_;
+        ++rebuilding_;
+    }
+    glCallList(b.list);
+}
+
+void EntityGeometryCache::EndFrame() {
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        if (it->second.gathered) {
+            ++it;
+            continue;
+        }
+        for (const Chunk& chunk : it->second.chunks) {
+            if (chunk.boxes != 0) glDeleteLists(chunk.boxes, 1);
+            if (chunk.glass != 0) glDeleteLists(chunk.glass, 1);
+        }
+        it = cells_.erase(it);
+    }
+    for (auto it = buildings_.begin(); it != buildings_.end();) {
+        if (it->second.usedFrame == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.list != 0) glDeleteLists(it->second.list, 1);
+        it = buildings_.erase(it);
+    }
+    last_ = nullptr;
+    rebuilt_ = rebuilding_;
+    soonBuildings_ = 0;
+}
+
+void EntityGeometryCache::Release() {
+    for (auto& [key, cell] : cells_) cell.gathered = false;
+    for (auto& [id, b] : buildings_) b.usedFrame = frame_ + 1;
+    EndFrame();
+    cells_.clear();
+    buildings_.clear();
+}
+
+size_t EntityGeometryCache::ListCount() const {
+    size_t n = 0;
+    for (const auto& [key, cell] : cells_) {
+        for (const Chunk& chunk : cell.chunks) n += (chunk.boxes != 0 ? 1 : 0) + (chunk.glass != 0 ? 1 : 0);
+    }
+    for (const auto& [id, b] : buildings_) n += b.list != 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace vantrel

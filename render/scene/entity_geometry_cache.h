@@ -1,0 +1,160 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/math/tile_coord.h"
+#include "core/world/entity.h"
+#include "render/lighting/scene_lighting.h"
+#include "render/scene/camera_pose.h"
+
+namespace vantrel {
+
+class RenderResources;
+class SettlementEntity;
+
+// The lit boxes and settlement buildings of the scene kept lit in GL display
+// lists, so that a frame replays them instead of lighting and sending every
+// vertex again. Boxes are gathered into cells of 32 x 32 metres of their
+// tile, pre-turned into the tile's frame and split by size, so that small
+// boxes far away are left out as before; a building is one list in its own
+// frame. A cell or building is lit and compiled again in the frame where
+// anything it was built from differs: its boxes (place, turns, size,
+// material, texturing, their order), the point lights or the carried light
+// that reach it, or the textures' names. The sun, moon and ambient light
+// drift slowly with the clock: a drift of more than half a colour step is
+// caught up a few cells a frame, stalest first, one of more than three steps
+// at once. Lists of cells and buildings a frame did not gather are deleted at
+// the end of that frame (their tile left, their entities went away), and all
+// are forgotten when the GL context they were made in is gone. Main thread
+// only; the owning RenderResources releases the lists with everything else.
+class EntityGeometryCache {
+public:
+    EntityGeometryCache() = default;
+    EntityGeometryCache(const EntityGeometryCache&) = delete;
+    EntityGeometryCache& operator=(const EntityGeometryCache&) = delete;
+
+    // Starts gathering a frame seen from `cameraTile` under `lighting`;
+    // `textureGeneration` changes whenever a texture name is filed anew.
+    void BeginFrame(TileCoord cameraTile, uint64_t textureGeneration, const SceneLighting& lighting);
+    // A lit box (visual kind 1) of the frame, in the world's order.
+    void AddBox(const Entity& e);
+    // A settlement building of the frame, drawn or not: its list is kept.
+    void AddBuilding(const Entity& e);
+    // Lights and compiles what changed, then draws the gathered boxes in
+    // view (under the camera tile's modelview), and after them the night
+    // glass of their windows when the night-light factor is above 0.
+    // Returns the boxes drawn.
+    uint32_t DrawBoxes(const CameraPose& pose, const ViewVolume& volume, const SceneLighting& lighting,
+                       RenderResources& resources);
+    // The building's exterior in its own frame (the caller installs its
+    // place, turns and fade stipple), from its list; `radius` bounds it
+    // around its position.
+    void DrawBuilding(const SettlementEntity& building, float radius, const SceneLighting& lighting,
+                      const RenderResources& resources);
+    // Deletes the lists of cells and buildings this frame did not gather.
+    void EndFrame();
+
+    // Deletes every list and forgets everything.
+    void Release();
+
+    // For measuring and tests: display lists held, and cells and buildings
+    // lit and compiled in the last frame.
+    size_t ListCount() const;
+    uint32_t RebuiltLastFrame() const { return rebuilt_; }
+
+private:
+    struct BoxRecord {
+        std::string material;
+        WorldPosition position;
+        float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
+        Vec3 scale;
+        bool spriteFlag = false;
+        bool window = false;
+        bool Matches(const Entity& e, bool window) const;
+    };
+    // The sky's part of the lighting, compared with a tolerance.
+    struct SkyLight {
+        Rgb ambient{};
+        Direction sunDirection{}, moonDirection{};
+        Rgb sun{}, moon{};  // colour x strength
+    };
+    // The lights that reach something, compared exactly.
+    struct LocalLights {
+        std::array<PointLight, kMaxPointLights> points{};
+        uint32_t count = 0;
+        CarriedLight carried;  // radius 0: does not reach
+        bool operator==(const LocalLights& other) const;
+    };
+    struct Chunk {
+        GLuint boxes = 0;  // display list; 0 when the chunk is empty
+        GLuint glass = 0;  // display list of the night glass; 0 without windows
+        Vec3 lo, hi;       // bounds in the tile's frame
+        uint32_t count = 0;
+    };
+    static constexpr int kSizeClasses = 6;
+    struct Cell {
+        TileCoord tile;
+        std::vector<BoxRecord> boxes;
+        size_t cursor = 0;  // boxes matched or replaced this frame
+        bool changed = true;
+        bool gathered = false;
+        std::array<Chunk, kSizeClasses> chunks{};
+        Vec3 lo, hi;  // bounds of every chunk, world x, local height, world z
+        bool empty = true;
+        LocalLights lights;
+        SkyLight sky;
+        uint64_t litFrame = 0;
+        uint64_t textures = 0;
+    };
+    struct Building {
+        const SettlementEntity* entity = nullptr;
+        EntityID id = 0;
+        WorldPosition position;
+        float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
+        GLuint list = 0;
+        LocalLights lights;
+        SkyLight sky;
+        uint64_t litFrame = 0;
+        uint64_t textures = 0;
+        uint64_t usedFrame = 0;
+    };
+    struct CellKey {
+        int64_t tileX, tileZ;
+        int32_t cx, cz;
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellKeyHasher {
+        size_t operator()(const CellKey& k) const noexcept;
+    };
+    enum class Refresh { None, Soon, Now };
+
+    static SkyLight SkyOf(const SceneLighting& lighting);
+    static float SkyDrift(const SkyLight& a, const SkyLight& b);
+    Refresh NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky, const LocalLights& before,
+                         const LocalLights& now) const;
+    void Rebuild(Cell& cell, const SceneLighting& lighting, RenderResources& resources);
+
+    std::unordered_map<CellKey, Cell, CellKeyHasher> cells_;
+    std::unordered_map<EntityID, Building> buildings_;
+    Cell* last_ = nullptr;
+    CellKey lastKey_{};
+    TileCoord cameraTile_;
+    SkyLight frameSky_;
+    uint64_t frame_ = 0;
+    uint64_t context_ = 0;
+    uint64_t textureGeneration_ = 0;
+    uint32_t rebuilt_ = 0;
+    uint32_t rebuilding_ = 0;
+    uint32_t soonBuildings_ = 0;
+};
+
+// A texture of the texture pack, stretched once over each face of a box.
+bool IsPackTexture(const std::string& name);
+
+}  // namespace vantrel

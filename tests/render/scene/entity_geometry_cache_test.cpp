@@ -1,0 +1,220 @@
+// The lit boxes kept in display lists: after any change to what lights or
+// shapes them the next frame of the world scene is the frame drawn with
+// nothing kept, and the lists of boxes that left are deleted.
+#include "render/scene/entity_geometry_cache.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/world/world.h"
+#include "render/resources/render_resources.h"
+#include "render/scene/world_scene.h"
+#include "render/sky/sky_state.h"
+#include "tests/support/gl_test_window.h"
+
+namespace vantrel {
+namespace {
+
+using Picture = std::vector<uint8_t>;
+
+class EntityGeometryCacheTest : public testing::GlTest {
+protected:
+    void SetUp() override {
+        testing::GlTest::SetUp();
+        if (IsSkipped()) return;
+        auto body = std::make_unique<Entity>(EntityType::PlayerBody);
+        body->SetPosition({0, 0, 0.0f, 1.6f, 12.0f});
+        world_.AddEntity(std::move(body));
+        camera_ = world_.Entities().back()->id;
+        lighting_.ambient = {0.4f, 0.4f, 0.4f};
+    }
+    void TearDown() override {
+        if (window_) {
+            for (const std::string& name : textures_) TheRenderResources().SetNamedTexture(name, 0);
+            TheRenderResources().EntityGeometry().Release();
+        }
+        testing::GlTest::TearDown();
+    }
+
+    Entity& AddBox(const WorldPosition& at, const Vec3& size, const std::string& material = "untextured",
+                   const std::string& definition = "crate") {
+        auto box = std::make_unique<Entity>(EntityType::Scenery);
+        box->SetPosition(at);
+        box->SetScale(size);
+        box->visual.kind = 1;
+        box->visual.material = material;
+        box->definitionId = definition;
+        world_.AddEntity(std::move(box));
+        return *world_.Entities().back();
+    }
+    // A 2 x 2 texture of one colour filed under `name`.
+    void AddTexture(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        const std::vector<uint8_t> texels{r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        TheRenderResources().SetNamedTexture(name, id);
+        textures_.push_back(name);
+    }
+
+    // The running game's scene of the world as the frame routine draws it,
+    // read back from the 640 x 360 target.
+    Picture Frame() {
+        WorldSceneInputs in;
+        in.cameraEntity = camera_;
+        in.graphicsLevel = 0;
+        SkyState sky;
+        DrawWorldScene(world_, nullptr, sky, lighting_, in, nullptr, nullptr, TheRenderResources());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        Picture rgba(640 * 360 * 4);
+        glReadPixels(0, 0, 640, 360, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+    // The same with nothing kept from earlier frames.
+    Picture Fresh() {
+        TheRenderResources().EntityGeometry().Release();
+        return Frame();
+    }
+    // Display lists the GL holds among the first names.
+    static size_t GlLists() {
+        size_t n = 0;
+        for (GLuint name = 1; name < 4096; ++name) n += glIsList(name) ? 1 : 0;
+        return n;
+    }
+
+    World world_;
+    EntityID camera_ = 0;
+    SceneLighting lighting_;
+    std::vector<std::string> textures_;
+};
+
+TEST_F(EntityGeometryCacheTest, AChangeShowsInTheNextFrame) {
+    AddTexture("test_paint", 200, 30, 30);
+    AddTexture("test_pane/night_glass", 255, 230, 90);
+    std::vector<EntityID> row;
+    for (int i = -2; i <= 2; ++i) row.push_back(AddBox({0, 0, 2.0f * i, 1.6f, 0.0f}, {1.5f, 1.5f, 1.5f}).id);
+    const EntityID window = AddBox({0, 0, 0.0f, 2.6f, 3.0f}, {0.8f, 0.6f, 0.1f}, "test_pane", "world_window").id;
+    const EntityID door = AddBox({0, 0, 3.0f, 1.0f, 4.0f}, {1.2f, 2.0f, 0.1f}).id;
+    const auto box = [&](EntityID id) -> Entity& { return *world_.FindEntity(id); };
+
+    Picture before = Frame();
+    EXPECT_GT(TheRenderResources().EntityGeometry().ListCount(), 0u);
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u) << "nothing changed: nothing lit again";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } kChanges[] = {
+        {"a box moved", [&] { box(row[1]).SetPosition({0, 0, -2.6f, 1.6f, 0.0f}); }},
+        {"a door opened", [&] { box(door).SetYaw(75.0f); }},
+        {"a box tipped over", [&] { box(row[4]).roll = 30.0f; }},
+        {"a box grew", [&] { box(row[0]).SetScale({2.0f, 1.0f, 1.5f}); }},
+        {"an item picked up", [&] { box(row[3]).visual.kind = 0; }},
+        {"a creature died", [&] { world_.RetireEntity(row[2]); }},
+        {"a box repainted", [&] { box(row[0]).visual.material = "test_paint"; }},
+        {"a box appeared", [&] { AddBox({0, 0, 1.0f, 3.4f, 0.0f}, {0.9f, 0.9f, 0.9f}); }},
+        {"a torch lit beside the boxes",
+         [&] {
+             PointLight& torch = lighting_.pointLights[lighting_.pointLightCount++];
+             torch.x = -1.0f, torch.y = 2.0f, torch.z = 1.5f, torch.radius = 5.0f, torch.strength = 1.0f;
+         }},
+        {"the torch burns brighter", [&] { lighting_.pointLights[0].strength = 1.4f; }},
+        {"a torch in the player's hand",
+         [&] { lighting_.carried = {0.3f, 1.7f, 4.0f, 10.0f, 1.15f}; }},
+        {"the torch put away", [&] { lighting_.carried = {}; }},
+        {"dusk: the window's glass lit", [&] { lighting_.nightLightFactor = 0.8f; }},
+        {"night: the sky darker", [&] { lighting_.ambient = {0.2f, 0.22f, 0.25f}; }},
+        {"the sun came out",
+         [&] {
+             lighting_.sunDirection = {0.0f, 0.6f, 0.8f};
+             lighting_.sunColour = {1.0f, 0.9f, 0.8f};
+             lighting_.sunStrength = 0.6f;
+         }},
+        {"the window shut", [&] { world_.RetireEntity(window); }},
+    };
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const Picture next = Frame();
+        EXPECT_NE(next, before);
+        EXPECT_EQ(next, Fresh());
+        before = next;
+    }
+}
+
+// The sun moving a colour step at a time is caught up within a few frames.
+TEST_F(EntityGeometryCacheTest, TheSkysSlowDriftIsCaughtUp) {
+    for (int i = 0; i < 40; ++i) AddBox({0, 0, 1.2f * (i % 8) - 4.0f, 1.0f + 1.2f * (i / 8), 0.0f}, {1, 1, 1});
+    lighting_.sunDirection = {0.0f, 0.6f, 0.8f};
+    lighting_.sunColour = {1.0f, 0.9f, 0.8f};
+    lighting_.sunStrength = 0.6f;
+    Frame();
+    lighting_.ambient = {0.41f, 0.41f, 0.41f};
+    Picture cached;
+    for (int frame = 0; frame < 4; ++frame) cached = Frame();
+    EXPECT_EQ(cached, Fresh());
+}
+
+// A walk across 24 tiles with the boxes of the 3 x 3 tiles around the
+// camera resident, as streaming keeps them: the lists of the tiles left are
+// deleted, so their number does not grow, and none stay once the boxes go.
+TEST_F(EntityGeometryCacheTest, TheListsOfTilesLeftAreDeleted) {
+    const size_t others = GlLists();
+    std::vector<std::pair<int64_t, EntityID>> resident;  // tile x, entity
+    size_t first = 0, most = 0;
+    for (int64_t step = 0; step < 24; ++step) {
+        for (auto& [tile, id] : resident) {
+            if (tile < step - 1) world_.RetireEntity(id);
+        }
+        std::erase_if(resident, [&](const auto& r) { return r.first < step - 1; });
+        for (int64_t tile = step == 0 ? -1 : step + 1; tile <= step + 1; ++tile) {
+            for (int64_t z = -1; z <= 1; ++z) {
+                for (int k = 0; k < 6; ++k) {
+                    const float x = -60.0f + 23.0f * k;
+                    const EntityID id = AddBox({tile, z, x, 1.0f, -40.0f + 15.0f * k}, {1.5f, 2.0f, 1.5f}).id;
+                    resident.emplace_back(tile, id);
+                    AddBox({tile, z, x + 2.0f, 0.3f, 10.0f}, {0.3f, 0.3f, 0.3f}, "test_small");
+                    resident.emplace_back(tile, world_.Entities().back()->id);
+                }
+            }
+        }
+        world_.PurgeRetired();
+        world_.FindEntity(camera_)->SetPosition({step, 0, 0.0f, 1.6f, 0.0f});
+        Frame();
+        const size_t lists = TheRenderResources().EntityGeometry().ListCount();
+        EXPECT_EQ(GlLists(), others + lists) << "step " << step;
+        if (step == 1) first = lists;
+        most = std::max(most, lists);
+    }
+    EXPECT_GT(first, 0u);
+    EXPECT_EQ(most, first);
+    for (auto& [tile, id] : resident) world_.RetireEntity(id);
+    world_.PurgeRetired();
+    Frame();
+    EXPECT_EQ(TheRenderResources().EntityGeometry().ListCount(), 0u);
+    EXPECT_EQ(GlLists(), others);
+}
+
+// A new context starts with nothing kept: the lists of the last one are
+// gone with it.
+TEST_F(EntityGeometryCacheTest, ANewContextStartsAfresh) {
+    AddBox({0, 0, 0.0f, 1.6f, 0.0f}, {2, 2, 2});
+    const Picture first = Frame();
+    window_.reset();
+    std::string why;
+    window_ = testing::OpenTestWindow(kWindowWidth, kWindowHeight, why);
+    ASSERT_TRUE(window_) << why;
+    EXPECT_EQ(Frame(), first);
+}
+
+}  // namespace
+}  // namespace vantrel
