@@ -158,6 +158,34 @@ TEST(GameSessionTrade, BuyingTheLastUnitEmptiesTheSlot) {
     EXPECT_EQ(shop.session->containers.at(shop.key).contents.front().slot, 1u);
 }
 
+// Nothing on loading checks that no item has two holders, so a saved stock
+// can list the potion the player carries. Buying it takes the last unit out
+// of the store while the player's slot still names it: the slot list the
+// purchase would leave is refused, and the trade changes nothing.
+TEST(GameSessionTrade, APurchaseWhoseSlotListIsRefusedChangesNothing) {
+    Shop shop;
+    std::string error;
+    ASSERT_TRUE(shop.session->GiveItem("health_potion", 1, error)) << error;
+    const uint64_t carried = shop.session->inventory.ItemAt(0)->id;
+    SavedContainer& stock = shop.Open(kRoleShopkeeper, shop.buildings.potionShop);
+    stock.contents[0].id = carried;
+    const std::vector<InventoryEntry> stockBefore = stock.contents;
+    const std::vector<InventoryEntry> inventoryBefore = shop.session->inventory.List();
+    const size_t itemsBefore = shop.session->itemStore.Size();
+    const uint64_t nextIdBefore = shop.session->itemStore.NextId();
+    shop.session->economy.gold = 1000;
+
+    EXPECT_FALSE(shop.session->TradeItem(true, 0));
+    EXPECT_EQ(shop.session->statusMessage, "Invalid inventory slot/reference");
+    EXPECT_EQ(shop.session->economy.gold, 1000u);
+    EXPECT_EQ(shop.session->inventory.List(), inventoryBefore);
+    EXPECT_EQ(shop.session->containers.at(shop.key).contents, stockBefore);
+    ASSERT_NE(shop.session->itemStore.Find(carried), nullptr);
+    EXPECT_EQ(shop.session->itemStore.Find(carried)->quantity, 1u);
+    EXPECT_EQ(shop.session->itemStore.Size(), itemsBefore);
+    EXPECT_EQ(shop.session->itemStore.NextId(), nextIdBefore);
+}
+
 TEST(GameSessionTrade, SellingTakesOneUnitThatTheMerchantDoesNotKeep) {
     Shop shop;
     std::string error;
