@@ -1,14 +1,21 @@
 #include "ui/screens/world_history_screen.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/primitives/ui_draw.h"
+#include "render/text/bitmap_font.h"
 #include "session/game_session.h"
+#include "tests/support/gl_test_window.h"
 #include "tests/support/session_fixture.h"
 #include "tests/worldgen/history/history_text_fixture.h"
+#include "ui/frame/click_dispatch.h"
 #include "ui/screens/front_end.h"
 
 namespace vantrel {
@@ -43,6 +50,57 @@ TEST(WorldHistoryScreen, HOpensItOverPlayAndBackTabOrArrowsLeave) {
     HandleMenuCommand(state, MenuCommand::Right);
     EXPECT_EQ(state.screen, ScreenId::Inventory);
     EXPECT_EQ(state.mode, AppMode::InGameScreen);
+}
+
+class WorldHistoryDrawing : public testing::GlTest {
+protected:
+    void SetUp() override {
+        testing::GlTest::SetUp();
+        if (IsSkipped()) return;
+        std::string error;
+        ASSERT_TRUE(LoadUiFonts(VANTREL_TEST_RUN_DIR, error)) << error;
+    }
+    void TearDown() override {
+        ReleaseUiFonts();
+        testing::GlTest::TearDown();
+    }
+};
+
+// The title is set in the screen's 9 px font: the pixels of its colour span
+// the 9 px width of the text (a glyph may overhang its advance by a pixel;
+// the 16 px text is about twice as wide) and no more than a 9 px line's
+// height.
+TEST_F(WorldHistoryDrawing, TheTitleIsInTheSmallFont) {
+    FrontEndState state;
+    StartPlaying(state, true);
+    HandleMenuCommand(state, MenuCommand::KeyH);
+    BeginFrameRegions(state);
+    BeginUi2D();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawWorldHistoryScreen(state);
+
+    // The title's baseline is at y 32 of the 640 x 360 picture, under the
+    // tabs' line at y 45; the title's colour is its own.
+    std::vector<uint8_t> rows(640 * 40 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 360 - 40, 640, 40, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    int left = 640, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* p = &rows[static_cast<size_t>((39 - y) * 640 + x) * 4];
+            if (std::abs(p[0] - 242) > 2 || std::abs(p[1] - 191) > 2 || std::abs(p[2] - 112) > 2) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, left) << "no title drawn";
+    const int small = TextWidth(TheUiFonts().small, ScreenTitle(ScreenId::WorldHistory));
+    EXPECT_LE(right - left + 1, small + 1);
+    EXPECT_GE(right - left + 1, small - 3);
+    EXPECT_LE(bottom - top + 1, 9);
 }
 
 TEST(WorldHistoryScreen, BrowsingKeysMoveTheCursor) {
