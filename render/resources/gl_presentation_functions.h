@@ -51,6 +51,12 @@ struct GlPresentationFunctions {
 
 const GlPresentationFunctions& PresentationGl();
 
+// A new RGBA8 texture of nearest-sampled texels clamped at the edges, left
+// bound; `data` may be null for one drawn into later.
+GLuint CreatePresentationTexture(GLsizei width, GLsizei height, const void* data);
+// A new framebuffer whose colour is `texture`, left bound.
+GLuint CreateColourFramebuffer(GLuint texture);
+
 using GlProcLookup = std::function<void*(const char* name)>;
 
 // Fetches the 34 entry points in their fixed order. A name counts as missing
