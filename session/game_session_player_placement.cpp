@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include "content/dressing/town/town_dressing.h"
+#include "core/world/player_body_hooks.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "sites/dungeon/dungeon_macro.h"
@@ -23,6 +25,24 @@ constexpr float kMountedEyeHeight = 2.65f;
 
 // The body's height is its eye height: its reference point is the eye.
 void SetEyeHeight(Entity& body, float eye) { body.SetScale(Vec3{body.scale.x, eye, body.scale.z}); }
+
+// Whether the place itself (walls, furniture, fixtures) stands where the
+// body would be at p. Creatures and townspeople are left out: they stood
+// wherever the fight or the crowd put them when the game was saved, and one
+// rebuilt at its own spot beside the player is no reason to move the player
+// away, or (in a dungeon) to refuse the save.
+bool SpotObstructedByThePlace(const World& level, Entity& body, const WorldPosition& p) {
+    auto* hooks = dynamic_cast<PlayerBodyHooks*>(&body);
+    if (hooks == nullptr) return level.IsBlockedAt(body.id, p, false);
+    std::function<bool(EntityID)> kept = std::move(hooks->collisionExemption);
+    hooks->collisionExemption = [&level](EntityID other) {
+        const Entity* e = level.FindEntity(other);
+        return e != nullptr && e->type == EntityType::Creature;
+    };
+    const bool blocked = level.IsBlockedAt(body.id, p, false);
+    hooks->collisionExemption = std::move(kept);
+    return blocked;
+}
 
 // Moves a body to p when p can be normalised; the body keeps its place else.
 void MoveBody(Entity& body, WorldPosition p) {
@@ -171,7 +191,7 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
     SetEyeHeight(*body, eye);
 
     bool migrated = false;
-    if (!inside || space.world.IsBlockedAt(space.playerId, q, false)) {
+    if (!inside || SpotObstructedByThePlace(space.world, *body, q)) {
         if (space.kind == kSpaceKindDungeon) throw std::invalid_argument("Saved dungeon position is obstructed");
         if (!space.FindArrivalSpot(q, eye)) throw std::invalid_argument("No safe arrival in saved building");
         locomotion.verticalSpeed = 0.0f;

@@ -225,6 +225,44 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         EXPECT_FALSE(s->restoring);
     }
     {
+        // Saved in a dungeon, then in a house, standing where a creature or
+        // a townsperson of the place stands when it is built again: the
+        // player comes back to that very spot; only the place itself (walls,
+        // furniture) can stand in the way.
+        SCOPED_TRACE("where an actor stands");
+        const DungeonSite& dungeon = DungeonWorldOf(*fresh.macroWorld)->Sites().front();
+        SavedGame inHouse = LoadedRecord();
+        inHouse.spaceKind = kSpaceBuilding;
+        inHouse.spaceId = house->id;
+        inHouse.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        testing::LogLines log;
+        const auto visit = Load(inHouse, log);
+        std::set<int32_t> tried;
+        for (const SpaceKey space : {SpaceKey{kSpaceKindDungeon, dungeon.id}, SpaceKey{kSpaceKindBuilding, house->id}}) {
+            ASSERT_TRUE(visit->currentInterior == nullptr || visit->ExitInterior(-1));
+            ASSERT_TRUE(visit->EnterInterior(space, -1));
+            const InteriorSpace& here = *visit->currentInterior;
+            const Entity* actor = nullptr;
+            for (const auto& e : here.world.Entities()) {
+                if (e != nullptr && !e->retired && e->type == EntityType::Creature && e->IsAlive()) actor = e.get();
+            }
+            if (actor == nullptr) continue;  // a house nobody is at home in
+            SavedGame saved;
+            visit->CaptureSavedGame(saved);
+            saved.playerPosition = actor->position;
+            saved.playerPosition.localY = here.FloorAt(actor->position) + 1.65f;
+            testing::LogLines again;
+            std::unique_ptr<GameSession> loaded;
+            ASSERT_NO_THROW(loaded = Load(saved, again)) << space.kind;
+            ASSERT_NE(loaded->currentInterior, nullptr);
+            const Entity* body = loaded->CurrentWorld().FindEntity(loaded->ActivePlayerEntityId());
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->position, saved.playerPosition) << space.kind;
+            tried.insert(space.kind);
+        }
+        EXPECT_EQ(tried.count(kSpaceKindDungeon), 1u);
+    }
+    {
         // Cancelled while the history is written: the exception leaves and
         // nothing is left running.
         SCOPED_TRACE("cancelled");
