@@ -96,8 +96,14 @@ int main(int argc, char** argv) {
                    std::to_string(count);
     }
     std::printf("%s\n", actions.c_str());
-    std::printf("memory: %.0f MiB at the baseline, %.0f MiB at the end, %.0f MiB at most\n", r.rssBaselineMiB,
-                r.rssEndMiB, r.rssPeakMiB);
+    std::printf("memory: live heap %.0f MiB at the end, %.0f MiB at most; resident %.0f MiB at the end, %.0f MiB at "
+                "most\n",
+                r.heapEndMiB, r.heapPeakMiB, r.rssEndMiB, r.rssPeakMiB);
+    for (const auto& [seed, heaps] : r.heapAtNewGameMiB) {
+        std::string line = "live heap at each new game of seed " + std::to_string(seed) + " (MiB):";
+        for (const double heap : heaps) line += " " + std::to_string(static_cast<int>(heap + 0.5));
+        std::printf("%s\n", line.c_str());
+    }
     for (const std::string& note : r.notes) std::printf("log: %s\n", note.c_str());
     for (const MonkeyFailure& f : r.failures) {
         std::printf("failure: seed %" PRIu64 " action %zu: %s\n  replay: session_monkey %s --replay %s\n", f.seed,

@@ -1,5 +1,6 @@
 #include "tools/session_monkey/monkey_checks.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,18 @@
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTREL_MONKEY_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTREL_MONKEY_SANITIZED_HEAP 1
+#endif
+#endif
+#ifdef VANTREL_MONKEY_SANITIZED_HEAP
+// The sanitizer runtimes' allocator statistics (GCC ships no header for them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "actors/creatures/creature_entity.h"
 #include "actors/horses/horse_entity.h"
@@ -152,6 +165,35 @@ std::string PlacementDifference(const std::vector<CreaturePlacement>& was, const
                std::to_string(now[i].key) + " " + PositionText(now[i].position) + " yaw " + std::to_string(now[i].yaw);
     }
     return {};
+}
+
+// The parts of two refinement states that differ, by name.
+std::string RefinementDifference(const RefinementState& was, const RefinementState& now) {
+    std::string text;
+#define VANTREL_MONKEY_PART(part) \
+    if (!(was.part == now.part)) text += " " #part;
+    VANTREL_MONKEY_PART(values.migrated) VANTREL_MONKEY_PART(values.allySeconds)
+    VANTREL_MONKEY_PART(values.allyStrength) VANTREL_MONKEY_PART(values.merchantRestock)
+    VANTREL_MONKEY_PART(values.chestRenewal) VANTREL_MONKEY_PART(values.flowerRegrowth)
+    VANTREL_MONKEY_PART(values.dungeonVisits) VANTREL_MONKEY_PART(values.storedQuantities)
+    VANTREL_MONKEY_PART(values.contractSiteRenewals) VANTREL_MONKEY_PART(values.jail)
+    VANTREL_MONKEY_PART(values.effectTimers.timers) VANTREL_MONKEY_PART(signs) VANTREL_MONKEY_PART(standing)
+    VANTREL_MONKEY_PART(horse) VANTREL_MONKEY_PART(discovery) VANTREL_MONKEY_PART(camps)
+    VANTREL_MONKEY_PART(stance) VANTREL_MONKEY_PART(breathAndUtility) VANTREL_MONKEY_PART(verticalSpeed)
+    VANTREL_MONKEY_PART(levitationTimer) VANTREL_MONKEY_PART(slowfallTimer) VANTREL_MONKEY_PART(alarmTimer)
+    VANTREL_MONKEY_PART(alarmBuilding) VANTREL_MONKEY_PART(alarmSettlement) VANTREL_MONKEY_PART(actorVitals)
+    VANTREL_MONKEY_PART(dispatchedGuards) VANTREL_MONKEY_PART(fleeingCivilians)
+    VANTREL_MONKEY_PART(civilianAppearances)
+#undef VANTREL_MONKEY_PART
+    if (text.empty()) return {};
+    // Where the two texts part, with a little of each.
+    const std::string a = RefinementState::WriteText(was);
+    const std::string b = RefinementState::WriteText(now);
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t from = at > 40 ? at - 40 : 0;
+    return "; refinement parts:" + text + "; at character " + std::to_string(at) + " \"" + a.substr(from, 120) +
+           "\" became \"" + b.substr(from, 120) + "\"";
 }
 
 }  // namespace
@@ -375,6 +417,7 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
         check.failure = "the rebuilt session's capture differs (" + std::to_string(rebuiltBytes.size()) + " bytes, not " +
                         std::to_string(bytes.size()) + "):" + (fields.empty() ? std::string(" byte order") : fields) +
                         CreatureStateDifference(parsed.creatureStates, recaptured.creatureStates) +
+                        RefinementDifference(parsed.refinement, recaptured.refinement) +
                         PlacementDifference(parsed.creaturePlacements, recaptured.creaturePlacements);
         return check;
     }
@@ -388,6 +431,16 @@ double ResidentMemoryMiB() {
     uint64_t resident = 0;
     if (!(statm >> size >> resident)) return 0.0;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double LiveHeapMiB() {
+#ifdef VANTREL_MONKEY_SANITIZED_HEAP
+    const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    const double bytes = static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+#endif
+    return bytes / (1024.0 * 1024.0);
 }
 
 }  // namespace vantrel

@@ -52,4 +52,9 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
 // The resident set size of this process in MiB (0 when unknown).
 double ResidentMemoryMiB();
 
+// What the allocator has handed out and not had back, in MiB: unlike the
+// resident size it falls again when memory is freed, so the peak of a
+// journey or a load (two games alive for a moment) does not stay in it.
+double LiveHeapMiB();
+
 }  // namespace vantrel

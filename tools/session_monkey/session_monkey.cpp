@@ -128,11 +128,15 @@ public:
 
 private:
     bool ShellRunning() const { return shell_.appRunning && !shell_.app->Screens().quitRequested; }
+    bool Alive() { return p_.Game() != nullptr && p_.Game()->vitals.health > 0; }
     void WatchFrame();
     std::string CheckAfterAction(bool rebuild, bool settle);
     std::string Settle();
     void Fail(uint64_t seed, const std::vector<MonkeyAction>& actions, const std::string& what);
-    void TrackMemory(double fraction);
+    void TrackMemory();
+    // The live heap of a world whose new game just settled: the world's
+    // baseline, and against the seed's first new game.
+    std::string StartWorldMemory(uint64_t seed);
 
     GameShell& shell_;
     Player& p_;
@@ -141,7 +145,7 @@ private:
     PlayThroughResult& playResult_;
     LogFollower log_;
     Clock::time_point start_;
-    bool baselineTaken_ = false;
+    double worldHeapBaseline_ = 0.0;
     std::set<std::string> seenFailures_;
     // What the frames saw: the resident tiles of the last outdoor frame of
     // the running game, and the first thing broken between two frames.
@@ -207,14 +211,26 @@ void MonkeyRun::WatchFrame() {
     lastResident_ = std::move(resident);
 }
 
-void MonkeyRun::TrackMemory(double fraction) {
+void MonkeyRun::TrackMemory() {
     const double rss = ResidentMemoryMiB();
     report_.rssEndMiB = rss;
     report_.rssPeakMiB = std::max(report_.rssPeakMiB, rss);
-    if (!baselineTaken_ && fraction >= 0.1) {
-        report_.rssBaselineMiB = rss;
-        baselineTaken_ = true;
+    const double heap = LiveHeapMiB();
+    report_.heapEndMiB = heap;
+    report_.heapPeakMiB = std::max(report_.heapPeakMiB, heap);
+}
+
+std::string MonkeyRun::StartWorldMemory(uint64_t seed) {
+    TrackMemory();
+    worldHeapBaseline_ = report_.heapEndMiB;
+    std::vector<double>& earlier = report_.heapAtNewGameMiB[seed];
+    earlier.push_back(worldHeapBaseline_);
+    if (earlier.size() > 1 && worldHeapBaseline_ - earlier.front() > options_.memoryLeakMiB) {
+        return Line("memory: a new game of this seed settled with %.0f MiB of live heap, its first with %.0f MiB "
+                    "(%zu worlds played since)",
+                    worldHeapBaseline_, earlier.front(), earlier.size() - 1);
     }
+    return {};
 }
 
 // Stands still (frames with no input) until the resident tiles are the
@@ -260,8 +276,10 @@ std::string MonkeyRun::CheckAfterAction(bool rebuild, bool settle) {
     if (!capture.failure.empty()) return "capture: " + capture.failure;
     ++report_.capturesChecked;
     if (capture.rebuilt) ++report_.capturesRebuilt;
-    if (baselineTaken_ && report_.rssEndMiB - report_.rssBaselineMiB > options_.memoryGrowthMiB) {
-        return Line("memory: %.0f MiB resident, %.0f MiB at the baseline", report_.rssEndMiB, report_.rssBaselineMiB);
+    TrackMemory();
+    if (report_.heapEndMiB - worldHeapBaseline_ > options_.memoryGrowthMiB) {
+        return Line("memory: %.0f MiB of live heap, %.0f MiB when the world's new game settled", report_.heapEndMiB,
+                    worldHeapBaseline_);
     }
     return {};
 }
@@ -312,15 +330,21 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         return ShellRunning();
     }
     ++report_.worlds;
-    if (std::string why = CheckAfterAction(false, true); !why.empty()) {
-        Fail(seed, played, why);
+    worldHeapBaseline_ = LiveHeapMiB();  // not yet settled: no growth is judged by it
+    std::string settled = CheckAfterAction(false, true);
+    if (settled.empty()) settled = StartWorldMemory(seed);
+    if (!settled.empty()) {
+        Fail(seed, played, settled);
         return ShellRunning();
     }
     const size_t count = replay != nullptr ? replay->size() : options_.actionsPerSeed;
-    const auto total = static_cast<double>(options_.actionsPerSeed) * static_cast<double>(options_.seeds.size());
     for (size_t i = 0; i < count; ++i) {
         if (replay == nullptr && options_.minutes > 0.0 && Clock::now() >= deadline) break;
-        const MonkeyAction action = replay != nullptr ? (*replay)[i] : DrawMonkeyAction(random, p_, memory);
+        MonkeyAction action = replay != nullptr ? (*replay)[i] : DrawMonkeyAction(random, p_, memory);
+        if (replay == nullptr && report_.worlds == 1 && i < options_.opening.size() &&
+            p_.State().mode == AppMode::Playing && Alive()) {
+            action.name = options_.opening[i];
+        }
         played.push_back(action);
         GameSession* before = p_.Game();
         const uint64_t serialBefore = before != nullptr ? before->serial : 0;
@@ -347,10 +371,6 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         report_.savesWritten += events.savesWritten;
         report_.savesLoaded += events.savesLoaded;
         report_.journeys += events.journeys;
-        const double fraction = options_.minutes > 0.0
-                                    ? std::chrono::duration<double>(Clock::now() - start_).count() / (options_.minutes * 60.0)
-                                    : static_cast<double>(report_.actions) / total;
-        TrackMemory(fraction);
         const bool rebuild = events.rebuildNow || (options_.rebuildEvery > 0 && (i + 1) % options_.rebuildEvery == 0);
         // The tiles are let settle after every third action: between, the
         // next action starts while tiles still stream in.
@@ -369,13 +389,13 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         }
         if (options_.verbose) {
             Print(Line("  %zu %s: %s in %.1f s (%" PRId64 " frames, %.1f s of the main thread); %s, health %d, %zu tiles, "
-                       "%.0f MiB",
+                       "%.0f MiB of heap",
                        i, action.Text().c_str(), achieved ? "done" : "nothing to do",
                        std::chrono::duration<double>(Clock::now() - actionStart).count(),
                        p_.FramesDrawn() - framesBefore, MainThreadSeconds() - cpuBefore,
                        after != nullptr ? SpaceText(*after).c_str() : "no game",
                        after != nullptr ? after->vitals.health : 0,
-                       after != nullptr ? after->streamer.ResidentTiles().size() : size_t{0}, report_.rssEndMiB));
+                       after != nullptr ? after->streamer.ResidentTiles().size() : size_t{0}, report_.heapEndMiB));
         }
         if (!why.empty()) {
             // Going on, a broken invariant that stays broken is told once.
@@ -387,10 +407,11 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         if (report_.actions % kReportEvery == 0) {
             report_.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
             Print(Line("%.0f s: %" PRIu64 " actions, %" PRIu64 " captures (%" PRIu64 " rebuilt), %" PRIu64
-                       " saves, %" PRIu64 " loads, %" PRIu64 " journeys, %" PRIu64 " spaces changed, %.0f MiB",
+                       " saves, %" PRIu64 " loads, %" PRIu64 " journeys, %" PRIu64 " spaces changed, %.0f MiB of heap, "
+                       "%.0f MiB resident",
                        report_.seconds, report_.actions, report_.capturesChecked, report_.capturesRebuilt,
                        report_.savesWritten, report_.savesLoaded, report_.journeys, report_.spacesChanged,
-                       report_.rssEndMiB));
+                       report_.heapEndMiB, report_.rssEndMiB));
         }
     }
     return ShellRunning();

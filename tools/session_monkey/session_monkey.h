@@ -56,9 +56,21 @@ struct SessionMonkeyOptions {
     uint32_t framesPerAction = 300;
     // The developer test controls' player speed, set after each new game.
     float playerSpeed = 2.0f;
-    // The resident memory may grow by this much from the end of a run's
-    // first tenth (of actions or of time) to its end.
-    double memoryGrowthMiB = 256.0;
+    // Memory is the live heap (LiveHeapMiB), not the resident size, which
+    // keeps the high-water mark of every load. Within one world it may grow
+    // by this much above what it was once the new game's tiles settled: a
+    // journey or a walk brings other places into view, whose tiles, site
+    // maps and townspeople are as many again as the first ones.
+    double memoryGrowthMiB = 384.0;
+    // A later new game of a seed already played (the next round of a timed
+    // run, or a seed listed twice) settles with at most this much more live
+    // heap than its first did: what a world leaves behind when it ends adds
+    // up from world to world.
+    double memoryLeakMiB = 64.0;
+    // The names of the first actions of the first world, in order (their
+    // numbers are drawn as usual): a short run sure to cross spaces, save
+    // and load.
+    std::vector<std::string> opening;
     // Replays this list on the first seed instead of drawing actions.
     std::vector<MonkeyAction> replay;
     // Each line of the account (seed starts, a line every so many actions,
@@ -98,9 +110,13 @@ struct SessionMonkeyReport {
     std::vector<std::string> notes;  // log lines naming an error that broke no invariant, the first few
     double seconds = 0.0;
     double mainThreadSeconds = 0.0;  // CPU time of the thread that played
-    double rssBaselineMiB = 0.0;  // at the end of the first tenth
     double rssEndMiB = 0.0;
     double rssPeakMiB = 0.0;
+    double heapEndMiB = 0.0;
+    double heapPeakMiB = 0.0;  // after an action
+    // Of every seed, the live heap once each of its new games settled, in
+    // the order played.
+    std::map<uint64_t, std::vector<double>> heapAtNewGameMiB;
     bool Passed() const { return failures.empty(); }
 };
 
@@ -122,7 +138,9 @@ struct SessionMonkeyReport {
 //  - the capture serialises, parses and validates, and (every rebuildEvery
 //    actions and at every save) builds a session whose own capture is the
 //    same bytes;
-//  - the resident memory stays within memoryGrowthMiB of its baseline.
+//  - the live heap stays within memoryGrowthMiB of the world's start, and
+//    a later new game of the same seed starts within memoryLeakMiB of the
+//    first.
 // A failure ends that seed's world (the next seed starts a new game) and is
 // reported with its list of actions, which is also written to a replay file
 // in the out folder. Needs a display; starts and stops the game shell on the

@@ -1,10 +1,10 @@
-// The short form of the session_monkey soak: two seeds, eight random
-// actions each through the real game shell, every invariant checked after
-// each. A sanitised build draws a frame in about a quarter of a second and
-// builds a new game in twenty to fifty, so this costs about five minutes of
-// CPU: it is kept out of the suite's default run (run it with
-// --gtest_also_run_disabled_tests); the tool itself plays thousands of
-// actions on a release build.
+// The short form of the session_monkey soak: two seeds, a few actions each
+// through the real game shell, every invariant checked after each. The
+// first world goes into a dungeon, pauses, saves, leaves and loads that
+// save; the second plays drawn actions; a sanitised build spends most
+// of the time building games (two new ones, the save's rebuild, the load).
+// Nothing here is timed: the tiles are waited for, however slow the
+// machine. The tool itself plays thousands of actions on a release build.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,14 +19,17 @@
 namespace vantrel {
 namespace {
 
-TEST(SessionMonkey, DISABLED_RandomPlayOfTwoWorldsKeepsEveryInvariant) {
+TEST(SessionMonkey, RandomPlayOfTwoWorldsKeepsEveryInvariant) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
     SessionMonkeyOptions options;
     options.runFolder = VANTREL_TEST_RUN_DIR;
     options.outFolder = std::filesystem::temp_directory_path() / ("vantrel_session_monkey_" + std::to_string(getpid()));
-    options.seeds = {20261215, 0x5EED0F3A11CE5EEDull};
-    options.actionsPerSeed = 8;
-    options.rebuildEvery = 8;
+    // The first world's second action (its numbers drawn from the seed) is
+    // a Lab visit to a dungeon: the save is made and loaded inside it.
+    options.seeds = {0x5EED0F3A11CE5EEDull, 20261215};
+    options.opening = {"wait", "visit", "pause", "save", "leave", "load"};
+    options.actionsPerSeed = 6;
+    options.rebuildEvery = 0;
     options.framesPerAction = 60;
     options.print = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     const SessionMonkeyReport report = RunSessionMonkey(options);
@@ -36,8 +39,11 @@ TEST(SessionMonkey, DISABLED_RandomPlayOfTwoWorldsKeepsEveryInvariant) {
     }
     EXPECT_EQ(report.worlds, options.seeds.size());
     EXPECT_EQ(report.actions, options.seeds.size() * options.actionsPerSeed);
-    EXPECT_GT(report.capturesRebuilt, 0u);
-    EXPECT_GT(report.spacesChanged, 0u);
+    EXPECT_GT(report.savesWritten, 0u);
+    EXPECT_GT(report.savesLoaded, 0u);
+    EXPECT_GE(report.capturesRebuilt, report.savesWritten);
+    EXPECT_GT(report.spacesChanged, 2u);
+    EXPECT_GT(report.actionCounts.count("pause"), 0u);
     std::printf("%llu frames, %.0f s of the main thread\n", static_cast<unsigned long long>(report.frames),
                 report.mainThreadSeconds);
     if (report.Passed()) std::filesystem::remove_all(options.outFolder);
