@@ -440,12 +440,7 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
         }
     }
     if (lighting.nightLightFactor > 0.0f && !glass.empty()) {
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.001f);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthFunc(GL_LEQUAL);
+        BeginNightGlass();
         glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);
         for (const Glass& g : glass) {
             glPushMatrix();
@@ -453,9 +448,7 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
             glCallList(g.list);
             glPopMatrix();
         }
-        glDepthFunc(GL_LESS);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_BLEND);
+        EndNightGlass();
     }
     return drawn;
 }

@@ -1,5 +1,7 @@
 #include "render/scene/lit_box.h"
 
+#include <GL/gl.h>
+
 #include <array>
 #include <cmath>
 
@@ -65,6 +67,21 @@ void EmitLitBox(const LitBoxShape& b, float bottom, const Rgb& base, const Scene
         }
     }
     sink.End();
+}
+
+void BeginNightGlass() {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.001f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void EndNightGlass() {
+    glDepthFunc(GL_LESS);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace vantrel

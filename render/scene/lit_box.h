@@ -25,4 +25,9 @@ void EmitLitBox(const LitBoxShape& box, float bottom, const Rgb& base, const Sce
                 const Mat3& normals, const Vec3& origin, BoxTexturing texturing, float yawDegrees,
                 GeometrySink& sink);
 
+// The state lit night glass is drawn in, over the boxes it lies on (blended,
+// its clear texels left out, equal depth passing), and back to the scene's.
+void BeginNightGlass();
+void EndNightGlass();
+
 }  // namespace vantrel

@@ -134,21 +134,6 @@ void EmitNightGlass(const Entity& e) {
     glEnd();
 }
 
-void BeginNightGlass() {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.001f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-}
-
-void EndNightGlass() {
-    glDepthFunc(GL_LESS);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_BLEND);
-}
-
 }  // namespace
 
 float HorseFacingShare(int facing) {
