@@ -365,6 +365,12 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
     }
     if (!rebuild) return check;
 
+    // The tiles the saved game held: a rebuild streams the whole neighbourhood
+    // at once, so a save made while it was still streaming in gains the wild
+    // creatures of the tiles that had not arrived yet.
+    std::set<std::pair<int64_t, int64_t>> heldTiles;
+    for (const auto& [coord, tile] : game.streamer.ResidentTiles()) heldTiles.insert({coord.x, coord.z});
+
     const auto start = std::chrono::steady_clock::now();
     std::vector<uint8_t> rebuiltBytes;
     SavedGame recaptured;
@@ -378,9 +384,15 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
     check.rebuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // A living townsperson comes back at its own spot (only a corpse lies
     // where it fell) and a wild creature at its spawn point, while their
-    // records keep where they last stood: the one change a rebuild may make.
+    // records keep where they last stood. The only other change a rebuild
+    // may make: a placement the saved game lacks, of a wild creature standing
+    // on a tile the saved game did not hold yet.
     std::map<uint64_t, const CreaturePlacement*> stood;
     for (const CreaturePlacement& placement : parsed.creaturePlacements) stood.emplace(placement.key, &placement);
+    std::erase_if(recaptured.creaturePlacements, [&](const CreaturePlacement& placement) {
+        const TileCoord tile = placement.position.Tile();
+        return stood.count(placement.key) == 0 && heldTiles.count({tile.x, tile.z}) == 0;
+    });
     for (CreaturePlacement& placement : recaptured.creaturePlacements) {
         const auto was = stood.find(placement.key);
         if (was == stood.end()) continue;
