@@ -50,7 +50,8 @@ const FloraInstance* GameSession::TargetedFlower() {
     const FloraInstance* target = nullptr;
     for (const auto& [coord, tile] : streamer.ResidentTiles()) {
         for (const FloraInstance& plant : tile.flora[0].instances) {
-            if (IsFlowerHarvested(plant.seed) || FlowerOf(plant) == nullptr) continue;
+            // The ray's test first: it rules out nearly every plant, and
+            // costs less than looking the plant up.
             WorldPosition aim = plant.position;
             aim.localY += std::min(plant.height * 0.5f, 0.3f);
             Vec3 d;
@@ -59,6 +60,7 @@ const FloraInstance* GameSession::TargetedFlower() {
             if (along < 0.0f || along > reach) continue;
             const float r = std::clamp(plant.width * 0.3f, 0.16f, 0.4f);
             if (r * r < d.x * d.x + d.y * d.y + d.z * d.z - along * along) continue;
+            if (IsFlowerHarvested(plant.seed) || FlowerOf(plant) == nullptr) continue;
             target = &plant;
             reach = along;
         }
