@@ -134,7 +134,9 @@ SavedGame& GameSession::CaptureSavedGame(SavedGame& out) {
         r.horse.position = body->position;
         r.horse.position.localY = world.groundHeight ? world.groundHeight(body->position) : 0.0f;
     }
-    r.verticalSpeed = locomotion.verticalSpeed;
+    // A swimmer's vertical speed is its swim's, which a save does not keep:
+    // a load starts the swim from rest, so that is what is saved.
+    r.verticalSpeed = locomotion.swimMode != kSwimNone ? 0.0f : locomotion.verticalSpeed;
     r.levitationTimer = levitationTimer;
     r.slowfallTimer = slowfallTimer;
     r.breathAndUtility = breathAndUtility;

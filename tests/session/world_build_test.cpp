@@ -24,6 +24,7 @@
 #include "sites/settlement/population/settlement_population.h"
 #include "sites/settlement/settlement_digest.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "streaming/water/tile_water.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
@@ -261,6 +262,30 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
             tried.insert(space.kind);
         }
         EXPECT_EQ(tried.count(kSpaceKindDungeon), 1u);
+    }
+    {
+        // Saved while swimming up from under the sea: the load starts the
+        // swim anew, so the saved game and the loaded one's own save agree.
+        SCOPED_TRACE("swimming up");
+        SavedGame underSea = LoadedRecord();
+        underSea.playerPosition.tileX = -62;
+        underSea.playerPosition.tileZ = -62;
+        const float ground = fresh.macroWorld->GroundHeight(underSea.playerPosition, nullptr);
+        const WaterProbeResult water = WaterProbe(*fresh.macroWorld, underSea.playerPosition, ground, false);
+        ASSERT_GT(water.depth, 4.0f);
+        underSea.playerPosition.localY = water.surfaceHeight - 2.0f;
+        testing::LogLines log;
+        const auto swimmer = Load(underSea, log);
+        swimmer->locomotion.ascendHeld = true;
+        for (int i = 0; i < 6; ++i) swimmer->UpdateSwimming(0.05f, 0.0f, 0.0f);
+        ASSERT_GT(swimmer->locomotion.swimVelocity.y, 0.5f);
+        SavedGame saved;
+        swimmer->CaptureSavedGame(saved);
+        testing::LogLines again;
+        SavedGame resaved;
+        Load(saved, again)->CaptureSavedGame(resaved);
+        EXPECT_EQ(resaved.refinement.verticalSpeed, saved.refinement.verticalSpeed);
+        EXPECT_EQ(resaved.playerPosition, saved.playerPosition);
     }
     {
         // Cancelled while the history is written: the exception leaves and
