@@ -14,7 +14,9 @@ namespace vantrel::testing {
 inline Settlement MakeSettlement(int32_t siteKind, double x, double z, float plateau) {
     Settlement s;
     s.siteKind = siteKind;
-    s.seed = HashMix64(static_cast<uint64_t>(x * 7 + z * 13) + static_cast<uint64_t>(siteKind));
+    // Through a signed integer: a settlement west or south of the origin has a
+    // negative sum, which no unsigned type holds.
+    s.seed = HashMix64(static_cast<uint64_t>(static_cast<int64_t>(x * 7 + z * 13)) + static_cast<uint64_t>(siteKind));
     s.centre = PositionAtWorld(x, z, plateau);
     s.plateauHeight = plateau;
     if (siteKind == kSiteCity) {

@@ -39,8 +39,9 @@ TEST(DisplayConfigTest, FirstLineWithoutOneCarriageReturn) {
         {std::string(kDisplayLineLimit, 'a') + "\n", std::string(kDisplayLineLimit, 'a')},
         {std::string(kDisplayLineLimit + 1, 'a') + "\n", kMissing},
     };
-    for (const auto& [text, want] : cases) {
-        EXPECT_EQ(LineOrError([&] { return PalettePathLine(text); }), want) << text.substr(0, 40);
+    for (const auto& c : cases) {
+        const std::string& text = c.first;
+        EXPECT_EQ(LineOrError([&] { return PalettePathLine(text); }), c.second) << text.substr(0, 40);
     }
 }
 
