@@ -263,10 +263,4 @@ void EmitSettlementExterior(const SettlementEntity& entity, const SceneLighting&
     sink.End();
 }
 
-void DrawSettlementEntity(const SettlementEntity& entity, const RenderResources& resources,
-                          const SceneLighting& lighting) {
-    GlGeometrySink sink(resources);
-    EmitSettlementExterior(entity, lighting, sink);
-}
-
 }  // namespace vantrel

@@ -9,7 +9,6 @@
 namespace vantrel {
 
 class GeometrySink;
-class RenderResources;
 class SettlementEntity;
 
 // One wing as it is drawn: the building's record with the wing's sizes and
@@ -47,9 +46,5 @@ SceneLighting WingLightSet(const SceneLighting& lighting, float centreX, float c
 void EmitSettlementExterior(const SettlementEntity& entity, const SceneLighting& lighting, GeometrySink& sink);
 // One wing shell: walls, door and sign, roof.
 void EmitBuildingWing(const WingDrawing& wing, const SceneLighting& lights, GeometrySink& sink);
-
-// EmitSettlementExterior drawn with GL textures from `resources`.
-void DrawSettlementEntity(const SettlementEntity& entity, const RenderResources& resources,
-                          const SceneLighting& lighting);
 
 }  // namespace vantrel

@@ -110,6 +110,52 @@ private:
     Vec3& hi_;
 };
 
+// A building's lit vertices gathered by texture, so that its list draws
+// each texture once instead of once for every wing's walls, gables, door,
+// sign and roof in turn: they are opaque and depth-tested alike, so the
+// order they are drawn in changes no pixel. A triangle joins the quads as a
+// quad with its last corner repeated, which covers the same pixels.
+class GroupingSink final : public GeometrySink {
+public:
+    void Texture(const std::string& name) override {
+        for (auto& [texture, vertices] : groups_) {
+            if (texture == name) {
+                current_ = &vertices;
+                return;
+            }
+        }
+        current_ = &groups_.emplace_back(name, std::vector<ColouredVertex>{}).second;
+    }
+    void Begin(Primitive primitive) override {
+        primitive_ = primitive;
+        corners_ = 0;
+    }
+    void End() override {}
+    void Vertex(const Rgb& colour, float s, float t, const Vec3& p) override {
+        if (current_ == nullptr) Texture("");
+        current_->push_back({colour[0], colour[1], colour[2], s, t, p.x, p.y, p.z});
+        if (primitive_ == Primitive::Triangles && ++corners_ == 3) {
+            current_->push_back(current_->back());
+            corners_ = 0;
+        }
+    }
+    // Each texture as GlGeometrySink binds it, with its vertices.
+    void Draw(const RenderResources& resources) const {
+        for (const auto& [texture, vertices] : groups_) {
+            if (vertices.empty()) continue;
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, resources.TextureByName(texture));
+            DrawColouredVertices(Primitive::Quads, vertices);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<ColouredVertex>>> groups_;
+    std::vector<ColouredVertex>* current_ = nullptr;
+    Primitive primitive_ = Primitive::Quads;
+    int corners_ = 0;
+};
+
 std::vector<ColouredVertex>& RunFor(std::vector<TextureRun>& runs, GLuint texture) {
     for (TextureRun& run : runs) {
         if (run.texture == texture) return run.vertices;
@@ -475,8 +521,10 @@ void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float rad
         b.position = entity.position;
         b.pitch = entity.pitch, b.yaw = entity.yaw, b.roll = entity.roll;
         if (b.list == 0) b.list = glGenLists(1);
+        GroupingSink sink;
+        EmitSettlementExterior(entity, lighting, sink);
         glNewList(b.list, GL_COMPILE);
-        DrawSettlementEntity(entity, resources, lighting);
+        sink.Draw(resources);
         glEndList();
         b.lights = now;
         b.sky = frameSky_;
