@@ -58,8 +58,11 @@ void Collect(const World& world, std::vector<Candidate>& out) {
     const float clock = block != nullptr ? block->clock : 0.0f;
     for (const WorldPosition& flame : world.torchFlames) out.push_back({0, flame, {}, 0, 0.85f, clock});
     for (const auto& entity : world.Entities()) {
+        // Only an invisible live entity can be a bolt shown as an effect: the
+        // cheap test first spares a cast of each of the thousands of others.
+        if (entity->retired || entity->visual.kind != 0) continue;
         const auto* bolt = dynamic_cast<const WeaponProjectile*>(entity.get());
-        if (bolt == nullptr || bolt->retired || bolt->visual.kind != 0 || bolt->coreEffect == kNoVfx) continue;
+        if (bolt == nullptr || bolt->coreEffect == kNoVfx) continue;
         const Vec3 velocity{bolt->direction.x * bolt->speed, bolt->direction.y * bolt->speed,
                             bolt->direction.z * bolt->speed};
         out.push_back({bolt->coreEffect, bolt->position, velocity, 1, 0.6f, bolt->flightTime});
