@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/primitives/ui_draw.h"
 #include "app/primitives/ui_text.h"
@@ -222,10 +223,17 @@ void DrawReadings(GameSession& session) {
 // glyphs cost the software rasteriser about 2 ms a frame, the textured quad
 // a small fraction of that. The compass turns with the view and is drawn
 // over it every frame.
+//
+// The bar is drawn into a framebuffer and its pixels copied into a second
+// texture, the one shown. Sampling a framebuffer's own texture made every
+// frame's HUD wait for the rasteriser to finish the whole world: llvmpipe
+// keeps a finished framebuffer in its scene slot until that slot is reused,
+// and treats a texture a kept scene drew into as still being written. The
+// copy costs that wait only on the frames the bar changes.
 constexpr int kBarTop = 296;
 constexpr int kBarHeight = kVirtualHeight - kBarTop;
 
-// Makes the bar's texture and framebuffer unless they exist in the current
+// Makes the bar's textures and framebuffer unless they exist in the current
 // context; false when the GL lacks framebuffer objects.
 bool PrepareBarTarget(HudState& hud) {
     const GlPresentationFunctions& gl = PresentationGl();
@@ -237,23 +245,25 @@ bool PrepareBarTarget(HudState& hud) {
     hud.barKey.clear();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    const GLuint texture = CreatePresentationTexture(kVirtualWidth, kBarHeight, nullptr);
-    GLuint framebuffer = CreateColourFramebuffer(texture);
+    const GLuint target = CreatePresentationTexture(kVirtualWidth, kBarHeight, nullptr);
+    GLuint framebuffer = CreateColourFramebuffer(target);
     const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!complete) {
-        glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &target);
         if (gl.DeleteFramebuffers != nullptr) gl.DeleteFramebuffers(1, &framebuffer);
         return false;
     }
-    hud.barTexture = texture;
+    hud.barTarget = target;
     hud.barFramebuffer = framebuffer;
+    hud.barTexture = CreatePresentationTexture(kVirtualWidth, kBarHeight, nullptr);
     return true;
 }
 
-// Draws the bar through `draw` into its texture when `key` differs from the
-// last one drawn, then shows the texture; false (nothing done) when there is
-// no texture to draw into, and the caller draws the bar itself.
+// Draws the bar through `draw` into its framebuffer and copies it into the
+// shown texture when `key` differs from the last one drawn, then shows the
+// texture; false (nothing done) when there is no texture to draw into, and
+// the caller draws the bar itself.
 bool ShowCachedBar(HudState& hud, const std::string& key, const std::function<void()>& draw) {
     if (!PrepareBarTarget(hud)) return false;
     if (key != hud.barKey) {
@@ -269,7 +279,21 @@ bool ShowCachedBar(HudState& hud, const std::string& key, const std::function<vo
         glOrtho(0.0, kVirtualWidth, kVirtualHeight, kBarTop, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         draw();
+        std::vector<uint8_t> pixels(static_cast<size_t>(kVirtualWidth) * kBarHeight * 4);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glReadPixels(0, 0, kVirtualWidth, kBarHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        glBindTexture(GL_TEXTURE_2D, hud.barTexture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kVirtualWidth, kBarHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPopClientAttrib();
         BeginUi2D();
         hud.barKey = key;
     }

@@ -24,10 +24,12 @@ struct HudState {
     uint8_t targetSpaceKind = 0;
     uint64_t targetSpaceId = 0;
     uint32_t targetId = 0;
-    // The bottom bar as last drawn into a texture of its own (GL names of
-    // the context the HUD draws in; 0 none yet) and what it showed.
+    // The bottom bar as last drawn (GL names of the context the HUD draws
+    // in; 0 none yet): the texture shown, the framebuffer it is drawn into
+    // and that framebuffer's own texture; and what it showed.
     uint32_t barTexture = 0;
     uint32_t barFramebuffer = 0;
+    uint32_t barTarget = 0;
     std::string barKey;
 };
 

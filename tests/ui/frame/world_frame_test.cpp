@@ -85,6 +85,10 @@ TEST_F(WorldFrameDrawing, TheBottomBarFromItsTextureIsTheBarDrawnInPlace) {
     const std::vector<uint8_t> changed = bar(3.0);
     EXPECT_NE(changed, inPlace);
     EXPECT_EQ(bar(4.0), changed);
+    // The texture shown is a copy: sampling the framebuffer's own texture
+    // made each frame wait for the software rasteriser.
+    EXPECT_NE(hud.barTexture, 0u);
+    EXPECT_NE(hud.barTexture, hud.barTarget);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
