@@ -77,6 +77,9 @@ function(vantrel_add_tests subsystem)
   vantrel_sources(sources)
   set(exe test_${subsystem})
   add_executable(${exe} ${sources})
+  # Test sources instantiate the same templates and inline functions over and
+  # over; compiled eight to a unit they cost about half as much.
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   vantrel_target_options(${exe})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${exe}

@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-FirstPersonArmsFrame Frame(std::string texture, int32_t n) {
+FirstPersonArmsFrame ArmsFrame(std::string texture, int32_t n) {
     FirstPersonArmsFrame f;
     f.texture = std::move(texture);
     f.armsClass = "bare";
@@ -46,7 +46,7 @@ TEST(LabSceneAids, TheSwitchesReachTheScene) {
 // takes the first-person view's place; with no frame there is none at all.
 TEST(LabSceneAids, TheArmsPreviewReplacesTheViewOnlyOpenOnArmsWithTheSelectedSprite) {
     LabState lab;
-    const FirstPersonArmsCatalogue catalogue = {Frame("arms/frame2", 2), Frame("arms/frame1", 1)};
+    const FirstPersonArmsCatalogue catalogue = {ArmsFrame("arms/frame2", 2), ArmsFrame("arms/frame1", 1)};
     lab.open = true;
     lab.section = kLabSectionArms;
     lab.viewSelectedSprite = true;

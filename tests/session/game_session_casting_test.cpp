@@ -21,7 +21,7 @@ constexpr uint32_t kWard = 11;
 
 // A session whose player stands at the origin facing -z, looking down at
 // what stands 2 units ahead.
-std::unique_ptr<GameSession> Arena() {
+std::unique_ptr<GameSession> CastingArena() {
     testing::LoadShippedCharacterArt();
     auto session = testing::MakeFlatSession();
     session->playerId = CreatePlayerEntity(session->world);
@@ -33,7 +33,7 @@ std::unique_ptr<GameSession> Arena() {
     return session;
 }
 
-CreatureEntity& AddWolf(GameSession& session, float z, uint64_t key, int32_t health) {
+CreatureEntity& AddCastingWolf(GameSession& session, float z, uint64_t key, int32_t health) {
     WorldPosition p;
     p.localZ = z;
     auto wolf = std::make_unique<CreatureEntity>(p, p, key, 0.0f);
@@ -59,9 +59,9 @@ void Step(GameSession& session, float dt) {
 }
 
 TEST(SpellCasting, AFireballBoltCostsItsManaHitsAndLeavesItBurning) {
-    auto session = Arena();
+    auto session = CastingArena();
     ASSERT_TRUE(session->SetSkillLevel(kSkillDestruction, 100));
-    CreatureEntity& wolf = AddWolf(*session, -2.0f, 901, 100);
+    CreatureEntity& wolf = AddCastingWolf(*session, -2.0f, 901, 100);
     ASSERT_TRUE(session->SelectSpell(kFireball));
 
     ASSERT_TRUE(session->BeginSpellCast());
@@ -91,7 +91,7 @@ TEST(SpellCasting, AFireballBoltCostsItsManaHitsAndLeavesItBurning) {
 }
 
 TEST(SpellCasting, AWardCastAtFullSkillHoldsFortyFiveForFortyFiveSeconds) {
-    auto session = Arena();
+    auto session = CastingArena();
     ASSERT_TRUE(session->SetSkillLevel(kSkillWarding, 100));
     ASSERT_TRUE(session->SelectSpell(kWard));
     ASSERT_TRUE(session->BeginSpellCast());
@@ -107,7 +107,7 @@ TEST(SpellCasting, AWardCastAtFullSkillHoldsFortyFiveForFortyFiveSeconds) {
 }
 
 TEST(SpellCasting, OnlyAFreshWardEarnsPractice) {
-    auto session = Arena();
+    auto session = CastingArena();
     ASSERT_TRUE(session->SetSkillLevel(kSkillWarding, 30));
     ASSERT_TRUE(session->SelectSpell(kWard));
     const float practice = session->profile.skills.at(kSkillWarding).practice;
@@ -135,7 +135,7 @@ TEST(SpellCasting, RefusedCastsSpendNothing) {
         {"dead", kFireball, 100, 0, PlayerActionState::Ready, "DEAD"},
     };
     for (const Case& c : cases) {
-        auto session = Arena();
+        auto session = CastingArena();
         session->selectedSpell = c.spell;
         session->vitals.mana = c.mana;
         session->vitals.health = c.health;
@@ -147,15 +147,15 @@ TEST(SpellCasting, RefusedCastsSpendNothing) {
     }
 
     // A blocking player may cast.
-    auto session = Arena();
+    auto session = CastingArena();
     session->selectedSpell = kWard;
     session->combat.state = PlayerActionState::Blocking;
     EXPECT_TRUE(session->BeginSpellCast());
 }
 
 TEST(SpellCasting, ATouchNeedsALivingTargetAndABoltNone) {
-    auto session = Arena();
-    CreatureEntity& corpse = AddWolf(*session, -2.0f, 902, 0);
+    auto session = CastingArena();
+    CreatureEntity& corpse = AddCastingWolf(*session, -2.0f, 902, 0);
     const std::vector<SpellEffect> touch = {{kEffectKindFireball, 10, 0.0f, 0.0f, kSpellTargetTouch}};
     EXPECT_FALSE(session->CastOrReleaseSpell(touch, 0, 0));
     EXPECT_EQ(session->combatMessage, "No living target");
@@ -168,8 +168,8 @@ TEST(SpellCasting, ATouchNeedsALivingTargetAndABoltNone) {
 }
 
 TEST(SpellCasting, TouchesLeaveFrostAndDrainMana) {
-    auto session = Arena();
-    CreatureEntity& wolf = AddWolf(*session, -2.0f, 903, 100);
+    auto session = CastingArena();
+    CreatureEntity& wolf = AddCastingWolf(*session, -2.0f, 903, 100);
     wolf.mana = 30.0f;
     wolf.slowTime = 9.0f;
     EXPECT_TRUE(session->CastOrReleaseSpell({{kEffectKindFrost, 5, 0.0f, 0.0f, kSpellTargetTouch}}, wolf.id, 0));
@@ -185,13 +185,13 @@ TEST(SpellCasting, TouchesLeaveFrostAndDrainMana) {
 }
 
 TEST(SpellCasting, AFlameSwordPaysItsChargeWithEveryBlow) {
-    auto session = Arena();
+    auto session = CastingArena();
     std::string error;
     ASSERT_TRUE(session->GiveItem("sword_fire", 1, error)) << error;
     const uint64_t sword = session->inventory.List().front().id;
     ASSERT_TRUE(session->EquipFromSlot(0));
     session->combat.activeWeaponItem = sword;
-    CreatureEntity& wolf = AddWolf(*session, -2.0f, 904, 100);
+    CreatureEntity& wolf = AddCastingWolf(*session, -2.0f, 904, 100);
 
     session->ResolveStrikeRay(5, 3.0f);
     EXPECT_EQ(wolf.health, 100 - 5 - 10);
@@ -205,7 +205,7 @@ TEST(SpellCasting, AFlameSwordPaysItsChargeWithEveryBlow) {
 }
 
 TEST(SpellCasting, AnItemSpellSpendsChargeAndTrainsNothing) {
-    auto session = Arena();
+    auto session = CastingArena();
     std::string error;
     ASSERT_TRUE(session->GiveItem("ring_healing", 1, error)) << error;
     const uint64_t ring = session->inventory.List().front().id;
@@ -238,7 +238,7 @@ TEST(SpellCasting, OpenAtTheAlterationLevel) {
         if (l.locked && l.level == 2) break;
         ++key;
     }
-    auto session = Arena();
+    auto session = CastingArena();
     session->seed = 1;
     SavedContainer record;
     record.id = key;

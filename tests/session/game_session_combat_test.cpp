@@ -53,7 +53,7 @@ void Give(GameSession& session, const char* item, uint32_t count, bool equip) {
     }
 }
 
-void Step(GameSession& session, int steps, float dt = 0.05f) {
+void CombatStep(GameSession& session, int steps, float dt = 0.05f) {
     for (int i = 0; i < steps; ++i) session.UpdateCombatActions(dt);
 }
 
@@ -126,7 +126,7 @@ TEST(PlayerCombat, SwordStrikeOnACreatureAtArmsLength) {
     session->PressAttack();
     EXPECT_EQ(session->combat.state, PlayerActionState::Charging);
     EXPECT_EQ(session->combat.activeName, "Iron Sword");
-    Step(*session, 2);
+    CombatStep(*session, 2);
     session->ReleaseAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::Strike);
     // Cost 10 at skill 5; the swing takes at least 0.3 s with its impact at 0.18 s.
@@ -137,27 +137,27 @@ TEST(PlayerCombat, SwordStrikeOnACreatureAtArmsLength) {
     // 15 base x (1 + 0 Strength + 0 skill) x (full fatigue + 0.5) = 22.5, rounded.
     EXPECT_EQ(session->combat.strikeDamage, 23);
 
-    Step(*session, 3);  // 0.15 s: not yet
+    CombatStep(*session, 3);  // 0.15 s: not yet
     EXPECT_EQ(Creature(*session, dummy).health, 100);
-    Step(*session, 1);
+    CombatStep(*session, 1);
     EXPECT_EQ(Creature(*session, dummy).health, 77);
     EXPECT_EQ(session->combatMessage, "Test Dummy hit");
-    Step(*session, 2);
+    CombatStep(*session, 2);
     EXPECT_EQ(session->combat.state, PlayerActionState::Recovering);
-    Step(*session, 4);
+    CombatStep(*session, 4);
     EXPECT_EQ(session->combat.state, PlayerActionState::Ready);
 
     // A power strike made while moving forward lunges 7.5 units per second
     // for 0.18 s.
     session->locomotion.movingForward = true;
     session->PressAttack();
-    Step(*session, 14);
+    CombatStep(*session, 14);
     session->ReleaseAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::PowerStrike);
     EXPECT_FLOAT_EQ(session->combat.lungeTime, 0.18f);
     session->world.RetireEntity(dummy);
     session->world.PurgeRetired();
-    Step(*session, 5);
+    CombatStep(*session, 5);
     EXPECT_NEAR(-Body(*session).position.localZ, 7.5f * 0.18f, 1e-3f);
 }
 
@@ -168,7 +168,7 @@ TEST(PlayerCombat, ChangingWhatIsWornEndsTheActionAndTheNextStrikeIsTheFirstHand
     session->weaponDrawn = true;
     session->PressAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::Drawing);
-    Step(*session, 10);
+    CombatStep(*session, 10);
     // The bow taken off mid-draw: the button let go afterwards looses nothing.
     ASSERT_TRUE(session->UnequipSlot(kEquipmentSlotMainHand));
     EXPECT_FALSE(session->combat.attackHeld);
@@ -180,7 +180,7 @@ TEST(PlayerCombat, ChangingWhatIsWornEndsTheActionAndTheNextStrikeIsTheFirstHand
     session->PressAttack();
     session->ReleaseAttack();
     ASSERT_TRUE(session->combat.handToggle);
-    Step(*session, 40);
+    CombatStep(*session, 40);
     Give(*session, "iron_sword", 1, true);
     EXPECT_FALSE(session->combat.handToggle);
 }
@@ -194,10 +194,10 @@ TEST(PlayerCombat, QueuedAttackBecomesAPowerStrike) {
     EXPECT_EQ(session->combat.activeName, "Left Fist");
     session->PressAttack();
     EXPECT_TRUE(session->combat.queuedAttack);
-    Step(*session, 14);  // held past the power charge time
+    CombatStep(*session, 14);  // held past the power charge time
     session->ReleaseAttack();
     EXPECT_TRUE(session->combat.queuedPower);
-    for (int i = 0; i < 20 && session->combat.state != PlayerActionState::PowerStrike; ++i) Step(*session, 1);
+    for (int i = 0; i < 20 && session->combat.state != PlayerActionState::PowerStrike; ++i) CombatStep(*session, 1);
     EXPECT_EQ(session->combat.state, PlayerActionState::PowerStrike);
     EXPECT_EQ(session->combat.activeName, "Right Fist");
 }
@@ -232,7 +232,7 @@ TEST(PlayerBow, ArrowHitsTheFirstCreatureInLine) {
     Body(*session).pitch = 5.0f;  // into the dummies' bodies, clear of the ground
     session->PressAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::Drawing);
-    Step(*session, 20);
+    CombatStep(*session, 20);
     session->ReleaseAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::Shot);
     EXPECT_EQ(CountCarriedArrows(*session), 2u);
@@ -243,9 +243,9 @@ TEST(PlayerBow, ArrowHitsTheFirstCreatureInLine) {
     for (const auto& e : session->world.Entities()) EXPECT_EQ(dynamic_cast<WeaponProjectile*>(e.get()), nullptr);
 
     // Released after 0.1 s of drawing: nothing is shot.
-    Step(*session, 20);
+    CombatStep(*session, 20);
     session->PressAttack();
-    Step(*session, 2);
+    CombatStep(*session, 2);
     session->ReleaseAttack();
     EXPECT_EQ(session->combat.state, PlayerActionState::Ready);
     EXPECT_EQ(session->combat.drawFraction, 0.0f);
@@ -264,7 +264,7 @@ TEST(PlayerBow, AFlameBowPaysOnLaunchAndBurnsASurvivor) {
     session->weaponDrawn = true;
     Body(*session).pitch = 5.0f;
     session->PressAttack();
-    Step(*session, 20);
+    CombatStep(*session, 20);
     session->ReleaseAttack();
     ASSERT_EQ(session->combat.state, PlayerActionState::Shot);
     EXPECT_EQ(session->itemStore.Find(bowId)->charge, 90.0f);

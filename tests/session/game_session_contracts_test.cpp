@@ -16,17 +16,17 @@ namespace {
 
 using testing::QuestSession;
 
-constexpr uint32_t kFighters = 2;
+constexpr uint32_t kContractFighters = 2;
 
 struct GuildSession : QuestSession {
     const HumanIdentity& giver;
 
     GuildSession() : giver(Person(town.guildHall, kRoleGuildLeader)) {
-        session->factionStanding.joinedOrganisations.insert(kFighters);
+        session->factionStanding.joinedOrganisations.insert(kContractFighters);
     }
 
     ContractContext Context() {
-        return {giver, Settlements()->FindBuilding(giver.homeBuildingId), Settlements(), kFighters, 0};
+        return {giver, Settlements()->FindBuilding(giver.homeBuildingId), Settlements(), kContractFighters, 0};
     }
 
     // A fort contract of this guild's leader over `bandits`, accepted now,
@@ -49,7 +49,7 @@ struct GuildSession : QuestSession {
 
 TEST(GameSessionContracts, SeniorTermsBeginAtReputationSix) {
     GuildSession guild;
-    guild.session->factionStanding.organisationReputation[kFighters] = 5;
+    guild.session->factionStanding.organisationReputation[kContractFighters] = 5;
     std::vector<Quest> offers = GenerateContractOffers(*guild.session, guild.giver);
     ASSERT_FALSE(offers.empty());
     EXPECT_EQ(offers[0].templateId, "guild_basement");
@@ -58,7 +58,7 @@ TEST(GameSessionContracts, SeniorTermsBeginAtReputationSix) {
     // Asked again with nothing changed, the same offers.
     EXPECT_EQ(GenerateContractOffers(*guild.session, guild.giver), offers);
 
-    guild.session->factionStanding.organisationReputation[kFighters] = 6;
+    guild.session->factionStanding.organisationReputation[kContractFighters] = 6;
     offers = GenerateContractOffers(*guild.session, guild.giver);
     ASSERT_FALSE(offers.empty());
     EXPECT_EQ(offers[0].reward, 65u);
@@ -105,7 +105,7 @@ TEST(GameSessionContracts, TheBasementContractRunsFromOfferToReward) {
     EXPECT_EQ(guild.session->statusMessage, "Contract completed. +35 gold; giver reputation +3, organisation +2.");
     EXPECT_EQ(guild.session->economy.gold, 35u);
     EXPECT_EQ(guild.session->factionStanding.personReputation[guild.giver.id], 3);
-    EXPECT_EQ(guild.session->OrganisationReputation(kFighters), 2);
+    EXPECT_EQ(guild.session->OrganisationReputation(kContractFighters), 2);
     const Quest& done = *guild.session->quests.Find(id);
     EXPECT_EQ(done.state, QuestState::Completed);
     EXPECT_TRUE(done.rewardGranted);
@@ -165,11 +165,11 @@ TEST(GameSessionContracts, CancellingAContractCostsGiverAndGuildOneAndRemovesIts
     EXPECT_EQ(guild.session->statusMessage,
               "Contract cancelled. No further proof will be issued. Reputation penalty: 1.");
     EXPECT_EQ(guild.session->factionStanding.personReputation[guild.giver.id], -1);
-    EXPECT_EQ(guild.session->OrganisationReputation(kFighters), -1);
+    EXPECT_EQ(guild.session->OrganisationReputation(kContractFighters), -1);
     EXPECT_EQ(guild.session->itemStore.Find(proof), nullptr);
     EXPECT_EQ(guild.session->quests.Find(id)->state, QuestState::Failed);
     guild.session->ExpireQuests();
-    EXPECT_EQ(guild.session->OrganisationReputation(kFighters), -1);
+    EXPECT_EQ(guild.session->OrganisationReputation(kContractFighters), -1);
 }
 
 TEST(GameSessionContracts, AcceptingADungeonContractDropsTheDeadAndPlacesTheRelic) {

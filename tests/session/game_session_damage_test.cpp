@@ -19,7 +19,7 @@ namespace {
 
 using testing::MakeFlatSession;
 
-std::unique_ptr<GameSession> Arena() {
+std::unique_ptr<GameSession> DamageArena() {
     testing::LoadShippedCharacterArt();
     auto session = MakeFlatSession();
     session->playerId = CreatePlayerEntity(session->world);
@@ -84,7 +84,7 @@ TEST(PlayerDamage, BlockThenArmourTakeTheirShares) {
         {"ward, block", "iron_sword", nullptr, nullptr, true, 40.0f, -2.0f, 4, 3},
     };
     for (const Case& c : cases) {
-        auto session = Arena();
+        auto session = DamageArena();
         session->profile.identitySign = 4;  // Eagle: no innate Strength or Endurance
         for (const SkillId skill : {kSkillBlock, kSkillUnarmoured, kSkillLightArmour, kSkillHeavyArmour})
             ASSERT_TRUE(session->SetSkillLevel(skill, 5));
@@ -108,7 +108,7 @@ TEST(PlayerDamage, BlockThenArmourTakeTheirShares) {
 }
 
 TEST(PlayerDamage, DeathStopsEverythingAndTheMessageStays) {
-    auto session = Arena();
+    auto session = DamageArena();
     session->DamagePlayer(0, 0, 0);
     session->DamagePlayer(-5, 0, 0);
     EXPECT_EQ(session->vitals.health, session->vitals.maxHealth);
@@ -138,7 +138,7 @@ TEST(PlayerDamage, DeathStopsEverythingAndTheMessageStays) {
 }
 
 TEST(CreatureDamage, HitKillAndCorpse) {
-    auto session = Arena();
+    auto session = DamageArena();
     const EntityID wolf = SpawnWolf(*session, -2.0f, 4242);
     auto& creature = *dynamic_cast<CreatureEntity*>(session->world.FindEntity(wolf));
     creature.health = 12;
@@ -161,7 +161,7 @@ TEST(CreatureDamage, HitKillAndCorpse) {
 // A kill whose corpse cannot be filled is still remembered as a kill: the
 // corpse is not made, nothing else changes, and the hit reports failure.
 TEST(CreatureDamage, AFailedCorpseStillRecordsTheKill) {
-    auto session = Arena();
+    auto session = DamageArena();
     std::string error;
     ASSERT_TRUE(session->itemStore.Restore({}, std::numeric_limits<uint64_t>::max(), session->itemRegistry, error))
         << error;
@@ -181,7 +181,7 @@ TEST(CreatureDamage, AFailedCorpseStillRecordsTheKill) {
 // townsperson carries nothing today; this one is given a ranked belonging,
 // so that its corpse has something to fail on.)
 TEST(CreatureDamage, AKilledContactWithdrawsTheContractWhateverBecomesOfTheCorpse) {
-    auto session = Arena();
+    auto session = DamageArena();
     HumanIdentity contact;
     contact.id = 901;
     while (RollRankedLoot(contact.id, 1).empty()) ++contact.id;
@@ -215,7 +215,7 @@ TEST(CreatureDamage, AKilledContactWithdrawsTheContractWhateverBecomesOfTheCorps
 }
 
 TEST(CreatureDamage, StrikeRayReachesOnlyWithinRange) {
-    auto session = Arena();
+    auto session = DamageArena();
     const EntityID wolf = SpawnWolf(*session, -2.0f, 4244);
     const int32_t health = dynamic_cast<CreatureEntity*>(session->world.FindEntity(wolf))->health;
     session->world.FindEntity(session->playerId)->pitch = 30.0f;  // looking down at the wolf

@@ -20,7 +20,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 5;
+constexpr uint64_t kFlowerSeed = 5;
 
 const FlowerVariant* FlowerOf(const FloraInstance& plant) {
     const DecorationAsset* asset = FloraPickListEntry(0, plant.variant);
@@ -35,7 +35,7 @@ struct FlowerField {
 
     FlowerField() {
         SavedGame saved;
-        saved.seed = kSeed;
+        saved.seed = kFlowerSeed;
         session = testing::MakeFlatSession(saved);
         MacroWorld& macro = session->GetMacroWorld();
         session->streamer.SetMacroWorld(&macro);
@@ -53,7 +53,7 @@ struct FlowerField {
                 if (std::max(std::abs(x), std::abs(z)) != r) continue;
                 const WorldPosition centre{x, z, 0.0f, 0.0f, 0.0f};
                 if (!macro.IsDryLand(centre) || !macro.IsOpenGround(centre) ||
-                    FloraDensityAt(kSeed, centre) < 0.5f)
+                    FloraDensityAt(kFlowerSeed, centre) < 0.5f)
                     continue;
                 tile = {x, z};
                 return session->streamer.LoadAround(centre);
@@ -168,7 +168,7 @@ TEST(SessionFlowers, ReachEndsAtAWallAndAtTwoAndAHalfUnits) {
 }
 
 // What the session carries of each flower.
-std::map<std::string, int32_t> Carried(const GameSession& session) {
+std::map<std::string, int32_t> FlowerCarried(const GameSession& session) {
     std::map<std::string, int32_t> carried;
     for (const InventoryEntry& entry : session.inventory.List()) {
         const ItemInstance* item = session.itemStore.Find(entry.id);
@@ -192,7 +192,7 @@ TEST(SessionFlowers, CountsAreTheSameLoadedOrNotAndFollowThePickedFlower) {
     // Out of the field and into the pack: the same number can be brought.
     EXPECT_EQ(s.CountAvailableFlowers(f.tile), loaded);
     auto field = loaded;
-    for (const auto& [carried, n] : Carried(s)) field[carried] -= n;
+    for (const auto& [carried, n] : FlowerCarried(s)) field[carried] -= n;
     std::erase_if(field, [](const auto& entry) { return entry.second == 0; });
 
     // Built on the spot, far from the loaded tiles: the same field.
@@ -204,7 +204,7 @@ TEST(SessionFlowers, CountsAreTheSameLoadedOrNotAndFollowThePickedFlower) {
     EXPECT_EQ(s.CountAvailableFlowers(f.tile), loaded);
     s.refinement.flowerRegrowth.clear();
     auto grown = field;
-    for (const auto& [carried, n] : Carried(s)) grown[carried] += n;
+    for (const auto& [carried, n] : FlowerCarried(s)) grown[carried] += n;
     ++grown[id];
     EXPECT_EQ(s.CountAvailableFlowers(f.tile), grown);
     ASSERT_TRUE(s.streamer.LoadAround(WorldPosition{f.tile.x, f.tile.z, 0.0f, 0.0f, 0.0f}));

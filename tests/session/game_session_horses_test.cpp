@@ -15,7 +15,7 @@ namespace {
 using testing::MakePerson;
 
 constexpr uint64_t kKeeper = 701;
-constexpr float kGround = 10.0f;
+constexpr float kHorseGround = 10.0f;
 constexpr double kShoreZ = -150.0;  // north of it lies water
 
 // The services town on level ground at height 10 with water north of
@@ -23,10 +23,10 @@ constexpr double kShoreZ = -150.0;  // north of it lies water
 struct Stable : testing::ServicesSession {
     Stable() {
         session->noTerrain = true;  // dry above height 2
-        session->world.groundHeight = [](const WorldPosition& p) { return p.WorldZ() < kShoreZ ? 1.0f : kGround; };
+        session->world.groundHeight = [](const WorldPosition& p) { return p.WorldZ() < kShoreZ ? 1.0f : kHorseGround; };
         Entity& b = Body();
         b.mobile = true;
-        b.SetPosition(PositionAtWorld(0.0, 0.0, kGround + 1.65f));
+        b.SetPosition(PositionAtWorld(0.0, 0.0, kHorseGround + 1.65f));
         session->economy.gold = 1000;
     }
 
@@ -34,7 +34,7 @@ struct Stable : testing::ServicesSession {
 
     void TalkToKeeper() {
         const HumanIdentity keeper = MakePerson(kKeeper, kRoleShopkeeper, buildings.stable, {0});
-        Place(keeper, 2.0, kGround);
+        Place(keeper, 2.0, kHorseGround);
         ASSERT_TRUE(session->BeginConversation(keeper.id)) << session->statusMessage;
         ASSERT_TRUE(session->OpenTrade()) << session->statusMessage;
     }
@@ -46,7 +46,7 @@ struct Stable : testing::ServicesSession {
         h.stable = buildings.stable;
         h.index = 0;
         h.id = StableHorseId(h.stable, 0);
-        h.position = PositionAtWorld(0.0, -2.0, kGround);
+        h.position = PositionAtWorld(0.0, -2.0, kHorseGround);
         h.yaw = 0.0f;
         session->SyncHorseEntities();
         return *dynamic_cast<HorseEntity*>(session->world.FindEntity(session->HorseEntityIdFor(h.id)));
@@ -71,7 +71,7 @@ TEST(GameSessionHorses, BoughtBeforeEightInTheEveningNotAfter) {
     EXPECT_EQ(s.economy.gold, 750u);
     EXPECT_EQ(s.horse.id, StableHorseId(stable.buildings.stable, 0));
     EXPECT_EQ(s.horse.position.WorldX(), 100.0);
-    EXPECT_EQ(s.horse.position.localY, kGround);
+    EXPECT_EQ(s.horse.position.localY, kHorseGround);
     EXPECT_EQ(s.statusMessage, "Horse purchased. Your horse is waiting outside by the gate.");
     EXPECT_NE(s.HorseEntityIdFor(s.horse.id), 0u);
     EXPECT_EQ(StableHorseOfferText(s, 0), "Chestnut horse [Owned]");
@@ -122,7 +122,7 @@ TEST(GameSessionHorses, MountRideTheGaitsIntoWaterAndDismount) {
     EXPECT_EQ(horse.visual.kind, 0);
     EXPECT_FALSE(horse.collidable);
     EXPECT_FLOAT_EQ(stable.Body().scale.y, 2.65f);
-    EXPECT_FLOAT_EQ(stable.Body().position.localY, kGround + 2.65f);
+    EXPECT_FLOAT_EQ(stable.Body().position.localY, kHorseGround + 2.65f);
     EXPECT_EQ(s.statusMessage, "Mounted - E to dismount");
 
     // Each press of forward raises the gait by one; the horse settles on the
@@ -148,7 +148,7 @@ TEST(GameSessionHorses, MountRideTheGaitsIntoWaterAndDismount) {
     EXPECT_GE(stable.Body().position.WorldZ(), kShoreZ);
     EXPECT_EQ(s.horse.position, [&] {
         WorldPosition p = stable.Body().position;
-        p.localY = kGround;
+        p.localY = kHorseGround;
         return p;
     }());
 
@@ -157,7 +157,7 @@ TEST(GameSessionHorses, MountRideTheGaitsIntoWaterAndDismount) {
     StaticBox wall;
     wall.centre = at;
     wall.centre.Offset(Vec3{2.2f, 0.0f, 0.0f});
-    wall.centre.localY = kGround + 1.0f;
+    wall.centre.localY = kHorseGround + 1.0f;
     wall.size = Vec3{1.0f, 2.0f, 1.0f};
     s.world.AddStaticBox(wall);
     ASSERT_TRUE(s.DismountHorse()) << s.statusMessage;

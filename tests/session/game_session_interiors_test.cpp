@@ -19,7 +19,7 @@ namespace {
 using testing::DungeonSession;
 using testing::VillageSession;
 
-Entity& Body(GameSession& session) {
+Entity& InteriorBody(GameSession& session) {
     return *session.CurrentWorld().FindEntity(session.ActivePlayerEntityId());
 }
 
@@ -43,7 +43,7 @@ TEST(GameSessionInteriors, HouseByTheDoorAndBack) {
 
     // Inside: standing on the ground floor by the door, the outdoor body
     // parked on the doorstep facing the street.
-    WorldPosition eye = Body(s).position;
+    WorldPosition eye = InteriorBody(s).position;
     EXPECT_NEAR(eye.localY, 1.65f, 0.01f);
     EXPECT_TRUE(s.currentInterior->SettleOnFloor(eye));
     const Entity& outdoor = *s.world.FindEntity(s.playerId);
@@ -77,7 +77,7 @@ size_t LiveProjectiles(const World& world) {
 // An arrow of the player's in flight in the current level.
 void LooseArrow(GameSession& s) {
     World& level = s.CurrentWorld();
-    const Entity& body = Body(s);
+    const Entity& body = InteriorBody(s);
     level.AddEntity(std::make_unique<WeaponProjectile>(level, body.id, body.position, Vec3{0.0f, 0.0f, -1.0f}, 30.0f,
                                                        5, 10.0f, nullptr, nullptr));
 }
@@ -137,7 +137,7 @@ TEST(GameSessionInteriors, HouseByAWindowAndBack) {
 
     ASSERT_TRUE(s.EnterInterior({kSpaceKindBuilding, house.id}, index)) << s.statusMessage;
     const WorldPosition anchor = BuildingOpeningAnchor(window, 1.2f);
-    const Entity& body = Body(s);
+    const Entity& body = InteriorBody(s);
     EXPECT_NEAR(body.position.localX, anchor.localX, 1e-4f);
     EXPECT_NEAR(body.position.localZ, anchor.localZ, 1e-4f);
     EXPECT_NEAR(body.position.localY, 1.65f, 1e-4f);
@@ -212,17 +212,17 @@ TEST(GameSessionInteriors, BasementPortalsOfASingleStoreyHouse) {
     EXPECT_EQ(down.targetLevel, -1);
 
     ASSERT_TRUE(s.UseBuildingLevelPortal(down));
-    EXPECT_NEAR(Body(s).position.localY, -2.35f, 1e-4f);
+    EXPECT_NEAR(InteriorBody(s).position.localY, -2.35f, 1e-4f);
     ASSERT_TRUE(s.UseBuildingLevelPortal(up));
-    EXPECT_NEAR(Body(s).position.localY, 1.65f, 1e-4f);
+    EXPECT_NEAR(InteriorBody(s).position.localY, 1.65f, 1e-4f);
 
     // A landing in a wall refuses and leaves the body where it was.
     BuildingLevelPortal blocked;
     blocked.destination = PositionAtWorld(1000.0, 0.0, 1.65f);
-    const WorldPosition before = Body(s).position;
+    const WorldPosition before = InteriorBody(s).position;
     EXPECT_FALSE(s.UseBuildingLevelPortal(blocked));
     EXPECT_EQ(s.statusMessage, "Stair landing is obstructed");
-    EXPECT_EQ(Body(s).position, before);
+    EXPECT_EQ(InteriorBody(s).position, before);
 }
 
 TEST(GameSessionInteriors, RefusalsLeaveThePlayerOutside) {
@@ -318,7 +318,7 @@ TEST_P(GameSessionDungeons, EnterAndLeave) {
     // Caves are built from prefab modules whatever the site's version.
     const float arrivalZ = c.version == 3 && c.kind != DungeonKind::Cave ? 12.5f : 5.5f;
     EXPECT_FLOAT_EQ(space.interior.arrival.z, arrivalZ);
-    WorldPosition eye = Body(s).position;
+    WorldPosition eye = InteriorBody(s).position;
     EXPECT_FLOAT_EQ(eye.localZ, arrivalZ);
     EXPECT_TRUE(space.SettleOnFloor(eye));
 
@@ -379,7 +379,7 @@ TEST(GameSessionDungeonLevels, LiftPortalTakesThePlayerToItsModule) {
     const double length = std::hypot(dx, dz);
     dx /= length;
     dz /= length;
-    Entity& body = Body(s);
+    Entity& body = InteriorBody(s);
     body.SetPosition(PositionAtWorld(liftX - 1.5 * dx, liftZ - 1.5 * dz, own.y + 1.65f));
     body.SetYaw(static_cast<float>(std::atan2(dx, -dz) * 180.0 / 3.14159265358979));
     body.pitch = 0.0f;
@@ -389,7 +389,7 @@ TEST(GameSessionDungeonLevels, LiftPortalTakesThePlayerToItsModule) {
     // level.
     LooseArrow(s);
     ASSERT_TRUE(s.TakeDungeonLevelPortal(lift->target));
-    EXPECT_EQ(space.layout->ModuleIndexAt(Body(s).position), lift->target - 1);
+    EXPECT_EQ(space.layout->ModuleIndexAt(InteriorBody(s).position), lift->target - 1);
     EXPECT_EQ(LiveProjectiles(space.world), 0u);
 }
 

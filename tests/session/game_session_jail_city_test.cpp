@@ -20,7 +20,7 @@ constexpr uint64_t kYear = 31'104'000;
 
 uint64_t Seconds(const GameClock& c) { return static_cast<uint64_t>(c.day) * 86400 + c.second; }
 
-Entity& Body(GameSession& s) { return *s.CurrentWorld().FindEntity(s.ActivePlayerEntityId()); }
+Entity& JailBody(GameSession& s) { return *s.CurrentWorld().FindEntity(s.ActivePlayerEntityId()); }
 
 // A live guard of the faction in the current level, or null.
 HumanEntity* FindGuard(GameSession& s, uint64_t faction) {
@@ -74,7 +74,7 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     EXPECT_EQ(jail.pendingArrestCase, faction);
 
     // A teleport that refuses commits nothing: no jail, no fine, no move.
-    const WorldPosition before = Body(s).position;
+    const WorldPosition before = JailBody(s).position;
     s.economy.gold = 500;
     s.horse.mounted = true;
     EXPECT_FALSE(s.AnswerArrestDemand(2));
@@ -86,7 +86,7 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     EXPECT_EQ(jail.cases.at(faction).castle, 0u);
     EXPECT_EQ(s.economy.gold, 500u);
     EXPECT_FALSE(s.currentInterior);
-    EXPECT_EQ(Body(s).position, before);
+    EXPECT_EQ(JailBody(s).position, before);
 
     // Jail: into the castle's cell at its arrival point, the prison bed
     // placed, the cell door shut.
@@ -97,7 +97,7 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     EXPECT_EQ(s.CurrentSpaceKey(), (SpaceKey{kSpaceKindBuilding, castleId}));
     WorldPosition arrival;
     ASSERT_TRUE(CellArrivalPoint(s.currentInterior->interior, arrival));
-    EXPECT_EQ(Body(s).position, arrival);
+    EXPECT_EQ(JailBody(s).position, arrival);
     EXPECT_EQ(jail.cases.at(faction).state, JailCaseState::Jailed);
     EXPECT_EQ(jail.cases.at(faction).castle, castleId);
     EXPECT_EQ(jail.pendingArrestCase, 0u);
@@ -139,7 +139,7 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     EXPECT_FALSE(s.currentInterior);
     EXPECT_EQ(jail.cases.count(faction), 0u);
     EXPECT_EQ(s.bedInUse, 0u);
-    EXPECT_LE(WorldPosition::PlanarDistance(Body(s).position, castle.DoorstepPoint(2.5f)), 32.0);
+    EXPECT_LE(WorldPosition::PlanarDistance(JailBody(s).position, castle.DoorstepPoint(2.5f)), 32.0);
     EXPECT_EQ(s.profile.skills[kSkillBlock].level, 6);  // the only skill above 5
     EXPECT_EQ(jail.peakSkillLevels.at(kSkillBlock), 7);
     EXPECT_FLOAT_EQ(s.economy.sleep, 100.0f);
@@ -161,7 +161,7 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     EXPECT_EQ(s.statusMessage, "Fine paid. Case resolved.");
     EXPECT_EQ(s.economy.gold, 0u);
     EXPECT_EQ(jail.cases.count(faction), 0u);
-    EXPECT_LE(WorldPosition::PlanarDistance(Body(s).position, castle.DoorstepPoint(2.5f)), 32.0);
+    EXPECT_LE(WorldPosition::PlanarDistance(JailBody(s).position, castle.DoorstepPoint(2.5f)), 32.0);
 
     // Escape: up the stairs out of the basement.
     s.NoteStrikeOnHuman(faction);
@@ -170,13 +170,13 @@ TEST(GameSessionJailCity, ArrestJailServeReleaseFineAndEscape) {
     ASSERT_TRUE(s.currentInterior);
     // Within the unit of slack beyond the cell strip: still held.
     const InteriorRect& room = s.currentInterior->interior.rooms.front();
-    WorldPosition step = Body(s).position;
+    WorldPosition step = JailBody(s).position;
     step.localZ = room.minZ + 0.3f * (room.maxZ - room.minZ) + 0.9f;
-    Body(s).SetPosition(step);
+    JailBody(s).SetPosition(step);
     s.UpdateJailEscape();
     EXPECT_EQ(jail.cases.at(faction).state, JailCaseState::Jailed);
     step.localY = -1.9f;
-    Body(s).SetPosition(step);
+    JailBody(s).SetPosition(step);
     s.UpdateJailEscape();
     EXPECT_EQ(jail.cases.at(faction).state, JailCaseState::Escaped);
     EXPECT_TRUE(s.IsFactionHostile(faction));

@@ -20,9 +20,9 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+constexpr uint64_t kJourneySeed = 0x5EED0F3A11CE5EEDull;
 
-uint64_t Seconds(const GameClock& clock) { return static_cast<uint64_t>(clock.day) * 86400 + clock.second; }
+uint64_t JourneySeconds(const GameClock& clock) { return static_cast<uint64_t>(clock.day) * 86400 + clock.second; }
 
 // Brings the person's body 2 units ahead of the player, on the ground the
 // player stands on, and opens the conversation; the body of the one talked
@@ -70,7 +70,7 @@ TEST(Journeys, PaidJourneysChargeTheFareArriveAtTheStopAndDiscoverItsTown) {
     testing::LoadShippedCharacterArt();
     testing::LogLines log;
     SavedGame saved;
-    saved.seed = kSeed;
+    saved.seed = kJourneySeed;
     const auto built = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, log.Hook(),
                                                      testing::GameItems(), true, true, true);
     GameSession& game = *built;
@@ -92,7 +92,7 @@ TEST(Journeys, PaidJourneysChargeTheFareArriveAtTheStopAndDiscoverItsTown) {
         EXPECT_EQ(stop.kind, journey.stopKind);
         EXPECT_GE(quote.price, 5u);
         EXPECT_FALSE(game.discoveredDestinations.contains(stop.id));
-        const uint64_t before = Seconds(game.clock);
+        const uint64_t before = JourneySeconds(game.clock);
 
         std::string message;
         const std::unique_ptr<GameSession> arrived = game.Travel(quote, message);
@@ -103,7 +103,7 @@ TEST(Journeys, PaidJourneysChargeTheFareArriveAtTheStopAndDiscoverItsTown) {
         // the time of the way.
         EXPECT_EQ(game.economy.gold, 500u);
         EXPECT_EQ(arrived->economy.gold, 500u - quote.price);
-        EXPECT_GE(Seconds(arrived->clock), before + quote.seconds);
+        EXPECT_GE(JourneySeconds(arrived->clock), before + quote.seconds);
 
         // On the stop's own ground (a dock deck counts), clear of everything.
         const Entity& body = *arrived->CurrentWorld().FindEntity(arrived->ActivePlayerEntityId());

@@ -14,7 +14,7 @@ using testing::MakeFlatSession;
 
 // A flat session (ground at 0) with the player's body standing at the
 // origin, facing -z.
-std::unique_ptr<GameSession> SessionWithBody() {
+std::unique_ptr<GameSession> LocomotionSession() {
     auto session = MakeFlatSession();
     session->playerId = CreatePlayerEntity(session->world);
     WorldPosition p;
@@ -23,12 +23,12 @@ std::unique_ptr<GameSession> SessionWithBody() {
     return session;
 }
 
-Entity& Body(GameSession& session) { return *session.world.FindEntity(session.playerId); }
+Entity& LocomotionBody(GameSession& session) { return *session.world.FindEntity(session.playerId); }
 
 void SetTop(GameSession& session, float top) {
-    WorldPosition p = Body(session).position;
+    WorldPosition p = LocomotionBody(session).position;
     p.localY = top;
-    Body(session).SetPosition(p);
+    LocomotionBody(session).SetPosition(p);
 }
 
 void AddBox(GameSession& session, float x, float y, float z, Vec3 size) {
@@ -50,7 +50,7 @@ TEST(PlayerLocomotion, FallDamageStartsAboveNineUnitsPerSecond) {
         int32_t damage;
     };
     for (const Case c : {Case{-10.0f, 5, 4}, Case{-9.0f, 5, 0}, Case{-12.0f, 5, 11}, Case{-12.0f, 100, 3}}) {
-        auto session = SessionWithBody();
+        auto session = LocomotionSession();
         ASSERT_TRUE(session->SetSkillLevel(kSkillJumping, c.jumping));
         SetTop(*session, kPlayerStandingHeight + 0.5f);
         session->locomotion.verticalSpeed = c.landingSpeed + 0.875f;
@@ -58,19 +58,19 @@ TEST(PlayerLocomotion, FallDamageStartsAboveNineUnitsPerSecond) {
         session->UpdateJumpFallAndLanding(0.0625f, 0.0f);
         // The unarmoured rating 4 absorbs 1 of the 12-point fall, nothing of smaller ones.
         EXPECT_EQ(before - session->vitals.health, c.damage) << c.landingSpeed << " " << c.jumping;
-        EXPECT_FLOAT_EQ(Body(*session).position.localY, kPlayerStandingHeight);
+        EXPECT_FLOAT_EQ(LocomotionBody(*session).position.localY, kPlayerStandingHeight);
         EXPECT_EQ(session->locomotion.verticalSpeed, 0.0f);
     }
 }
 
 TEST(PlayerLocomotion, JumpCostsFatigueAndLevitationNeverHurts) {
-    auto session = SessionWithBody();
+    auto session = LocomotionSession();
     session->locomotion.jumpRequest = true;
     const int32_t fatigue = session->vitals.fatigue;
     session->UpdateJumpFallAndLanding(0.05f, 0.0f);
     EXPECT_EQ(session->vitals.fatigue, fatigue - 10);
     EXPECT_NEAR(session->locomotion.verticalSpeed, 5.5f - 14.0f * 0.05f, 1e-5f);
-    EXPECT_GT(Body(*session).position.localY, kPlayerStandingHeight);
+    EXPECT_GT(LocomotionBody(*session).position.localY, kPlayerStandingHeight);
     EXPECT_FALSE(session->locomotion.jumpRequest);
 
     // Levitating: no gravity, and a descent ends on the ground unhurt.
@@ -79,27 +79,27 @@ TEST(PlayerLocomotion, JumpCostsFatigueAndLevitationNeverHurts) {
     session->locomotion.verticalSpeed = -30.0f;
     session->UpdateJumpFallAndLanding(0.05f, 0.0f);
     EXPECT_EQ(session->locomotion.verticalSpeed, 0.0f);
-    EXPECT_FLOAT_EQ(Body(*session).position.localY, kPlayerStandingHeight + 3.0f);
+    EXPECT_FLOAT_EQ(LocomotionBody(*session).position.localY, kPlayerStandingHeight + 3.0f);
     session->locomotion.descendHeld = true;
     const int32_t health = session->vitals.health;
     for (int i = 0; i < 40; ++i) session->UpdateJumpFallAndLanding(0.05f, 0.0f);
-    EXPECT_FLOAT_EQ(Body(*session).position.localY, kPlayerStandingHeight);
+    EXPECT_FLOAT_EQ(LocomotionBody(*session).position.localY, kPlayerStandingHeight);
     EXPECT_EQ(session->vitals.health, health);
 }
 
 TEST(PlayerLocomotion, SneakingCrouchesAndALowCeilingKeepsTheCrouch) {
-    auto session = SessionWithBody();
+    auto session = LocomotionSession();
     session->locomotion.sneaking = true;
     for (int i = 0; i < 10; ++i) session->UpdateStance(0.05f);
-    EXPECT_FLOAT_EQ(Body(*session).scale.y, 0.825f);
-    EXPECT_FLOAT_EQ(Body(*session).position.localY, 0.825f);  // the feet stay on the ground
-    auto& player = static_cast<PlayerEntity&>(Body(*session));
+    EXPECT_FLOAT_EQ(LocomotionBody(*session).scale.y, 0.825f);
+    EXPECT_FLOAT_EQ(LocomotionBody(*session).position.localY, 0.825f);  // the feet stay on the ground
+    auto& player = static_cast<PlayerEntity&>(LocomotionBody(*session));
     EXPECT_FLOAT_EQ(player.visibility, 0.75f);
 
     AddBox(*session, 0.0f, 1.15f, 0.0f, Vec3{4.0f, 0.5f, 4.0f});  // underside at 0.9
     session->locomotion.sneaking = false;
     for (int i = 0; i < 10; ++i) session->UpdateStance(0.05f);
-    EXPECT_FLOAT_EQ(Body(*session).scale.y, 0.825f);
+    EXPECT_FLOAT_EQ(LocomotionBody(*session).scale.y, 0.825f);
     EXPECT_FLOAT_EQ(player.visibility, 1.0f);
 }
 
@@ -114,7 +114,7 @@ bool PushAgainstWall(GameSession& session, int steps) {
 
 TEST(PlayerClimbing, AnAirborneGrabNeedsClimbingFifty) {
     for (const int32_t level : {49, 50}) {
-        auto session = SessionWithBody();
+        auto session = LocomotionSession();
         AddWall(*session);
         ASSERT_TRUE(session->SetSkillLevel(kSkillClimbing, level));
         SetTop(*session, kPlayerStandingHeight + 2.0f);
@@ -125,17 +125,17 @@ TEST(PlayerClimbing, AnAirborneGrabNeedsClimbingFifty) {
 }
 
 TEST(PlayerClimbing, GrabStandsOffTheWallClimbsAndDrainsOnlyBelowForty) {
-    auto session = SessionWithBody();
+    auto session = LocomotionSession();
     AddWall(*session);
     ASSERT_TRUE(PushAgainstWall(*session, 6));
     const float reach = kPlayerBodyWidth / 2.0f + 0.025f;
-    EXPECT_NEAR(Body(*session).position.localZ, -0.35f + reach, 1e-4f);
-    EXPECT_FLOAT_EQ(Body(*session).yaw, 0.0f);
+    EXPECT_NEAR(LocomotionBody(*session).position.localZ, -0.35f + reach, 1e-4f);
+    EXPECT_FLOAT_EQ(LocomotionBody(*session).yaw, 0.0f);
 
     // Climbing up: the body rises at 1.8 units per second at skill 5.
-    const float start = Body(*session).position.localY;
+    const float start = LocomotionBody(*session).position.localY;
     ASSERT_TRUE(PushAgainstWall(*session, 10));
-    EXPECT_NEAR(Body(*session).position.localY - start, 0.9f, 0.01f);
+    EXPECT_NEAR(LocomotionBody(*session).position.localY - start, 0.9f, 0.01f);
 
     // Hanging still costs fatigue at skill 39, nothing at 40.
     for (const int32_t level : {39, 40}) {
@@ -147,14 +147,14 @@ TEST(PlayerClimbing, GrabStandsOffTheWallClimbsAndDrainsOnlyBelowForty) {
     }
 
     // Looking away lets go, and the wall cannot be grabbed again at once.
-    Body(*session).SetYaw(180.0f);
+    LocomotionBody(*session).SetYaw(180.0f);
     EXPECT_FALSE(session->UpdateClimbing(0.05f, 0.0f, 0.0f));
     EXPECT_FALSE(session->locomotion.climb.climbing);
     EXPECT_FLOAT_EQ(session->locomotion.climb.cooldown, 0.35f);
 }
 
 TEST(PlayerClimbing, SwitchingWallsRestartsThePush) {
-    auto session = SessionWithBody();
+    auto session = LocomotionSession();
     AddWall(*session);
     EXPECT_FALSE(PushAgainstWall(*session, 4));
     // A second wall entity nearer the body takes over the push.
@@ -202,24 +202,24 @@ TEST(PlayerMovement, StanceSpeedsNoiseAndRunningDrain) {
         float noise;
     };
     for (const Case c : {Case{false, false, 2.0f, 10.0f}, Case{true, false, 1.0f, 5.0f}, Case{false, true, 1.5f, 3.0f}}) {
-        auto session = SessionWithBody();
+        auto session = LocomotionSession();
         session->locomotion.walking = c.walking;
         session->locomotion.sneaking = c.sneaking;
         session->vitals.fatigue = 50;
         for (int i = 0; i < 20; ++i) session->UpdatePlayerMovement(1.0f, 0.0f, 0.05f);
-        EXPECT_NEAR(-Body(*session).position.localZ, c.factor * base, 1e-3f) << c.factor;
-        const auto& player = static_cast<const PlayerEntity&>(Body(*session));
+        EXPECT_NEAR(-LocomotionBody(*session).position.localZ, c.factor * base, 1e-3f) << c.factor;
+        const auto& player = static_cast<const PlayerEntity&>(LocomotionBody(*session));
         EXPECT_NEAR(player.speed, c.factor * base, 1e-3f);
         EXPECT_FLOAT_EQ(player.noise, c.noise);
         EXPECT_TRUE(session->locomotion.movingForward);
     }
 
     // Standing still: no noise, and fatigue comes back.
-    auto session = SessionWithBody();
+    auto session = LocomotionSession();
     session->vitals.fatigue = 50;
     for (int i = 0; i < 20; ++i) session->UpdatePlayerMovement(0.0f, 0.0f, 0.05f);
     EXPECT_GT(session->vitals.fatigue, 50);
-    EXPECT_EQ(static_cast<const PlayerEntity&>(Body(*session)).noise, 0.0f);
+    EXPECT_EQ(static_cast<const PlayerEntity&>(LocomotionBody(*session)).noise, 0.0f);
 
     // Without sleep fatigue stays at 0.
     session->economy.sleep = 0.0f;
@@ -235,7 +235,7 @@ TEST(PlayerMovement, RunningDrainIsCarriedAcrossSteps) {
     ASSERT_TRUE(registered);
     std::string message;
     ASSERT_TRUE(TuningRegistry::Instance().SetPreview("gameplay", "run_drain", 1.0f, message)) << message;
-    auto session = SessionWithBody();
+    auto session = LocomotionSession();
     session->vitals.fatigue = 50;
     ASSERT_EQ(session->vitals.maxFatigue, 100);
     for (int i = 0; i < 20; ++i) session->UpdatePlayerMovement(1.0f, 0.0f, 0.05f);

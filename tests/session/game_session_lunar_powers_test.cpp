@@ -27,7 +27,7 @@ void SetLevel(CharacterProfile& profile, int32_t level) {
 
 // A flat session on level ground; the player's body stands at the origin
 // facing -z.
-std::unique_ptr<GameSession> Arena(uint16_t power, int32_t level) {
+std::unique_ptr<GameSession> LunarArena(uint16_t power, int32_t level) {
     testing::LoadShippedCharacterArt();
     auto session = testing::MakeFlatSession();
     session->world.groundHeight = [](const WorldPosition&) { return 0.0f; };
@@ -42,7 +42,7 @@ std::unique_ptr<GameSession> Arena(uint16_t power, int32_t level) {
     return session;
 }
 
-CreatureEntity& AddWolf(GameSession& session, float x, float z, uint64_t key) {
+CreatureEntity& AddLunarWolf(GameSession& session, float x, float z, uint64_t key) {
     WorldPosition p;
     p.localX = x;
     p.localZ = z;
@@ -56,7 +56,7 @@ CreatureEntity& AddWolf(GameSession& session, float x, float z, uint64_t key) {
 }
 
 TEST(LunarPowerStatus, TextsOfEachPowerAndItsReadiness) {
-    auto session = Arena(2, 1);
+    auto session = LunarArena(2, 1);
     EXPECT_EQ(session->PowerStatusText(), "Passive: noise x0.5");
     session->profile.power = kPowerAbsorption;
     EXPECT_EQ(session->PowerStatusText(), "Passive: awake hunger x0.5");
@@ -67,11 +67,11 @@ TEST(LunarPowerStatus, TextsOfEachPowerAndItsReadiness) {
     };
     for (const Case c : {Case{1, "Easy"}, Case{3, "Easy"}, Case{4, "Medium"}, Case{7, "Hard"}, Case{10, "Very Hard"},
                          Case{14, "Very Hard"}}) {
-        auto open = Arena(kPowerOpen, c.level);
+        auto open = LunarArena(kPowerOpen, c.level);
         EXPECT_EQ(open->PowerStatusText(), std::string("Through ") + c.through + ". Ready") << c.level;
     }
 
-    auto sanctuary = Arena(kSanctuary, 1);
+    auto sanctuary = LunarArena(kSanctuary, 1);
     const double now = static_cast<double>(sanctuary->clock.day) * 86400.0 + sanctuary->clock.second;
     sanctuary->signPower.readyTime = now + 86400.0;
     EXPECT_EQ(sanctuary->PowerStatusText(), "Ready in 24h 0m game time");
@@ -82,16 +82,16 @@ TEST(LunarPowerStatus, TextsOfEachPowerAndItsReadiness) {
 }
 
 TEST(LunarPowerManual, RefusalsSpendNothingAndSecondLifeCallsTheAlly) {
-    auto passive = Arena(kSanctuary, 1);
+    auto passive = LunarArena(kSanctuary, 1);
     EXPECT_FALSE(passive->UseLunarPower());
     EXPECT_EQ(passive->combatMessage, "No manual lunar power");
 
-    auto open = Arena(kPowerOpen, 4);
+    auto open = LunarArena(kPowerOpen, 4);
     EXPECT_FALSE(open->UseLunarPower());
     EXPECT_EQ(open->combatMessage, "Aim at a locked normal door or chest");
     EXPECT_EQ(open->signPower.readyTime, 0.0);
 
-    auto life = Arena(kPowerSecondLife, 3);
+    auto life = LunarArena(kPowerSecondLife, 3);
     ASSERT_TRUE(life->SelectSpell(static_cast<uint32_t>(kSecondLifePowerSpellId)));
     ASSERT_TRUE(life->BeginSpellCast());  // the cast key hands the power over
     EXPECT_TRUE(life->ally.Exists());
@@ -111,7 +111,7 @@ TEST(LunarPowerManual, RefusalsSpendNothingAndSecondLifeCallsTheAlly) {
 }
 
 TEST(LunarPowerAutomatic, SanctuaryRageGoldensAndItsEnd) {
-    auto session = Arena(kSanctuary, 2);
+    auto session = LunarArena(kSanctuary, 2);
     const int32_t max = session->vitals.maxHealth;
     // Exactly a fifth left does not fire.
     ASSERT_EQ(max % 5, 0);
@@ -150,7 +150,7 @@ TEST(LunarPowerAutomatic, SanctuaryRageGoldensAndItsEnd) {
 }
 
 TEST(LunarPowerAutomatic, RageAtLevelFiveAndAnEndThatFindsThePlayerDead) {
-    auto session = Arena(kSanctuary, 5);
+    auto session = LunarArena(kSanctuary, 5);
     session->vitals.health = 1;
     session->TriggerPowerOnHit();
     EXPECT_EQ(session->signPower.bonusPoints, 18);
@@ -163,8 +163,8 @@ TEST(LunarPowerAutomatic, RageAtLevelFiveAndAnEndThatFindsThePlayerDead) {
 }
 
 TEST(LunarPowerAutomatic, MoonstepLetsTheBodyPassHostilesUntilEtherealEnds) {
-    auto session = Arena(kMoonstep, 1);
-    CreatureEntity& wolf = AddWolf(*session, 0.3f, 0.0f, 77);
+    auto session = LunarArena(kMoonstep, 1);
+    CreatureEntity& wolf = AddLunarWolf(*session, 0.3f, 0.0f, 77);
     Entity& body = *session->world.FindEntity(session->playerId);
     ASSERT_TRUE(session->world.IsBlockedAt(body.id, body.position, false));
 
@@ -194,9 +194,9 @@ TEST(LunarFireWave, TheFrontMeetsAStillActorAtItsDistance) {
 }
 
 TEST(LunarFireWave, StrikesEachHostileOnceAndNotThroughAWall) {
-    auto session = Arena(kLunarWrath, 3);
-    CreatureEntity& open = AddWolf(*session, 3.0f, 0.0f, 81);
-    CreatureEntity& hidden = AddWolf(*session, -3.0f, 0.0f, 82);
+    auto session = LunarArena(kLunarWrath, 3);
+    CreatureEntity& open = AddLunarWolf(*session, 3.0f, 0.0f, 81);
+    CreatureEntity& hidden = AddLunarWolf(*session, -3.0f, 0.0f, 82);
     StaticBox wall;
     wall.centre = WorldPosition{0, 0, -1.5f, 1.5f, 0.0f};
     wall.size = {0.2f, 3.0f, 4.0f};

@@ -18,7 +18,7 @@ namespace {
 
 using testing::DungeonSession;
 
-constexpr double kYear = 31104000.0;
+constexpr double kRenewalYear = 31104000.0;
 
 double Now(const GameSession& s) { return static_cast<double>(s.clock.day) * 86400.0 + s.clock.second; }
 
@@ -77,7 +77,7 @@ TEST(DungeonFurnishing, ChestsAreMadeOnceWithTheirSpotsLootAndRestockedOnEveryVi
         for (const char* id : {"sword_fire", "ring_healing", "amulet_open", "ring_ward"}) extras += held.count(id);
         EXPECT_EQ(extras, enchanted ? 1u : 0u);
         // First handled now: the first renewal is a year away.
-        EXPECT_EQ(s.refinement.chestRenewal.at(spot.key), (ScheduledCount{Now(s) + kYear, 0}));
+        EXPECT_EQ(s.refinement.chestRenewal.at(spot.key), (ScheduledCount{Now(s) + kRenewalYear, 0}));
     }
 
     // A second visit makes no new records and the same chests.
@@ -100,12 +100,12 @@ TEST(DungeonRenewal, DueAYearAfterLeavingAndThenChestsAreRestocked) {
     EXPECT_EQ(s.refinement.dungeonVisits.at(d.site->id).time, left);
     const auto firstLoot = Contents(s, chest);
 
-    SetNow(s, left + kYear - 1.0);
+    SetNow(s, left + kRenewalYear - 1.0);
     EXPECT_TRUE(s.RenewDungeonSite(d.site->id));
     EXPECT_EQ(s.refinement.dungeonVisits.at(d.site->id), (ScheduledCount{left, 0}));
     EXPECT_EQ(Contents(s, chest), firstLoot);
 
-    SetNow(s, left + kYear);
+    SetNow(s, left + kRenewalYear);
     EXPECT_TRUE(s.RenewDungeonSite(d.site->id));
     EXPECT_EQ(s.refinement.dungeonVisits.at(d.site->id), (ScheduledCount{-1.0, 1}));
     // The old loot is gone; the renewed chest holds gold, a potion and a
@@ -115,9 +115,9 @@ TEST(DungeonRenewal, DueAYearAfterLeavingAndThenChestsAreRestocked) {
     EXPECT_EQ(renewed.at("health_potion"), 1u);
     ASSERT_GE(renewed.at("gold"), 7u);
     EXPECT_LE(renewed.at("gold"), 32u);
-    EXPECT_EQ(s.refinement.chestRenewal.at(chest), (ScheduledCount{left + 2 * kYear, 1}));
+    EXPECT_EQ(s.refinement.chestRenewal.at(chest), (ScheduledCount{left + 2 * kRenewalYear, 1}));
     // Not due again until the player next leaves.
-    SetNow(s, left + 3 * kYear);
+    SetNow(s, left + 3 * kRenewalYear);
     EXPECT_TRUE(s.RenewDungeonSite(d.site->id));
     EXPECT_EQ(s.refinement.dungeonVisits.at(d.site->id).count, 1u);
 }
@@ -156,7 +156,7 @@ TEST(DungeonRenewal, CorpsesKeepOnlyWhatThePlayerStoredAndNothingIsOverwritten) 
     const uint64_t chest = d.spots.front().key;
     s.refinement.chestRenewal.erase(chest);
 
-    SetNow(s, left + kYear);
+    SetNow(s, left + kRenewalYear);
     ASSERT_TRUE(s.RenewDungeonSite(d.site->id));
     EXPECT_EQ(s.containers.count(lootOnly), 0u);
     EXPECT_EQ(s.containers.count(stocked), 0u);
@@ -169,7 +169,7 @@ TEST(DungeonRenewal, CorpsesKeepOnlyWhatThePlayerStoredAndNothingIsOverwritten) 
     EXPECT_EQ(storage[0]->contents[0].id, arrows);
     EXPECT_EQ(s.itemStore.Find(arrows)->quantity, 3u);
     // The unscheduled chest was due now and restocked like the rest.
-    EXPECT_EQ(s.refinement.chestRenewal.at(chest), (ScheduledCount{left + 2 * kYear, 1}));
+    EXPECT_EQ(s.refinement.chestRenewal.at(chest), (ScheduledCount{left + 2 * kRenewalYear, 1}));
 
     // Inside again, the storage stands as a chest.
     ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1));
@@ -187,7 +187,7 @@ TEST(DungeonRenewal, AnActiveQuestHoldsItAndAMissingSiteFails) {
     quest.targetId = d.site->id;
     quest.deadlineAt = {100000, 0};
     s.quests.quests.push_back(quest);
-    SetNow(s, left + kYear);
+    SetNow(s, left + kRenewalYear);
     EXPECT_TRUE(s.RenewDungeonSite(d.site->id));
     EXPECT_EQ(s.refinement.dungeonVisits.at(d.site->id).count, 0u);
 

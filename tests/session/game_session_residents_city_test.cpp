@@ -13,7 +13,7 @@
 namespace vantrel {
 namespace {
 
-struct Census {
+struct CityCensus {
     int residents = 0;      // house residents live outdoors
     int residentsHome = 0;  // of them turned home
     int patrol = 0;
@@ -22,8 +22,8 @@ struct Census {
     int reserveHome = 0;
 };
 
-Census Count(const testing::ResidentsCity& city) {
-    Census c;
+CityCensus Count(const testing::ResidentsCity& city) {
+    CityCensus c;
     for (const auto& [id, entity] : city.session->level.trackedHumans) {
         const HumanEntity* person = city.Live(id);
         if (person == nullptr || person->identity.settlementIndex != city.cityIndex) continue;
@@ -41,7 +41,7 @@ Census Count(const testing::ResidentsCity& city) {
     return c;
 }
 
-void Print(const char* time, const Census& c) {
+void Print(const char* time, const CityCensus& c) {
     std::cout << time << " residents live " << c.residents << " (" << c.residentsHome << " going home), guards patrol "
               << c.patrol << " (" << c.patrolHome << " going home), reserve " << c.reserve << " (" << c.reserveHome
               << " going home)\n";
@@ -70,7 +70,7 @@ TEST(GameSessionResidentsCity, ADayInACity) {
 
     city.SetTime(7, 59);
     s.SyncResidents(false);
-    const Census dawn = Count(city);
+    const CityCensus dawn = Count(city);
     Print("07:59", dawn);
     EXPECT_EQ(dawn.residents, 0);
     EXPECT_EQ(dawn.patrol, 0);
@@ -79,7 +79,7 @@ TEST(GameSessionResidentsCity, ADayInACity) {
 
     city.SetTime(8, 0);
     s.SyncResidents(false);
-    const Census morning = Count(city);
+    const CityCensus morning = Count(city);
     Print("08:00", morning);
     EXPECT_GT(morning.residents, 0);
     EXPECT_EQ(morning.residentsHome, 0);
@@ -94,7 +94,7 @@ TEST(GameSessionResidentsCity, ADayInACity) {
     }
     city.SetTime(17, 59);
     s.SyncResidents(false);
-    const Census evening = Count(city);
+    const CityCensus evening = Count(city);
     Print("17:59", evening);
     EXPECT_EQ(evening.reserve, 0);
     EXPECT_EQ(evening.residents, morning.residents);
@@ -102,7 +102,7 @@ TEST(GameSessionResidentsCity, ADayInACity) {
 
     city.SetTime(18, 0);
     s.SyncResidents(false);
-    const Census six = Count(city);
+    const CityCensus six = Count(city);
     Print("18:00", six);
     int slotZeroLive = 0;
     for (const auto& [id, entity] : s.level.trackedHumans) {
@@ -116,14 +116,14 @@ TEST(GameSessionResidentsCity, ADayInACity) {
 
     city.SetTime(19, 59);
     s.SyncResidents(false);
-    const Census late = Count(city);
+    const CityCensus late = Count(city);
     Print("19:59", late);
     EXPECT_LT(late.residentsHome, late.residents);  // slot 4 still out
     EXPECT_EQ(late.patrolHome, 0);
 
     city.SetTime(20, 0);
     s.SyncResidents(false);
-    const Census night = Count(city);
+    const CityCensus night = Count(city);
     Print("20:00", night);
     EXPECT_EQ(night.residentsHome, night.residents);
     EXPECT_EQ(night.patrol, 8);

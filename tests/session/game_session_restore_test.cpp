@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-std::unique_ptr<GameSession> GroundedSession() {
+std::unique_ptr<GameSession> RestoreGroundedSession() {
     testing::LoadShippedCharacterArt();
     auto session = testing::MakeFlatSession();
     session->world.groundHeight = [](const WorldPosition&) { return 0.0f; };
@@ -23,7 +23,7 @@ std::unique_ptr<GameSession> GroundedSession() {
 }
 
 TEST(SessionRestore, OlderRecordsAreBroughtForwardOnce) {
-    auto session = GroundedSession();
+    auto session = RestoreGroundedSession();
     ASSERT_TRUE(session->clock.Restore(4, 3600));
     const double now = 4.0 * 86400 + 3600;
     std::string error;
@@ -63,7 +63,7 @@ TEST(SessionRestore, OlderRecordsAreBroughtForwardOnce) {
 }
 
 TEST(SessionRestore, TheSavedAllyComesBackOrIsDismissedWithANotice) {
-    auto session = GroundedSession();
+    auto session = RestoreGroundedSession();
     session->refinement.migrated = true;
     session->refinement.allySeconds = 25.0f;
     session->refinement.allyStrength = 24;

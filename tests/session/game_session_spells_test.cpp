@@ -11,18 +11,18 @@ namespace {
 
 using testing::MakeFlatSession;
 
-constexpr uint32_t kFireball = 1;
+constexpr uint32_t kSpellsFireball = 1;
 constexpr uint32_t kOpen = 3;
-constexpr uint32_t kWard = 11;
+constexpr uint32_t kSpellsWard = 11;
 constexpr uint32_t kInvisibility = 12;
 
 TEST(SessionSpells, ManaCostFallsWithTheSchoolSkill) {
     const auto session = MakeFlatSession();
-    EXPECT_EQ(session->SpellManaCost(kFireball), 20);  // Destruction 5
+    EXPECT_EQ(session->SpellManaCost(kSpellsFireball), 20);  // Destruction 5
     ASSERT_TRUE(session->SetSkillLevel(kSkillDestruction, 100));
-    EXPECT_EQ(session->SpellManaCost(kFireball), 14);
+    EXPECT_EQ(session->SpellManaCost(kSpellsFireball), 14);
     ASSERT_TRUE(session->SetSkillLevel(kSkillDestruction, 43));  // 20 x 0.88 = 17.6, rounded up
-    EXPECT_EQ(session->SpellManaCost(kFireball), 18);
+    EXPECT_EQ(session->SpellManaCost(kSpellsFireball), 18);
     for (uint32_t free : {uint32_t(kSecondLifePowerSpellId), uint32_t(kOpenPowerSpellId), 0u, 99u})
         EXPECT_EQ(session->SpellManaCost(free), 0) << free;
 }
@@ -30,7 +30,7 @@ TEST(SessionSpells, ManaCostFallsWithTheSchoolSkill) {
 TEST(SessionSpells, LearntSpellsGrowWithTheSchoolSkill) {
     const auto session = MakeFlatSession();
     ASSERT_TRUE(session->SetSkillLevel(kSkillWarding, 100));
-    const std::vector<SpellEffect> ward = session->ScaledSpellEffects(kWard);
+    const std::vector<SpellEffect> ward = session->ScaledSpellEffects(kSpellsWard);
     ASSERT_EQ(ward.size(), 1u);
     EXPECT_EQ(ward[0].magnitude, 45);
     EXPECT_FLOAT_EQ(ward[0].duration, 45.0f);
@@ -52,16 +52,16 @@ TEST(SessionSpells, PowerAndItemSpellsHaveTheirOwnStrength) {
     EXPECT_EQ(session->ScaledSpellEffects(kOpenPowerSpellId)[0].magnitude, level < 4 ? 40 : 60);
     // Spell 9 is not learnt: an item casts it, opening at 40.
     EXPECT_EQ(session->ScaledSpellEffects(9)[0].magnitude, 40);
-    session->spellbook.erase(std::find(session->spellbook.begin(), session->spellbook.end(), kWard));
-    EXPECT_EQ(session->ScaledSpellEffects(kWard)[0].magnitude, 30);  // unscaled
+    session->spellbook.erase(std::find(session->spellbook.begin(), session->spellbook.end(), kSpellsWard));
+    EXPECT_EQ(session->ScaledSpellEffects(kSpellsWard)[0].magnitude, 30);  // unscaled
 }
 
 TEST(SessionSpells, SelectingOnlyWhatCanBeCast) {
     const auto session = MakeFlatSession();
-    EXPECT_TRUE(session->SelectSpell(kWard));
-    EXPECT_EQ(session->selectedSpell, kWard);
+    EXPECT_TRUE(session->SelectSpell(kSpellsWard));
+    EXPECT_EQ(session->selectedSpell, kSpellsWard);
     EXPECT_FALSE(session->SelectSpell(9));  // no amulet worn
-    EXPECT_EQ(session->selectedSpell, kWard);
+    EXPECT_EQ(session->selectedSpell, kSpellsWard);
     EXPECT_TRUE(session->SelectSpell(0));
     EXPECT_EQ(session->selectedSpell, 0u);
 

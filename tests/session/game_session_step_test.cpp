@@ -18,7 +18,7 @@ namespace {
 using testing::MakeFlatSession;
 
 // A flat session with the player standing at the origin.
-std::unique_ptr<GameSession> SessionWithBody(GameSession::LogHook log = {}) {
+std::unique_ptr<GameSession> StepSession(GameSession::LogHook log = {}) {
     auto session = MakeFlatSession(SavedGame(), std::move(log));
     session->playerId = CreatePlayerEntity(session->world);
     WorldPosition p;
@@ -32,27 +32,27 @@ int64_t GameSeconds(const GameSession& session) {
     return session.clock.day * 86400 + static_cast<int64_t>(session.clock.second);
 }
 
-void Steps(GameSession& session, int count, float dt = 0.05f, float forward = 0.0f) {
+void RunSteps(GameSession& session, int count, float dt = 0.05f, float forward = 0.0f) {
     for (int i = 0; i < count; ++i) session.Update(dt, forward, 0.0f);
 }
 
 TEST(SessionStep, TheTimeScaleSetsTheGameSecondsOfAStep) {
     for (const auto& [scale, seconds] : {std::pair{1.0f, 60}, std::pair{2.0f, 120}, std::pair{0.0f, 0}}) {
-        auto session = SessionWithBody();
+        auto session = StepSession();
         session->timeScale = scale;
         const int64_t before = GameSeconds(*session);
         session->Update(0.05f, 0.0f, 0.0f);
         if (scale == 2.0f) {
             EXPECT_EQ(GameSeconds(*session) - before, 6);  // one step
         }
-        Steps(*session, 19);
+        RunSteps(*session, 19);
         EXPECT_EQ(GameSeconds(*session) - before, seconds) << scale;
     }
     // At time scale 0 the clock stands while the player still walks.
-    auto session = SessionWithBody();
+    auto session = StepSession();
     session->timeScale = 0.0f;
     const WorldPosition start = session->world.FindEntity(session->playerId)->position;
-    Steps(*session, 10, 0.05f, 1.0f);
+    RunSteps(*session, 10, 0.05f, 1.0f);
     EXPECT_GT(WorldPosition::PlanarDistance(start, session->world.FindEntity(session->playerId)->position), 0.5);
     EXPECT_EQ(session->clock.second, 28800u);
 }
@@ -71,13 +71,13 @@ TEST(SessionStep, FrozenStatesStopTheClockAndTheNotice) {
         {"infinite", [](GameSession&) {}, std::numeric_limits<float>::infinity()},
     };
     for (const auto& c : cases) {
-        auto session = SessionWithBody();
+        auto session = StepSession();
         session->ShowErrorNotice("NO ITEM OR DOOR IN REACH");
-        Steps(*session, 10);  // 0.5 s of the notice's 2.5
+        RunSteps(*session, 10);  // 0.5 s of the notice's 2.5
         c.freeze(*session);
         const GameClock clock = session->clock;
         const WorldPosition where = session->world.FindEntity(session->playerId)->position;
-        Steps(*session, 100, c.dt, 1.0f);
+        RunSteps(*session, 100, c.dt, 1.0f);
         EXPECT_EQ(session->clock.day, clock.day) << c.name;
         EXPECT_EQ(session->clock.second, clock.second) << c.name;
         EXPECT_EQ(session->statusMessage, "NO ITEM OR DOOR IN REACH") << c.name;
@@ -86,38 +86,38 @@ TEST(SessionStep, FrozenStatesStopTheClockAndTheNotice) {
     }
 
     // The notice shown before a conversation goes on with its time left.
-    auto session = SessionWithBody();
+    auto session = StepSession();
     session->ShowErrorNotice("NO ITEM OR DOOR IN REACH");
     session->conversationPartner = 9;
-    Steps(*session, 100);
+    RunSteps(*session, 100);
     session->conversationPartner = 0;
-    Steps(*session, 49);
+    RunSteps(*session, 49);
     EXPECT_EQ(session->statusMessage, "NO ITEM OR DOOR IN REACH");
-    Steps(*session, 2);  // fifty float steps of 0.05 leave a millionth of a second
+    RunSteps(*session, 2);  // fifty float steps of 0.05 leave a millionth of a second
     EXPECT_EQ(session->statusMessage, "");
 }
 
 TEST(SessionStep, AZeroStepRunsButLeavesTheNotice) {
-    auto session = SessionWithBody();
+    auto session = StepSession();
     session->ShowErrorNotice("CANNOT DROP HERE");
-    Steps(*session, 5, 0.0f);
+    RunSteps(*session, 5, 0.0f);
     EXPECT_EQ(session->statusTimer, 2.5f);
     EXPECT_EQ(session->clock.second, 28800u);
 }
 
 TEST(SessionStep, ANewNoticeShowsForItsOwnTime) {
     testing::LogLines log;
-    auto session = SessionWithBody(log.Hook());
+    auto session = StepSession(log.Hook());
     EXPECT_FALSE(session->ShowErrorNotice("first"));
-    Steps(*session, 20);
+    RunSteps(*session, 20);
     EXPECT_FALSE(session->ShowErrorNotice("second"));
-    Steps(*session, 49);
+    RunSteps(*session, 49);
     EXPECT_EQ(session->statusMessage, "second");
-    Steps(*session, 2);
+    RunSteps(*session, 2);
     EXPECT_EQ(session->statusMessage, "");
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "second"), 1);
     // Without a log hook the notice still shows and still refuses.
-    auto quiet = SessionWithBody();
+    auto quiet = StepSession();
     EXPECT_FALSE(quiet->ShowErrorNotice(quiet->statusMessage));
     EXPECT_EQ(quiet->statusTimer, 2.5f);
 }
@@ -125,7 +125,7 @@ TEST(SessionStep, ANewNoticeShowsForItsOwnTime) {
 // Beyond 64 units a wolf keeps its walk cycle through the session's step
 // (its art reads well from afar); any other creature stands idle there.
 TEST(SessionStep, AFarWolfWalksOnAndAFarGhostStandsIdle) {
-    auto session = SessionWithBody();
+    auto session = StepSession();
     const auto add = [&](const char* set) {
         auto far = std::make_unique<Entity>(EntityType::Creature);
         far->visual.spriteSet = set;
@@ -143,7 +143,7 @@ TEST(SessionStep, AFarWolfWalksOnAndAFarGhostStandsIdle) {
 }
 
 TEST(SessionStep, TheListenerHearsFromTheBody) {
-    auto session = SessionWithBody();
+    auto session = StepSession();
     const World* heard = nullptr;
     float yaw = -1.0f;
     session->listenerHook = [&](const World& level, const WorldPosition&, float y) {
@@ -158,7 +158,7 @@ TEST(SessionStep, TheListenerHearsFromTheBody) {
 
 TEST(SessionStep, AVanishedWorldItemIsShownAgainInTheSameStep) {
     testing::LogLines log;
-    auto session = SessionWithBody(log.Hook());
+    auto session = StepSession(log.Hook());
     std::string error;
     const uint64_t id = session->itemStore.Create(session->itemRegistry, "dagger", 1, error);
     ASSERT_NE(id, 0u) << error;
@@ -170,7 +170,7 @@ TEST(SessionStep, AVanishedWorldItemIsShownAgainInTheSameStep) {
         return std::count_if(log.lines.begin(), log.lines.end(),
                              [](const std::string& line) { return line.rfind("Spawn world item ", 0) == 0; });
     };
-    Steps(*session, 3);
+    RunSteps(*session, 3);
     EXPECT_EQ(spawns(), 1);  // nothing vanished, nothing spawned
     EXPECT_EQ(session->liveWorldItems.at(id), first);
 

@@ -13,7 +13,7 @@ namespace {
 
 using testing::MakeFlatSession;
 
-uint64_t Give(GameSession& session, const std::string& item, uint32_t quantity = 1) {
+uint64_t SurvivalGive(GameSession& session, const std::string& item, uint32_t quantity = 1) {
     std::string error;
     // Quest items only come from quests, so they are put straight in.
     const bool added = item.starts_with("quest_")
@@ -29,7 +29,7 @@ uint64_t Give(GameSession& session, const std::string& item, uint32_t quantity =
 TEST(GameSessionSurvival, EatingFillsHungerUpToAHundred) {
     auto session = MakeFlatSession();
     session->economy.hunger = 95.0f;
-    const uint64_t slot = Give(*session, "bread", 2);
+    const uint64_t slot = SurvivalGive(*session, "bread", 2);
     EXPECT_TRUE(session->EatFood(slot));
     EXPECT_FLOAT_EQ(session->economy.hunger, 100.0f);
     EXPECT_EQ(session->statusMessage, "Food eaten");
@@ -40,9 +40,9 @@ TEST(GameSessionSurvival, EatingFillsHungerUpToAHundred) {
 TEST(GameSessionSurvival, WhatIsNotFoodIsRefusedAndNothingChanges) {
     auto session = MakeFlatSession();
     session->economy.hunger = 50.0f;
-    const uint64_t hide = Give(*session, "hide");
-    const uint64_t parcel = Give(*session, "quest_parcel");
-    const uint64_t bread = Give(*session, "bread");
+    const uint64_t hide = SurvivalGive(*session, "hide");
+    const uint64_t parcel = SurvivalGive(*session, "quest_parcel");
+    const uint64_t bread = SurvivalGive(*session, "bread");
     const std::vector<InventoryEntry> before = session->inventory.List();
     for (uint64_t slot : {hide, parcel, uint64_t{19}, uint64_t{1000}}) {
         session->statusMessage.clear();
@@ -97,7 +97,7 @@ TEST(GameSessionSurvival, ElapsedTimeMovesHungerAndSleepAndExhaustsAtZeroSleep) 
 
 TEST(GameSessionSurvival, ElapsedTimeForgetsStoredQuantitiesOfVanishedItems) {
     auto session = MakeFlatSession();
-    Give(*session, "bread");
+    SurvivalGive(*session, "bread");
     const uint64_t kept = session->inventory.List().front().id;
     session->refinement.storedQuantities = {{kept, 1}, {kept + 100, 3}};
     session->ApplyElapsedTime(session->clock, false);
@@ -112,7 +112,7 @@ TEST(GameSessionSurvival, SkippingTimeAppliesItAndFailsOverdueQuests) {
     EXPECT_FLOAT_EQ(session->economy.hunger, 80.0f);
 
     // An active delivery due within the skip fails and its parcel goes.
-    Give(*session, "quest_parcel");
+    SurvivalGive(*session, "quest_parcel");
     const uint64_t parcel = session->inventory.List().front().id;
     Quest quest;
     quest.giverId = 1;
@@ -148,7 +148,7 @@ TEST(GameSessionSurvival, StatusLineShowsPurseLoadAndNeeds) {
     session->economy.carryCapacity = 60.0f;
     session->economy.hunger = 79.6f;
     session->economy.sleep = 41.2f;
-    Give(*session, "bread", 3);
+    SurvivalGive(*session, "bread", 3);
     EXPECT_EQ(session->StatusLine(), "Gold: 250   Weight: 1.5 / 60.0   Hunger: 80   Sleep: 41");
 }
 

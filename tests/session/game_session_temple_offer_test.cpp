@@ -17,7 +17,7 @@ namespace {
 
 using testing::ServicesSession;
 
-constexpr uint32_t kTempleOrganisation = 1;
+constexpr uint32_t kOfferTemple = 1;
 
 // The Temple's offering asks for a flower that can be found around the
 // temple or is carried: two carried roses are enough for one.
@@ -25,7 +25,7 @@ TEST(TempleFlowerOffer, AsksForAFlowerThereIsEnoughOf) {
     ServicesSession town;
     GameSession& s = *town.session;
     s.population = std::make_unique<SettlementPopulation>(*SettlementWorldOf(*s.macroWorld), s.populationConfig);
-    s.factionStanding.joinedOrganisations.insert(kTempleOrganisation);
+    s.factionStanding.joinedOrganisations.insert(kOfferTemple);
     const HumanIdentity priest = testing::MakePerson(8101, kRoleTemple, town.buildings.temple, {3});
     std::string error;
     ASSERT_TRUE(s.GiveItem("flower_00_red", 2, error)) << error;

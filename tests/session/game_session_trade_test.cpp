@@ -17,12 +17,12 @@ using testing::ServicesSession;
 
 constexpr uint64_t kMerchant = 601;
 
-double At(int64_t day, uint32_t second) {
+double TradeTime(int64_t day, uint32_t second) {
     return static_cast<double>(day) * 86400.0 + second;
 }
 
 // (definition id, quantity) of each occupied slot in slot order.
-std::vector<std::pair<std::string, uint32_t>> Contents(const GameSession& session,
+std::vector<std::pair<std::string, uint32_t>> TradeContents(const GameSession& session,
                                                        const std::vector<InventoryEntry>& entries) {
     std::vector<std::pair<std::string, uint32_t>> items;
     for (const InventoryEntry& entry : entries) {
@@ -48,8 +48,8 @@ TEST(GameSessionTrade, StockIsRenewedOnTheWeeklyGridOfTheFirstVisit) {
     const size_t itemsBefore = shop.session->itemStore.Size();
     SavedContainer& stock = shop.Open(kRoleInnkeeper, shop.buildings.inn, {1, 3});
     // Day 3 at 08:00: first stock, next restock day 10 at 08:00.
-    EXPECT_EQ(shop.session->refinement.merchantRestock.at(shop.key), (ScheduledCount{At(10, 28800), 0}));
-    EXPECT_EQ(Contents(*shop.session, stock.contents),
+    EXPECT_EQ(shop.session->refinement.merchantRestock.at(shop.key), (ScheduledCount{TradeTime(10, 28800), 0}));
+    EXPECT_EQ(TradeContents(*shop.session, stock.contents),
               (std::vector<std::pair<std::string, uint32_t>>(5, {"bread", 20})));
     EXPECT_EQ(stock.kind, kContainerMerchant);
     EXPECT_EQ(stock.owner, kMerchant);
@@ -66,7 +66,7 @@ TEST(GameSessionTrade, StockIsRenewedOnTheWeeklyGridOfTheFirstVisit) {
     // Day 23: two weeks have come round; the next restock is day 24.
     shop.session->clock.day = 23;
     ASSERT_TRUE(shop.session->OpenTrade());
-    EXPECT_EQ(shop.session->refinement.merchantRestock.at(shop.key), (ScheduledCount{At(24, 28800), 2}));
+    EXPECT_EQ(shop.session->refinement.merchantRestock.at(shop.key), (ScheduledCount{TradeTime(24, 28800), 2}));
     EXPECT_NE(shop.session->containers.at(shop.key).contents, firstStock);
     EXPECT_EQ(shop.session->itemStore.Size(), itemsBefore + 5);  // the old stock is gone
 }
@@ -74,7 +74,7 @@ TEST(GameSessionTrade, StockIsRenewedOnTheWeeklyGridOfTheFirstVisit) {
 TEST(GameSessionTrade, StockLinesOfSingleItemsMakeOneInstanceEach) {
     Shop shop;
     const SavedContainer& stock = shop.Open(kRoleShopkeeper, shop.buildings.blacksmith);
-    const auto items = Contents(*shop.session, stock.contents);
+    const auto items = TradeContents(*shop.session, stock.contents);
     ASSERT_EQ(items.size(), 14u);  // eleven instances for seven lines, and three ranked goods
     EXPECT_EQ(items[0], (std::pair<std::string, uint32_t>{"bow", 1}));
     EXPECT_EQ(items[1], (std::pair<std::string, uint32_t>{"bow", 1}));
@@ -86,7 +86,7 @@ TEST(GameSessionTrade, StockLinesOfSingleItemsMakeOneInstanceEach) {
 
 TEST(GameSessionTrade, TheGeneralStoreFillsNineteenSlots) {
     Shop shop;
-    const auto items = Contents(*shop.session, shop.Open(kRoleShopkeeper, shop.buildings.generalStore).contents);
+    const auto items = TradeContents(*shop.session, shop.Open(kRoleShopkeeper, shop.buildings.generalStore).contents);
     ASSERT_EQ(items.size(), 19u);
     EXPECT_EQ(items[14], (std::pair<std::string, uint32_t>{"dagger", 1}));
     EXPECT_EQ(items[15], (std::pair<std::string, uint32_t>{"dagger", 1}));
@@ -134,7 +134,7 @@ TEST(GameSessionTrade, BuyingPaysAndMovesOneUnit) {
     ASSERT_TRUE(shop.session->TradeItem(true, 0)) << shop.session->statusMessage;
     EXPECT_EQ(shop.session->statusMessage, "Item bought");
     EXPECT_EQ(shop.session->economy.gold, 0u);
-    EXPECT_EQ(Contents(*shop.session, shop.session->inventory.List()),
+    EXPECT_EQ(TradeContents(*shop.session, shop.session->inventory.List()),
               (std::vector<std::pair<std::string, uint32_t>>{{"health_potion", 1}}));
     const uint32_t stack = shop.session->itemRegistry.Find("health_potion")->maxStack;
     EXPECT_EQ(shop.session->itemStore.Find(stock.contents[0].id)->quantity, stack - 1);
@@ -271,7 +271,7 @@ TEST(GameSessionTrade, ADueRestockInterruptsThePurchase) {
     shop.session->clock.day = 10;
     EXPECT_FALSE(shop.session->TradeItem(true, 0));
     EXPECT_EQ(shop.session->statusMessage, "Stock renewed. Select your purchase again.");
-    EXPECT_EQ(shop.session->refinement.merchantRestock.at(shop.key), (ScheduledCount{At(17, 28800), 1}));
+    EXPECT_EQ(shop.session->refinement.merchantRestock.at(shop.key), (ScheduledCount{TradeTime(17, 28800), 1}));
     EXPECT_EQ(shop.session->economy.gold, 1000u);
     EXPECT_TRUE(shop.session->inventory.List().empty());
     EXPECT_TRUE(shop.session->TradeItem(true, 0));
@@ -343,7 +343,7 @@ struct Chest : testing::ServicesSession {
     }
 
     std::vector<std::pair<std::string, uint32_t>> Items() const {
-        return Contents(*session, session->containers.at(key).contents);
+        return TradeContents(*session, session->containers.at(key).contents);
     }
 };
 
@@ -351,7 +351,7 @@ TEST(GameSessionChestRenewal, AYearAfterFirstHandlingTheLootIsRenewedAndStoredIt
     Chest chest;
     GameSession& s = *chest.session;
     s.RestockChest(chest.key);
-    EXPECT_EQ(s.refinement.chestRenewal.at(chest.key), (ScheduledCount{At(3, 28800) + kChestRenewalSeconds, 0}));
+    EXPECT_EQ(s.refinement.chestRenewal.at(chest.key), (ScheduledCount{TradeTime(3, 28800) + kChestRenewalSeconds, 0}));
     EXPECT_EQ(chest.Items().size(), 2u);
 
     s.clock.day += 359;
@@ -371,7 +371,7 @@ TEST(GameSessionChestRenewal, AYearAfterFirstHandlingTheLootIsRenewedAndStoredIt
     EXPECT_LE(items[0].second, 32u);
     EXPECT_EQ(items[1], (std::pair<std::string, uint32_t>{"health_potion", 1}));
     EXPECT_EQ(items[2].first.substr(0, 11), "rank_sword_");
-    EXPECT_EQ(s.refinement.chestRenewal.at(chest.key), (ScheduledCount{At(3, 28800) + 2 * kChestRenewalSeconds, 1}));
+    EXPECT_EQ(s.refinement.chestRenewal.at(chest.key), (ScheduledCount{TradeTime(3, 28800) + 2 * kChestRenewalSeconds, 1}));
 }
 
 TEST(GameSessionChestRenewal, AQuestOnTheDungeonOrAFullChestHoldsTheRenewal) {

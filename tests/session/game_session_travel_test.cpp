@@ -12,7 +12,7 @@
 namespace vantrel {
 namespace {
 
-WorldPosition At(double x, double z) {
+WorldPosition TravelAt(double x, double z) {
     return WorldPosition::FromWorldXZ(x, z);
 }
 
@@ -37,7 +37,7 @@ protected:
         session_->civilisationActive = true;
         auto body = std::make_unique<Entity>(EntityType::PlayerBody);
         body_ = body.get();
-        body_->SetPosition(At(0, 0));
+        body_->SetPosition(TravelAt(0, 0));
         session_->world.AddEntity(std::move(body));
         session_->playerId = body_->id;
     }
@@ -47,8 +47,8 @@ protected:
         d.id = id;
         d.kind = kind;
         d.name = std::move(name);
-        d.sitePosition = At(x, z);
-        d.arrivalPoint = At(x, z + 10.0);
+        d.sitePosition = TravelAt(x, z);
+        d.arrivalPoint = TravelAt(x, z + 10.0);
         d.index = static_cast<int32_t>(session_->travelDestinations.size());
         session_->travelDestinations.push_back(d);
         return session_->travelDestinations.back();
@@ -56,7 +56,7 @@ protected:
 
     void Creature(bool alive, int32_t state, double x) {
         auto creature = std::make_unique<StubCreature>(alive, state);
-        creature->SetPosition(At(x, 0));
+        creature->SetPosition(TravelAt(x, 0));
         session_->world.AddEntity(std::move(creature));
     }
 
@@ -158,7 +158,7 @@ TEST_F(SessionTravelTest, OnlyLiveFightersNearbyStopAJourney) {
 
 TEST_F(SessionTravelTest, AlreadyHere) {
     TravelDestination& near = Add(1, kDestinationInn, 500, 0, "Inn");
-    near.arrivalPoint = At(34, 0);
+    near.arrivalPoint = TravelAt(34, 0);
     Add(2, kDestinationCity, 99, 0, "City");  // arrival 100.5 away, site 99
     Add(3, kDestinationVillage, 0, 64, "Village");
     Add(4, kDestinationCastle, 0, 64, "Castle");  // only the arrival point counts for a castle
@@ -196,8 +196,8 @@ TEST(SessionTravel, PaidJourneysNeedTheOperatorInConversation) {
     village.id = 7;
     village.kind = kDestinationVillage;
     village.name = "Ashby";
-    village.sitePosition = At(0, 3000);
-    village.arrivalPoint = At(0, 3010);
+    village.sitePosition = TravelAt(0, 3000);
+    village.arrivalPoint = TravelAt(0, 3010);
     town.session->travelDestinations.push_back(village);
     HumanEntity& boatman =
         town.Talk(testing::MakePerson(601, kRoleBoatOperator, town.buildings.inn, {kServiceBoatTravel}));

@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 5;
+constexpr uint64_t kUnlockSeed = 5;
 
 // A locked chest of the wanted level 1.5 units in front of the player's
 // body, which looks down at it.
@@ -22,11 +22,11 @@ struct LockedChest {
     explicit LockedChest(uint32_t level, bool withKey = false) {
         uint64_t key = 1;
         for (;; ++key) {
-            const LockInfo l = GeneratedLock(key, kLockSaltContainer, kSeed, kLockedShareContainer, true);
+            const LockInfo l = GeneratedLock(key, kLockSaltContainer, kUnlockSeed, kLockedShareContainer, true);
             if (l.locked && l.level == level && (l.keyId != 0) == withKey) break;
         }
         SavedGame saved;
-        saved.seed = kSeed;
+        saved.seed = kUnlockSeed;
         session = testing::MakeFlatSession(saved);
         session->playerId = CreatePlayerEntity(session->world);
         Entity& body = *session->world.FindEntity(session->playerId);

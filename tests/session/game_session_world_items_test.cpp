@@ -19,17 +19,17 @@ namespace {
 
 using testing::MakeFlatSession;
 
-constexpr float kGround = 2.0f;
+constexpr float kItemsGround = 2.0f;
 
 // A flat session whose ground lies at 2, the player standing on it at the
 // origin facing -z (so items drop to z = -1).
-std::unique_ptr<GameSession> SessionWithBody(GameSession::LogHook log = {}, const SavedGame& saved = SavedGame()) {
+std::unique_ptr<GameSession> ItemsSession(GameSession::LogHook log = {}, const SavedGame& saved = SavedGame()) {
     auto session = MakeFlatSession(saved, std::move(log));
-    session->world.groundHeight = [](const WorldPosition&) { return kGround; };
+    session->world.groundHeight = [](const WorldPosition&) { return kItemsGround; };
     if (session->world.FindEntity(session->playerId) == nullptr)
         session->playerId = CreatePlayerEntity(session->world);
     WorldPosition p;
-    p.localY = kGround + kPlayerStandingHeight;
+    p.localY = kItemsGround + kPlayerStandingHeight;
     session->world.FindEntity(session->playerId)->SetPosition(p);
     session->world.FindEntity(session->playerId)->SetYaw(0.0f);
     session->world.FindEntity(session->playerId)->pitch = 0.0f;
@@ -57,7 +57,7 @@ void LookAtDrop(GameSession& session) { session.world.FindEntity(session.playerI
 
 TEST(SessionWorldItems, ADroppedItemIsSavedAndThereAfterLoading) {
     testing::LogLines log;
-    auto session = SessionWithBody(log.Hook());
+    auto session = ItemsSession(log.Hook());
     const uint32_t slot = Carry(*session, "iron_sword");
     const uint64_t id = session->inventory.ItemAt(slot)->id;
     ASSERT_TRUE(session->EquipFromSlot(slot));
@@ -70,13 +70,13 @@ TEST(SessionWorldItems, ADroppedItemIsSavedAndThereAfterLoading) {
     EXPECT_EQ(record.spaceKey, 0u);
     EXPECT_NEAR(record.position.localZ, -1.0f, 1e-5f);
     EXPECT_NEAR(record.position.localX, 0.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(record.position.localY, kGround + 0.195f);
+    EXPECT_FLOAT_EQ(record.position.localY, kItemsGround + 0.195f);
     EXPECT_TRUE(Logged(log, "Drop ItemID " + std::to_string(id) + " -> tile (0,0) local (0.000000,2.195000,-1.000000)"));
     EXPECT_NE(session->world.FindEntity(session->liveWorldItems.at(id)), nullptr);
 
     SavedGame saved;
     session->CaptureSavedGame(saved);
-    auto loaded = SessionWithBody({}, saved);
+    auto loaded = ItemsSession({}, saved);
     ASSERT_EQ(loaded->worldItems.count(id), 1u);
     EXPECT_EQ(loaded->worldItems.at(id), record);
     // Its tile arriving shows it; then it can be taken again.
@@ -90,7 +90,7 @@ TEST(SessionWorldItems, ADroppedItemIsSavedAndThereAfterLoading) {
 }
 
 TEST(SessionWorldItems, RefusedDropsKeepTheItem) {
-    auto session = SessionWithBody();
+    auto session = ItemsSession();
     EXPECT_FALSE(session->DropItem(3));
     EXPECT_EQ(session->statusMessage, "EMPTY INVENTORY SLOT");
 
@@ -100,7 +100,7 @@ TEST(SessionWorldItems, RefusedDropsKeepTheItem) {
 
     // A wall half a unit ahead blocks the way to the drop point.
     StaticBox wall;
-    wall.centre = {0, 0, 0.0f, kGround + 1.0f, -0.6f};
+    wall.centre = {0, 0, 0.0f, kItemsGround + 1.0f, -0.6f};
     wall.size = {4.0f, 2.0f, 0.2f};
     wall.material = "stone";
     session->world.AddStaticBox(wall);
@@ -114,13 +114,13 @@ TEST(SessionWorldItems, RefusedDropsKeepTheItem) {
 
 TEST(SessionWorldItems, PickingUpGoldStopsAtTheLimit) {
     testing::LogLines log;
-    auto session = SessionWithBody(log.Hook());
+    auto session = ItemsSession(log.Hook());
     session->economy.gold = 999'999'980;
     WorldPosition at{0, 0, 0.0f, 0.0f, -1.0f};
     std::string error;
     const uint64_t fifty = session->PlaceWorldItem("gold", 50, at, error);
     ASSERT_NE(fifty, 0u) << error;
-    EXPECT_FLOAT_EQ(at.localY, kGround + 0.195f);
+    EXPECT_FLOAT_EQ(at.localY, kItemsGround + 0.195f);
     LookAtDrop(*session);
     EXPECT_FALSE(session->PickUpWorldItem(fifty));
     EXPECT_EQ(session->statusMessage, "Gold limit reached");
@@ -139,7 +139,7 @@ TEST(SessionWorldItems, PickingUpGoldStopsAtTheLimit) {
 
 TEST(SessionWorldItems, AStackMergedIntoCarriedStacksIsRetired) {
     testing::LogLines log;
-    auto session = SessionWithBody(log.Hook());
+    auto session = ItemsSession(log.Hook());
     Carry(*session, "arrow", 5);
     WorldPosition at{0, 0, 0.0f, 0.0f, -1.0f};
     std::string error;
@@ -153,12 +153,12 @@ TEST(SessionWorldItems, AStackMergedIntoCarriedStacksIsRetired) {
 }
 
 TEST(SessionWorldItems, SomethingInFrontHidesTheItem) {
-    auto session = SessionWithBody();
+    auto session = ItemsSession();
     WorldPosition at{0, 0, 0.0f, 0.0f, -2.0f};
     std::string error;
     const uint64_t id = session->PlaceWorldItem("iron_sword", 1, at, error);
     ASSERT_NE(id, 0u) << error;
-    session->world.AddEntity(std::make_unique<TreasureEntity>(77, WorldPosition{0, 0, 0.0f, kGround, -1.5f}));
+    session->world.AddEntity(std::make_unique<TreasureEntity>(77, WorldPosition{0, 0, 0.0f, kItemsGround, -1.5f}));
     session->world.FindEntity(session->playerId)->pitch = 36.0f;
     EXPECT_FALSE(session->PickUpWorldItem(id));
     EXPECT_EQ(session->statusMessage, "ITEM UNAVAILABLE OR OCCLUDED");
@@ -166,7 +166,7 @@ TEST(SessionWorldItems, SomethingInFrontHidesTheItem) {
 }
 
 TEST(SessionWorldItems, PlacingAndShowingRefuseBadInput) {
-    auto session = SessionWithBody();
+    auto session = ItemsSession();
     std::string error;
     WorldPosition at{0, 0, 0.0f, 0.0f, -1.0f};
     EXPECT_EQ(session->PlaceWorldItem("quest_parcel", 1, at, error), 0u);
@@ -192,7 +192,7 @@ TEST(SessionWorldItems, PlacingAndShowingRefuseBadInput) {
 }
 
 TEST(SessionWorldItems, AnItemInAVanishedInteriorFailsTheLoad) {
-    auto first = SessionWithBody();
+    auto first = ItemsSession();
     std::string error;
     WorldPosition at{0, 0, 0.0f, 0.0f, -1.0f};
     const uint64_t id = first->PlaceWorldItem("iron_sword", 1, at, error);
@@ -210,7 +210,7 @@ TEST(SessionWorldItems, AnItemInAVanishedInteriorFailsTheLoad) {
 
 TEST(SessionWorldItems, AnUnloadingTileForgetsItsItemsButKeepsTheRecords) {
     testing::LogLines log;
-    auto session = SessionWithBody(log.Hook());
+    auto session = ItemsSession(log.Hook());
     std::string error;
     WorldPosition at{0, 0, 0.0f, 0.0f, -1.0f};
     const uint64_t id = session->PlaceWorldItem("iron_sword", 1, at, error);

@@ -133,7 +133,7 @@ uint64_t OfferOf(testing::GeneratedWorld& generated, uint32_t organisation, cons
     return 0;
 }
 
-uint32_t Carried(GameSession& s, const std::string& definition) {
+uint32_t OfferCarried(GameSession& s, const std::string& definition) {
     uint32_t count = 0;
     for (const InventoryEntry& entry : s.inventory.List()) {
         const ItemInstance* item = s.itemStore.Find(entry.id);
@@ -167,7 +167,7 @@ TEST(GeneratedWorldContracts, TurnInsTakeWhatTheyAskForAndPay) {
         const uint64_t gold = s.economy.gold;
         ASSERT_TRUE(s.TurnInQuest(id)) << s.statusMessage;
         EXPECT_EQ(s.quests.Find(id)->state, QuestState::Completed);
-        EXPECT_EQ(Carried(s, wanted.itemId), 1u);
+        EXPECT_EQ(OfferCarried(s, wanted.itemId), 1u);
         EXPECT_EQ(s.economy.gold, gold + reward);
     }
 
@@ -195,7 +195,7 @@ TEST(GeneratedWorldContracts, TurnInsTakeWhatTheyAskForAndPay) {
     EXPECT_EQ(s.quests.Find(relicContract)->state, QuestState::Completed);
     EXPECT_EQ(s.quests.Find(relicContract)->boundItemId, 0u);
     EXPECT_EQ(s.itemStore.Find(relic), nullptr);
-    EXPECT_EQ(Carried(s, "quest_relic"), 0u);
+    EXPECT_EQ(OfferCarried(s, "quest_relic"), 0u);
 
     // The research papers: issued by the innkeeper across the sea, once, and
     // taken by the guild that asked for them.
@@ -221,7 +221,7 @@ TEST(GeneratedWorldContracts, TurnInsTakeWhatTheyAskForAndPay) {
     ASSERT_TRUE(s.TurnInQuest(research)) << s.statusMessage;
     EXPECT_EQ(s.quests.Find(research)->state, QuestState::Completed);
     EXPECT_EQ(s.itemStore.Find(papers), nullptr);
-    EXPECT_EQ(Carried(s, "quest_papers"), 0u);
+    EXPECT_EQ(OfferCarried(s, "quest_papers"), 0u);
     EXPECT_EQ(s.economy.gold, gold + reward);
 }
 

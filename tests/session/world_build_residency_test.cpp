@@ -79,7 +79,7 @@ TEST(WorldBuildResidency, ADoorLeftOpenIsOpenWhenItsTileReturns) {
     EXPECT_EQ(door->State(), DoorState::Open);
 }
 
-CreatureSpawnRecord Wild(uint64_t key, int32_t slot, float x, float z) {
+CreatureSpawnRecord ResidencyWild(uint64_t key, int32_t slot, float x, float z) {
     CreatureSpawnRecord r;
     r.key = key;
     r.slot = slot;
@@ -95,7 +95,7 @@ TEST(WorldBuildResidency, CreaturesLeaveWithTheTileTheyStandOn) {
     s.playerId = CreatePlayerEntity(s.world);
     ASSERT_TRUE(s.streamer.LoadAround(f.At(0, 0)));
     GameSession::TileEncounterBudget budget;
-    s.SpawnWildlifeOfKind(CreatureKind::Wolf, {Wild(11, 0, 10, 10), Wild(12, 1, 20, 20)}, {0, 0}, budget);
+    s.SpawnWildlifeOfKind(CreatureKind::Wolf, {ResidencyWild(11, 0, 10, 10), ResidencyWild(12, 1, 20, 20)}, {0, 0}, budget);
     ASSERT_EQ(s.trackedCreatures.size(), 2u);
     // One wolf wandered onto the next tile, which stays resident.
     auto* wanderer = dynamic_cast<CreatureEntity*>(s.world.FindEntity(s.trackedCreatures.at(12)));

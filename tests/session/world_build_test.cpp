@@ -38,7 +38,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+constexpr uint64_t kWorldSeed = 0x5EED0F3A11CE5EEDull;
 
 std::string Hex(uint64_t v) {
     char text[24];
@@ -63,7 +63,7 @@ BuiltWorld& NewGame() {
         };
         ProgressSinkScope scope(&progress);
         SavedGame saved;
-        saved.seed = kSeed;
+        saved.seed = kWorldSeed;
         w.session = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, w.log.Hook(),
                                                   testing::GameItems(), true, true, true);
         w.fraction = progress.fraction;
@@ -155,7 +155,7 @@ std::shared_ptr<const TerrainMaterialSet> PlainMaterials() {
 
 SavedGame LoadedRecord() {
     SavedGame saved;
-    saved.seed = kSeed;
+    saved.seed = kWorldSeed;
     return saved;
 }
 

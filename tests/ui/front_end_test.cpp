@@ -12,18 +12,15 @@
 #include "core/settings/graphics_level.h"
 #include "session/game_session.h"
 #include "tests/support/session_fixture.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
 
+using testing::Labels;
+
 constexpr MenuCommand kUp = MenuCommand::Up, kDown = MenuCommand::Down, kConfirm = MenuCommand::Confirm,
                       kBack = MenuCommand::Back, kTab = MenuCommand::Tab;
-
-std::vector<std::string> Labels(const FrontEndState& state) {
-    std::vector<std::string> labels;
-    for (const MenuOption& row : BuildMenuOptions(state)) labels.push_back(row.label);
-    return labels;
-}
 
 TEST(FrontEnd, TitleRowsWrapAndBackDoesNothing) {
     FrontEndState state;

@@ -10,17 +10,14 @@
 #include "tests/support/loopback_host.h"
 #include "tests/support/session_fixture.h"
 #include "ui/screens/front_end.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
 
-using testing::LoopbackHost;
+using testing::Labels;
 
-std::vector<std::string> Labels(const FrontEndState& state) {
-    std::vector<std::string> labels;
-    for (const MenuOption& row : BuildMenuOptions(state)) labels.push_back(row.label);
-    return labels;
-}
+using testing::LoopbackHost;
 
 std::vector<std::string> WaitForInbox(FrontEndState& state) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);

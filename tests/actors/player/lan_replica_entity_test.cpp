@@ -6,12 +6,12 @@ namespace vantrel {
 namespace {
 
 // A point on the ground of tile (tileX, 0).
-WorldPosition At(int64_t tileX, float x, float z) { return WorldPosition{tileX, 0, x, 0.0f, z}; }
+WorldPosition ReplicaAt(int64_t tileX, float x, float z) { return WorldPosition{tileX, 0, x, 0.0f, z}; }
 
 TEST(LanReplica, GlidesToTheTargetInATenthOfASecondAndHoldsIt) {
     LanReplicaEntity replica;
-    replica.startPosition = At(0, 58.0f, 10.0f);
-    replica.targetPosition = At(1, -54.0f, 10.0f);  // 16 units east, across the tile edge
+    replica.startPosition = ReplicaAt(0, 58.0f, 10.0f);
+    replica.targetPosition = ReplicaAt(1, -54.0f, 10.0f);  // 16 units east, across the tile edge
     replica.startYaw = 0.0f;
     replica.targetYaw = 90.0f;
 
@@ -46,9 +46,9 @@ TEST(LanReplica, TurnsTheShorterWayRound) {
 
 TEST(LanReplica, ATargetMoreThanEightTilesAwayKeepsThePositionButStillTurns) {
     LanReplicaEntity replica;
-    replica.SetPosition(At(0, 5.0f, 5.0f));
-    replica.startPosition = At(0, 5.0f, 5.0f);
-    replica.targetPosition = At(9, 5.0f, 5.0f);
+    replica.SetPosition(ReplicaAt(0, 5.0f, 5.0f));
+    replica.startPosition = ReplicaAt(0, 5.0f, 5.0f);
+    replica.targetPosition = ReplicaAt(9, 5.0f, 5.0f);
     replica.targetYaw = 180.0f;
     StepLanReplica(replica, 0.1f);
     EXPECT_EQ(replica.position.tileX, 0);

@@ -7,7 +7,7 @@
 namespace vantrel {
 namespace {
 
-GameClock At(int64_t day, uint32_t second) {
+GameClock ClockAt(int64_t day, uint32_t second) {
     GameClock c;
     c.day = day;
     c.second = second;
@@ -15,19 +15,19 @@ GameClock At(int64_t day, uint32_t second) {
 }
 
 TEST(GameClock, FormatsCalendar) {
-    EXPECT_EQ(FormatGameClock(At(0, 0)), "Y1 M1 D1  00:00");
-    EXPECT_EQ(FormatGameClock(At(359, 86399)), "Y1 M12 D30  23:59");
-    EXPECT_EQ(FormatGameClock(At(360, 0)), "Y2 M1 D1  00:00");
-    EXPECT_EQ(FormatGameClock(At(-1, 0)), "Invalid time");
-    EXPECT_EQ(FormatGameClock(At(0, 86400)), "Invalid time");
+    EXPECT_EQ(FormatGameClock(ClockAt(0, 0)), "Y1 M1 D1  00:00");
+    EXPECT_EQ(FormatGameClock(ClockAt(359, 86399)), "Y1 M12 D30  23:59");
+    EXPECT_EQ(FormatGameClock(ClockAt(360, 0)), "Y2 M1 D1  00:00");
+    EXPECT_EQ(FormatGameClock(ClockAt(-1, 0)), "Invalid time");
+    EXPECT_EQ(FormatGameClock(ClockAt(0, 86400)), "Invalid time");
 }
 
 TEST(GameClock, AdvanceSecondsCarriesDays) {
-    GameClock c = At(4, 1);
+    GameClock c = ClockAt(4, 1);
     ASSERT_TRUE(c.AdvanceSeconds(86399));
     EXPECT_EQ(c.day, 5);
     EXPECT_EQ(c.second, 0u);
-    GameClock edge = At(std::numeric_limits<int64_t>::max(), 86000);
+    GameClock edge = ClockAt(std::numeric_limits<int64_t>::max(), 86000);
     EXPECT_FALSE(edge.AdvanceSeconds(400));
     EXPECT_EQ(edge.second, 86000u);
     EXPECT_TRUE(edge.AdvanceSeconds(399));
@@ -42,7 +42,7 @@ TEST(GameClock, TwentyStepsOfAFifthOfASecondMakeOneMinute) {
 }
 
 TEST(GameClock, RefusalsLeaveTheClockUnchanged) {
-    GameClock c = At(3, 50);
+    GameClock c = ClockAt(3, 50);
     c.fraction = 0.9;
     ASSERT_TRUE(c.SetTimeScale(0.0));
     EXPECT_TRUE(c.AdvanceReal(10.0));

@@ -49,7 +49,7 @@ private:
 // A random position around the corner shared by tiles (0,0), (1,0), (0,1)
 // and (1,1), so that frames of neighbouring tiles meet; a few far away, and
 // a few with locals outside their tile.
-WorldPosition Around(Random& r) {
+WorldPosition IndexAround(Random& r) {
     WorldPosition p = WorldPosition::FromWorldXZ(r.Uniform(34, 94), r.Uniform(34, 94));
     if (r.Chance(0.01f)) p.tileX += 12;
     if (r.Chance(0.03f)) {  // the same place, written from three tiles away
@@ -61,7 +61,7 @@ WorldPosition Around(Random& r) {
 }
 
 void Dress(Entity& e, Random& r) {
-    e.SetPosition(Around(r));
+    e.SetPosition(IndexAround(r));
     e.SetYaw(r.Uniform(-360, 360));
     e.SetScale({r.Uniform(0.2f, 4), r.Uniform(0.2f, 3), r.Uniform(0.2f, 4)});
     if (r.Chance(0.02f)) e.SetScale({e.scale.x, 0, e.scale.z});
@@ -82,7 +82,7 @@ void Build(World& world, uint64_t seed) {
     Random r(seed);
     world.groundHeight = [](const WorldPosition& p) { return 0.05f * p.localX - 0.03f * p.localZ; };
     for (int i = 0; i < 300; ++i) {
-        world.AddStaticBox(testing::Wall(Around(r), {r.Uniform(0.2f, 6), r.Uniform(0.2f, 4), r.Uniform(0.2f, 6)}));
+        world.AddStaticBox(testing::Wall(IndexAround(r), {r.Uniform(0.2f, 6), r.Uniform(0.2f, 4), r.Uniform(0.2f, 6)}));
     }
     for (int i = 0; i < kEntities; ++i) {
         const int kind = r.Below(100);
@@ -130,7 +130,7 @@ void CompareQueries(const World& indexed, const World& scanned, uint64_t seed, c
     const EntityID top = static_cast<EntityID>(indexed.NextId());
     for (int i = 0; i < 250; ++i) {
         const EntityID id = static_cast<EntityID>(1 + r.Below(static_cast<int>(top)));
-        const WorldPosition p = Around(r);
+        const WorldPosition p = IndexAround(r);
         const bool onGround = r.Chance(0.5f);
         const bool blocked = indexed.IsBlockedAt(id, p, onGround);
         ASSERT_EQ(blocked, scanned.IsBlockedAt(id, p, onGround)) << round << " query " << i;
@@ -138,7 +138,7 @@ void CompareQueries(const World& indexed, const World& scanned, uint64_t seed, c
 
         const TileCoord frame{r.Below(2), r.Below(2)};
         Vec3 c;
-        Around(r).InTileFrame(frame, c);
+        IndexAround(r).InTileFrame(frame, c);
         const Vec3 h{r.Uniform(0, 5), r.Uniform(0, 3), r.Uniform(0, 5)};
         const QueryFilter filter = MakeQueryFilter(r.Chance(0.3f) ? id : 0, static_cast<QueryMode>(r.Below(8)));
         const Aabb box{c.x - h.x, c.y - h.y, c.z - h.z, c.x + h.x, c.y + h.y, c.z + h.z};
@@ -213,7 +213,7 @@ TEST(EntityIndex, AnswersExactlyAsAScanDoes) {
         Random again(5);
         for (int i = 0; i < 200; ++i) {
             Entity* e = world->Entities()[static_cast<size_t>(again.Below(kEntities))].get();
-            e->SetPosition(Around(again));
+            e->SetPosition(IndexAround(again));
             e->SetYaw(again.Uniform(0, 360));
             e->SetScale({again.Uniform(0.2f, 5), e->scale.y, e->scale.z});
             if (again.Chance(0.2f)) e->SetCollidable(!e->collidable);

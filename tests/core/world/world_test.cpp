@@ -31,7 +31,7 @@ public:
     std::function<void()> onUpdate;
 };
 
-WorldPosition At(float localX, float localY = 0.0f, int64_t tileX = 0) {
+WorldPosition LocalAt(float localX, float localY = 0.0f, int64_t tileX = 0) {
     WorldPosition p;
     p.tileX = tileX;
     p.localX = localX;
@@ -140,10 +140,10 @@ TEST_P(WorldUpdateDistance, NearCreaturesGetFullUpdates) {
     const DistanceCase& c = GetParam();
     World world;
     Entity* body = Add(world, EntityType::PlayerBody);
-    body->SetPosition(At(0.0f, 30.0f));  // height does not count for the radius
+    body->SetPosition(LocalAt(0.0f, 30.0f));  // height does not count for the radius
     auto* creature = Add<ProbeCreature>(world);
     creature->visual.spriteSet = c.spriteSet;
-    WorldPosition p = At(c.creatureX);
+    WorldPosition p = LocalAt(c.creatureX);
     p.Normalize();
     creature->SetPosition(p);
     if (c.filterRejectsAll) world.observerFilter = [](EntityID) { return false; };
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldUpdateDistance,
 TEST(World, WithoutFilterOrBodiesEveryCreatureUpdatesFully) {
     World world;
     auto* creature = Add<ProbeCreature>(world);
-    creature->SetPosition(At(0.0f, 0.0f, 1000));
+    creature->SetPosition(LocalAt(0.0f, 0.0f, 1000));
     world.Update(0.05);
     world.Update(0.05);
     EXPECT_EQ(creature->fullUpdates, 2);
@@ -233,11 +233,11 @@ TEST(World, ThrowingUpdateRestoresStateAndSkipsPurge) {
 TEST(World, NearestPlayerBodyCountsHeightAndKeepsEarlierOnTies) {
     World world;
     Entity* first = Add(world, EntityType::PlayerBody);
-    first->SetPosition(At(10.0f));
+    first->SetPosition(LocalAt(10.0f));
     Entity* second = Add(world, EntityType::PlayerBody);
-    second->SetPosition(At(-10.0f));
+    second->SetPosition(LocalAt(-10.0f));
     Entity* high = Add(world, EntityType::PlayerBody);
-    high->SetPosition(At(1.0f, 9.0f));
+    high->SetPosition(LocalAt(1.0f, 9.0f));
     WorldPosition origin;
     EXPECT_EQ(world.NearestPlayerBody(origin), high);
     world.RetireEntity(high->id);
@@ -280,9 +280,9 @@ TEST(World, NextIdNeverGoesBack) {
 TEST(World, NearestPlayerBodyAcrossTheWholeTileRange) {
     World world;
     Entity* far = Add(world, EntityType::PlayerBody);
-    far->SetPosition(At(0.0f, 0.0f, INT64_MAX));
+    far->SetPosition(LocalAt(0.0f, 0.0f, INT64_MAX));
     Entity* near = Add(world, EntityType::PlayerBody);
-    near->SetPosition(At(0.0f));
+    near->SetPosition(LocalAt(0.0f));
     WorldPosition p;
     p.tileX = INT64_MIN + 5;
     EXPECT_EQ(world.NearestPlayerBody(p), near);

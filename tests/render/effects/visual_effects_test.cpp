@@ -5,7 +5,7 @@
 namespace vantrel {
 namespace {
 
-WorldPosition At(float x) {
+WorldPosition EffectAt(float x) {
     WorldPosition p;
     p.localX = x;
     return p;
@@ -33,7 +33,7 @@ TEST(VfxTable, FrameAtAges) {
 
 TEST(EffectsBlock, The97thSpawnDropsTheOldest) {
     EffectsBlock block;
-    for (int i = 0; i < 97; ++i) block.Spawn(6, At(static_cast<float>(i) * 0.5f), 1.0f, 0, Vec3{});
+    for (int i = 0; i < 97; ++i) block.Spawn(6, EffectAt(static_cast<float>(i) * 0.5f), 1.0f, 0, Vec3{});
     ASSERT_EQ(block.effects.size(), 96u);
     EXPECT_FLOAT_EQ(block.effects.front().position.localX, 0.5f);
     EXPECT_FLOAT_EQ(block.effects.back().position.localX, 48.0f);
@@ -43,9 +43,9 @@ TEST(EffectsBlock, The97thSpawnDropsTheOldest) {
 
 TEST(EffectsBlock, LoopingAndNoKindsAddNothingAndUnknownKindsThrow) {
     EffectsBlock block;
-    for (int kind : {0, 3, 7, 11, 21}) block.Spawn(kind, At(1.0f), 1.0f, 0, Vec3{});
+    for (int kind : {0, 3, 7, 11, 21}) block.Spawn(kind, EffectAt(1.0f), 1.0f, 0, Vec3{});
     EXPECT_TRUE(block.effects.empty());
-    EXPECT_THROW(block.Spawn(22, At(1.0f), 1.0f, 0, Vec3{}), std::out_of_range);
+    EXPECT_THROW(block.Spawn(22, EffectAt(1.0f), 1.0f, 0, Vec3{}), std::out_of_range);
     WorldPosition bad;
     bad.localX = std::numeric_limits<float>::infinity();
     block.Spawn(6, bad, 1.0f, 0, Vec3{});
@@ -59,7 +59,7 @@ TEST(EffectsBlock, LoopingAndNoKindsAddNothingAndUnknownKindsThrow) {
 TEST(EffectsBlock, BurstLifeAndClockWrap) {
     EffectsBlock block;
     block.clock = 3599.9f;
-    block.Spawn(6, At(0.0f), 0.8f, 0, Vec3{});
+    block.Spawn(6, EffectAt(0.0f), 0.8f, 0, Vec3{});
     block.Advance(0.32f);
     ASSERT_EQ(block.effects.size(), 1u);
     EXPECT_EQ(VfxFrameAt(6, block.effects[0].age), 4);
@@ -68,11 +68,11 @@ TEST(EffectsBlock, BurstLifeAndClockWrap) {
     EXPECT_EQ(block.effects.size(), 1u);
     block.Advance(0.01f);  // age reaches 0.64 s: played through
     EXPECT_TRUE(block.effects.empty());
-    block.Spawn(6, At(0.0f), 0.8f, 0, Vec3{});
+    block.Spawn(6, EffectAt(0.0f), 0.8f, 0, Vec3{});
     block.Advance(-1.0f);
     block.Advance(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(block.effects[0].age, 0.0f);
-    block.campfireFlames.push_back(At(2.0f));
+    block.campfireFlames.push_back(EffectAt(2.0f));
     block.Clear();
     EXPECT_TRUE(block.effects.empty());
     EXPECT_EQ(block.campfireFlames.size(), 1u);

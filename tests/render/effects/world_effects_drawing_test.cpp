@@ -15,7 +15,7 @@
 namespace vantrel {
 namespace {
 
-WorldPosition At(int64_t tileX, float x, float z) {
+WorldPosition DrawnAt(int64_t tileX, float x, float z) {
     WorldPosition p;
     p.tileX = tileX;
     p.localX = x;
@@ -37,14 +37,14 @@ const ViewConePredicate kAll = [](const Vec3&, float) { return true; };
 
 TEST(WorldEffectsDrawing, GathersEffectsAndFlamesFarthestFirstWithinEightTiles) {
     EffectsWorld w;
-    w.block->Spawn(6, At(0, 5.0f, 0.0f), 0.8f, 0, {});
-    w.block->Spawn(10, At(0, 40.0f, 0.0f), 0.8f, 0, {});
-    w.block->Spawn(13, At(9, 0.0f, 0.0f), 0.8f, 0, {});  // nine tiles away
-    w.world.torchFlames.push_back(At(0, 20.0f, 0.0f));
-    w.block->campfireFlames.push_back(At(1, 0.0f, 0.0f));
+    w.block->Spawn(6, DrawnAt(0, 5.0f, 0.0f), 0.8f, 0, {});
+    w.block->Spawn(10, DrawnAt(0, 40.0f, 0.0f), 0.8f, 0, {});
+    w.block->Spawn(13, DrawnAt(9, 0.0f, 0.0f), 0.8f, 0, {});  // nine tiles away
+    w.world.torchFlames.push_back(DrawnAt(0, 20.0f, 0.0f));
+    w.block->campfireFlames.push_back(DrawnAt(1, 0.0f, 0.0f));
     w.block->clock = 0.85f;
 
-    const auto entries = GatherWorldEffects(w.world, At(0, 0, 0), CameraPose{}, kAll, nullptr, EffectsPass::All, false);
+    const auto entries = GatherWorldEffects(w.world, DrawnAt(0, 0, 0), CameraPose{}, kAll, nullptr, EffectsPass::All, false);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].kind, 0);  // the campfire, 128 units off
     EXPECT_FLOAT_EQ(entries[0].scale, 1.15f);
@@ -55,15 +55,15 @@ TEST(WorldEffectsDrawing, GathersEffectsAndFlamesFarthestFirstWithinEightTiles) 
     EXPECT_EQ(entries[3].kind, 6);
 
     const ViewConePredicate nearOnly = [](const Vec3& c, float) { return std::fabs(c.x) < 10.0f; };
-    EXPECT_EQ(GatherWorldEffects(w.world, At(0, 0, 0), CameraPose{}, nearOnly, nullptr, EffectsPass::All, false).size(),
+    EXPECT_EQ(GatherWorldEffects(w.world, DrawnAt(0, 0, 0), CameraPose{}, nearOnly, nullptr, EffectsPass::All, false).size(),
               1u);
 }
 
 TEST(WorldEffectsDrawing, WithoutWaterEachPassDrawsTheViewersSide) {
     EffectsWorld w;
-    w.block->Spawn(6, At(0, 5.0f, 0.0f), 0.8f, 0, {});
+    w.block->Spawn(6, DrawnAt(0, 5.0f, 0.0f), 0.8f, 0, {});
     const auto count = [&](EffectsPass pass, bool underwater) {
-        return GatherWorldEffects(w.world, At(0, 0, 0), CameraPose{}, kAll, nullptr, pass, underwater).size();
+        return GatherWorldEffects(w.world, DrawnAt(0, 0, 0), CameraPose{}, kAll, nullptr, pass, underwater).size();
     };
     EXPECT_EQ(count(EffectsPass::All, false), 1u);
     EXPECT_EQ(count(EffectsPass::BeyondWater, false), 0u);
@@ -112,8 +112,8 @@ TEST_F(WorldEffectsPixels, ABurstAheadIsDrawnAndTheStateRestored) {
     textures.SetNamedTexture(VfxFrameTextureName(6, 0), red);
 
     EffectsWorld w;
-    w.block->Spawn(6, At(0, 0.0f, -3.0f), 1.0f, 0, {});
-    w.block->Spawn(10, At(0, 2.0f, -3.0f), 1.0f, 0, {});  // no frame texture: skipped
+    w.block->Spawn(6, DrawnAt(0, 0.0f, -3.0f), 1.0f, 0, {});
+    w.block->Spawn(10, DrawnAt(0, 2.0f, -3.0f), 1.0f, 0, {});  // no frame texture: skipped
 
     glViewport(0, 0, 100, 100);
     glClearColor(0, 0, 0, 1);
@@ -125,7 +125,7 @@ TEST_F(WorldEffectsPixels, ABurstAheadIsDrawnAndTheStateRestored) {
     glLoadIdentity();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawWorldEffects(w.world, At(0, 0, 0), CameraPose{}, textures, kAll, nullptr, EffectsPass::All, false);
+    DrawWorldEffects(w.world, DrawnAt(0, 0, 0), CameraPose{}, textures, kAll, nullptr, EffectsPass::All, false);
 
     unsigned char middle[4] = {}, corner[4] = {};
     glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);

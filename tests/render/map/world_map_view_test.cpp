@@ -14,7 +14,7 @@ namespace vantrel {
 namespace {
 
 using testing::GlTest;
-using Colour = std::array<int, 3>;
+using MapColour = std::array<int, 3>;
 
 // Settlement shaping that lifts the whole map to the palest land colour.
 class RaiseEverything : public SettlementTerrain {
@@ -55,7 +55,7 @@ protected:
         view_.ReleaseTexture();
         GlTest::TearDown();
     }
-    Colour Texel(int row, int column) {
+    MapColour Texel(int row, int column) {
         std::vector<uint8_t> texels(static_cast<size_t>(kMacroSamples) * kMacroSamples * 3);
         glBindTexture(GL_TEXTURE_2D, view_.Texture());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -64,7 +64,7 @@ protected:
         return {texels[i], texels[i + 1], texels[i + 2]};
     }
     // UI point (x, y), y downward, in the 640 x 360 bottom-left of the window.
-    static Colour At(int x, int y) {
+    static MapColour At(int x, int y) {
         uint8_t p[4] = {};
         glReadPixels(x, 359 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return {p[0], p[1], p[2]};
@@ -76,18 +76,18 @@ TEST_F(WorldMapViewTest, TextureFollowsTheWorldsIdentity) {
     MacroWorld flat(7, 5, true);  // all heights 0
     view_.Draw(flat, {}, 0, 0, 360, 640, 360);
     ASSERT_NE(view_.Texture(), 0u);
-    EXPECT_EQ(Texel(0, 0), (Colour{72, 105, 62}));
-    EXPECT_EQ(Texel(2047, 2047), (Colour{72, 105, 62}));
+    EXPECT_EQ(Texel(0, 0), (MapColour{72, 105, 62}));
+    EXPECT_EQ(Texel(2047, 2047), (MapColour{72, 105, 62}));
 
     // Site shaping changes the heights of the same seed: the picture follows.
     flat.ShapeForSettlements(std::make_shared<RaiseEverything>());
     view_.Draw(flat, {}, 0, 0, 360, 640, 360);
-    EXPECT_EQ(Texel(1000, 5), (Colour{220, 218, 183}));
+    EXPECT_EQ(Texel(1000, 5), (MapColour{220, 218, 183}));
 
     // Another seed is another world.
     const MacroWorld other(8, 5, true);
     view_.Draw(other, {}, 0, 0, 360, 640, 360);
-    EXPECT_EQ(Texel(1000, 5), (Colour{72, 105, 62}));
+    EXPECT_EQ(Texel(1000, 5), (MapColour{72, 105, 62}));
 }
 
 TEST_F(WorldMapViewTest, PanningPastTheEdgeLeavesThePanelEmptyAndKeepsTheCross) {
@@ -99,19 +99,19 @@ TEST_F(WorldMapViewTest, PanningPastTheEdgeLeavesThePanelEmptyAndKeepsTheCross) 
     // The view spans u 0.825 to 1.075: the map ends 0.175 / 0.25 of the way across.
     const WorldPosition player = WorldPosition::FromWorldXZ((0.9 - 0.5) * kMacroMapSize, 0.0);  // u 0.9
     view_.Draw(flat, player, 100, 0, 200, 640, 360);
-    const Colour land{72, 105, 62};
+    const MapColour land{72, 105, 62};
     EXPECT_EQ(At(110, 20), land);
     EXPECT_EQ(At(235, 20), land);       // u = 1.0 lies at x 100 + 0.7 x 200 = 240
-    EXPECT_EQ(At(245, 20), (Colour{0, 0, 0}));
-    EXPECT_EQ(At(295, 150), (Colour{0, 0, 0}));
+    EXPECT_EQ(At(245, 20), (MapColour{0, 0, 0}));
+    EXPECT_EQ(At(295, 150), (MapColour{0, 0, 0}));
     // Nothing outside the panel.
-    EXPECT_EQ(At(95, 20), (Colour{0, 0, 0}));
-    EXPECT_EQ(At(150, 205), (Colour{0, 0, 0}));
+    EXPECT_EQ(At(95, 20), (MapColour{0, 0, 0}));
+    EXPECT_EQ(At(150, 205), (MapColour{0, 0, 0}));
     // The cross at u 0.9 (x 160), v 0.5 (y 100): orange arms over black outlines.
     const auto orangeNear = [](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                const Colour c = At(x + dx, y + dy);
+                const MapColour c = At(x + dx, y + dy);
                 if (c[0] == 255 && std::abs(c[1] - 77) <= 1 && std::abs(c[2] - 38) <= 1) return true;
             }
         }
@@ -146,7 +146,7 @@ protected:
     void DrawOverlay() {
         view_.Draw(world_, AtPixel(180, 200), &sites_, dungeons_, 0, 0, 360, 640, 360);
     }
-    static bool Near(const Colour& a, const Colour& b) {
+    static bool Near(const MapColour& a, const MapColour& b) {
         for (int i = 0; i < 3; ++i) {
             if (std::abs(a[i] - b[i]) > 1) return false;
         }
@@ -155,11 +155,11 @@ protected:
     MacroWorld world_{7, 5, true};
     WorldSites sites_;
     std::vector<MapDungeonEntrance> dungeons_{{21, AtPixel(180, 90)}};
-    const Colour land_{72, 105, 62};
-    const Colour city_{255, 217, 38};
-    const Colour white_{255, 255, 255};
-    const Colour dungeon_{26, 20, 15};
-    const Colour road_{235, 227, 191};
+    const MapColour land_{72, 105, 62};
+    const MapColour city_{255, 217, 38};
+    const MapColour white_{255, 255, 255};
+    const MapColour dungeon_{26, 20, 15};
+    const MapColour road_{235, 227, 191};
 };
 
 TEST_F(WorldMapOverlayTest, MarkersByKindAndRegionEntrancesOnlyWithADungeonWorld) {

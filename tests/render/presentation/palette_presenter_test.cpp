@@ -36,7 +36,7 @@ std::vector<uint8_t> ReadWindow(int width, int height) {
     return topFirst;
 }
 
-Colour At(const std::vector<uint8_t>& pixels, int width, int x, int y) {
+Colour PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * width + x) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
@@ -91,12 +91,12 @@ TEST_F(PalettePresenterTest, LetterboxesAQuantisedPictureInto1000x600) {
 
     // The picture is 1000 x 562 at y 19: rows 0-18 and 581-599 are bars.
     for (int y : {0, 18, 581, 599}) {
-        for (int x = 0; x < kWindowWidth; x += 37) ASSERT_EQ(At(window, kWindowWidth, x, y), border) << x << "," << y;
+        for (int x = 0; x < kWindowWidth; x += 37) ASSERT_EQ(PixelAt(window, kWindowWidth, x, y), border) << x << "," << y;
     }
     std::set<Colour> used;
     for (int y = 19; y < 581; ++y) {
         for (int x = 0; x < kWindowWidth; ++x) {
-            const Colour c = At(window, kWindowWidth, x, y);
+            const Colour c = PixelAt(window, kWindowWidth, x, y);
             ASSERT_TRUE(palette.count(c)) << "pixel " << x << "," << y << " is not a palette colour";
             used.insert(c);
         }

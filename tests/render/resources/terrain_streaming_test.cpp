@@ -25,7 +25,7 @@ std::shared_ptr<const TerrainMaterialSet> Materials() {
     return set;
 }
 
-WorldPosition At(int64_t x, int64_t z, float lx = 0.0f) {
+WorldPosition StreamAt(int64_t x, int64_t z, float lx = 0.0f) {
     WorldPosition p;
     p.tileX = x;
     p.tileZ = z;
@@ -45,7 +45,7 @@ protected:
         streamer_->diagnosticHook = [this](const std::string& line, const TileStreamer&, const World*, uint64_t) {
             log_.push_back(line);
         };
-        ASSERT_TRUE(streamer_->LoadAround(At(0, 0)));
+        ASSERT_TRUE(streamer_->LoadAround(StreamAt(0, 0)));
         resources().ReleaseTerrain();
         resources().SetTerrainMaterials(Materials());
         // Records this world's stamp, whatever an earlier test left.
@@ -82,7 +82,7 @@ TEST_F(TerrainStreamingTest, InitialTerrainUploadsEveryResidentTileThenStreams) 
     // Again after a pause: nothing to compose, every tile still logged.
     streamer_->Pause();
     log_.clear();
-    resources().StreamFrame(*streamer_, At(0, 0));
+    resources().StreamFrame(*streamer_, StreamAt(0, 0));
     EXPECT_EQ(Lines(" CPU complete; upload begin"), 0u);
     EXPECT_EQ(Lines(" upload complete"), 25u);
     EXPECT_FALSE(streamer_->IsPaused());
@@ -92,7 +92,7 @@ TEST_F(TerrainStreamingTest, InitialTerrainUploadsEveryResidentTileThenStreams) 
     size_t frames = 0;
     for (; frames < 20000; ++frames) {
         const uint64_t before = resources().TileTextureCount();
-        resources().StreamFrame(*streamer_, At(1, 0));
+        resources().StreamFrame(*streamer_, StreamAt(1, 0));
         EXPECT_LE(resources().TileTextureCount(), before + 1);
         if (streamer_->FindResidentTile({3, 0}) && streamer_->ResidentTiles().size() == 25 &&
             streamer_->FindResidentTile({3, 2}) && streamer_->FindResidentTile({3, -2}) &&
@@ -117,7 +117,7 @@ TEST_F(TerrainStreamingTest, ATakenTileGoesUpOverTwoFrames) {
     for (const auto& [tile, resident] : streamer_->ResidentTiles()) seen.insert(tile);
     int lastArrival = -10, arrivals = 0;
     for (int frame = 0; frame < 20000 && arrivals < 5; ++frame) {
-        resources().StreamFrame(*streamer_, At(1, 0));
+        resources().StreamFrame(*streamer_, StreamAt(1, 0));
         for (const auto& [tile, resident] : streamer_->ResidentTiles()) {
             if (!seen.insert(tile).second) continue;
             EXPECT_GE(frame - lastArrival, 2) << "two tiles committed in neighbouring frames";
@@ -142,7 +142,7 @@ TEST_F(TerrainStreamingTest, EvictionFollowsTheResidentSetAndTheWorld) {
     World other;
     TileStreamer reseeded(other, ObjectDefinitionRegistry::BuiltIn(), 6);
     reseeded.SetMacroWorld(macro_.get());
-    ASSERT_TRUE(reseeded.LoadAround(At(0, 0)));
+    ASSERT_TRUE(reseeded.LoadAround(StreamAt(0, 0)));
     resources().EvictTerrain(reseeded);
     EXPECT_EQ(resources().TileTextureCount(), 0u);
 
@@ -187,14 +187,14 @@ TEST_F(TerrainStreamingTest, OtherThreadsAreRefused) {
 
 TEST_F(TerrainStreamingTest, AquaticPlantClearanceIsCachedPerScale) {
     AquaticPlant plant;
-    plant.position = At(0, 0, 10.0f);
+    plant.position = StreamAt(0, 0, 10.0f);
     plant.height = 1.0f;
     plant.seed = 77;
     plant.kind = 0;
     EXPECT_TRUE(resources().IsAquaticPlantClear(world_, 0, {0, 0}, plant, 1.0f));
 
     auto post = std::make_unique<Entity>(EntityType::Scenery);
-    post->SetPosition(At(0, 0, 10.0f));
+    post->SetPosition(StreamAt(0, 0, 10.0f));
     post->SetScale({1.0f, 3.0f, 1.0f});
     post->SetCollidable(true);
     post->solid = true;
@@ -203,7 +203,7 @@ TEST_F(TerrainStreamingTest, AquaticPlantClearanceIsCachedPerScale) {
     EXPECT_FALSE(resources().IsAquaticPlantClear(world_, 0, {0, 0}, plant, 2.0f));  // new scale, asked again
 
     AquaticPlant far = plant;
-    far.position = At(20, 0);
+    far.position = StreamAt(20, 0);
     far.seed = 78;
     EXPECT_FALSE(resources().IsAquaticPlantClear(world_, 0, {0, 0}, far, 2.0f));
 }

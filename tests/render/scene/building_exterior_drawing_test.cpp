@@ -21,7 +21,7 @@ struct Batch {
     std::vector<Rgb> colours;
 };
 
-class RecordingSink final : public GeometrySink {
+class ExteriorRecordingSink final : public GeometrySink {
 public:
     void Texture(const std::string& name) override { texture = name; }
     void Begin(Primitive primitive) override { batches.push_back({texture, primitive, {}, {}, {}}); }
@@ -56,7 +56,7 @@ WingDrawing Wing(float width, float depth, float height, bool door) {
 }
 
 // Wall panels of side 0 (z = -depth / 2), as batches of quads.
-std::vector<const Batch*> FrontPanels(const RecordingSink& sink, float depth) {
+std::vector<const Batch*> FrontPanels(const ExteriorRecordingSink& sink, float depth) {
     std::vector<const Batch*> out;
     for (const Batch& b : sink.batches) {
         if (b.primitive != Primitive::Quads || b.vertices.empty()) continue;
@@ -73,7 +73,7 @@ TEST(BuildingExterior, WallsAreCutIntoPanelsAbout3Point5Wide) {
     EXPECT_EQ(WallPanelCount(12.0f / 2.0f), 3);
     EXPECT_EQ(WallPanelCount(0.0f), 1);
 
-    RecordingSink sink;
+    ExteriorRecordingSink sink;
     EmitBuildingWing(Wing(7.0f, 12.0f, 4.0f, false), SceneLighting{}, sink);
     EXPECT_EQ(FrontPanels(sink, 12.0f).size(), 2u);
     const std::string wall = sink.batches.front().texture;
@@ -92,7 +92,7 @@ struct Span {
 std::vector<Span> FrontSpans(float doorOffset) {
     WingDrawing wing = Wing(7.0f, 5.0f, 4.0f, true);
     wing.record.doorOffset = doorOffset;
-    RecordingSink sink;
+    ExteriorRecordingSink sink;
     EmitBuildingWing(wing, SceneLighting{}, sink);
     std::vector<Span> spans;
     for (const Batch* b : FrontPanels(sink, 5.0f)) {
@@ -126,7 +126,7 @@ TEST(BuildingExterior, TheDoorPanelLeavesTheOpening) {
 }
 
 TEST(BuildingExterior, TheDoorStandsInTheOpening) {
-    RecordingSink sink;
+    ExteriorRecordingSink sink;
     EmitBuildingWing(Wing(7.0f, 5.0f, 4.0f, true), SceneLighting{}, sink);
     const Batch* door = nullptr;
     for (const Batch& b : sink.batches) {
@@ -142,7 +142,7 @@ TEST(BuildingExterior, SignsHangOrLieFlatByEmblem) {
     for (int emblem : {0, 1, 2, 3, 5}) {
         WingDrawing wing = Wing(7.0f, 5.0f, 4.0f, true);
         wing.emblem = emblem;
-        RecordingSink sink;
+        ExteriorRecordingSink sink;
         EmitBuildingWing(wing, SceneLighting{}, sink);
         const std::string name = "settlement_emblem" + std::to_string(emblem);
         const std::vector<const Batch*> signs = sink.WithTexture(name, Primitive::Quads);
@@ -171,7 +171,7 @@ TEST(BuildingExterior, LitWingsAreCutIntoUnitCells) {
     SceneLighting lamp;
     lamp.pointLightCount = 1;
     lamp.pointLights[0] = PointLight{0.0f, 0.0f, -3.0f, 7.0f, 1.0f};
-    RecordingSink sink;
+    ExteriorRecordingSink sink;
     EmitBuildingWing(wing, WingLightSet(lamp, 0.0f, 0.0f, 0.0f, 3.0f, 3.0f, 4.0f), sink);
     const std::vector<const Batch*> front = FrontPanels(sink, 3.0f);
     ASSERT_EQ(front.size(), 1u);
@@ -203,7 +203,7 @@ SettlementBuilding Plain(bool raised) {
 
 TEST(BuildingExterior, BuildingsWithoutInteriorsArePlainBoxesFromPartZero) {
     const SettlementEntity raised(Plain(true));
-    RecordingSink sink;
+    ExteriorRecordingSink sink;
     EmitSettlementExterior(raised, SceneLighting{}, sink);
     ASSERT_EQ(sink.batches.size(), 1u);
     EXPECT_EQ(sink.batches[0].texture, "settlement_wall15");
@@ -215,7 +215,7 @@ TEST(BuildingExterior, BuildingsWithoutInteriorsArePlainBoxesFromPartZero) {
     SettlementBuilding house = Plain(false);
     house.noInterior = 0;
     const SettlementEntity withInterior(house);
-    RecordingSink shell;
+    ExteriorRecordingSink shell;
     EmitSettlementExterior(withInterior, SceneLighting{}, shell);
     const std::vector<const Batch*> plain = shell.WithTexture("settlement_wall15", Primitive::Quads);
     const size_t plainParts = withInterior.ShellBoxes().size() - withInterior.Wings().size();

@@ -42,10 +42,10 @@ namespace {
 constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
 constexpr int kWidth = 640, kHeight = 360;
 
-using Picture = std::vector<uint8_t>;  // RGBA rows of the 640 x 360 target, bottom row first
+using CoveragePicture = std::vector<uint8_t>;  // RGBA rows of the 640 x 360 target, bottom row first
 
 // Pixels whose colour differs by more than a rounding step in any channel.
-size_t DifferingPixels(const Picture& a, const Picture& b) {
+size_t DifferingPixels(const CoveragePicture& a, const CoveragePicture& b) {
     size_t n = 0;
     for (size_t i = 0; i < a.size(); i += 4) {
         for (size_t c = 0; c < 3; ++c) {
@@ -58,7 +58,7 @@ size_t DifferingPixels(const Picture& a, const Picture& b) {
     return n;
 }
 
-double MeanBrightness(const Picture& p) {
+double MeanBrightness(const CoveragePicture& p) {
     double sum = 0.0;
     for (size_t i = 0; i < p.size(); i += 4) sum += (p[i] + p[i + 1] + p[i + 2]) / 3.0;
     return sum / static_cast<double>(p.size() / 4);
@@ -66,7 +66,7 @@ double MeanBrightness(const Picture& p) {
 
 // Pixels of flame colour (hot and yellow-orange) in the box of half size
 // `half` around the screen's centre.
-size_t FlamePixelsAtCentre(const Picture& p, int half) {
+size_t FlamePixelsAtCentre(const CoveragePicture& p, int half) {
     size_t n = 0;
     for (int y = kHeight / 2 - half; y < kHeight / 2 + half; ++y) {
         for (int x = kWidth / 2 - half; x < kWidth / 2 + half; ++x) {
@@ -157,10 +157,10 @@ protected:
     }
 
     // The running game's frame as play draws it (no crosshair), read back.
-    static Picture Draw(const std::string& name) {
+    static CoveragePicture Draw(const std::string& name) {
         DrawRunningWorld(Session(), false, WorldFrameResources{});
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        Picture rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        CoveragePicture rgba(static_cast<size_t>(kWidth) * kHeight * 4);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         if (const char* folder = std::getenv("SCENE_COVERAGE_PICTURES")) {
             RgbaImage image;
@@ -177,16 +177,16 @@ protected:
     }
 
     // The picture with the entities `hidden` picks and without them.
-    static std::pair<Picture, Picture> WithAndWithout(const std::string& name,
+    static std::pair<CoveragePicture, CoveragePicture> WithAndWithout(const std::string& name,
                                                       const std::function<bool(const Entity&)>& hidden) {
-        const Picture with = Draw(name);
+        const CoveragePicture with = Draw(name);
         std::vector<std::pair<Entity*, int32_t>> kept;
         for (const auto& e : Session().world.Entities()) {
             if (!e->retired && e->visual.kind != 0 && hidden(*e)) kept.emplace_back(e.get(), e->visual.kind);
         }
         EXPECT_FALSE(kept.empty()) << name;
         for (auto& [e, kind] : kept) e->visual.kind = 0;
-        const Picture without = Draw(name + "_without");
+        const CoveragePicture without = Draw(name + "_without");
         for (auto& [e, kind] : kept) e->visual.kind = kind;
         return {with, without};
     }
@@ -357,10 +357,10 @@ void SceneCoverage::Crypt() {
     ASSERT_NE(torch, nullptr) << "no wall torch with room in front of it";
     Look(*body, *torch);
 
-    const Picture lit = Draw("crypt");
+    const CoveragePicture lit = Draw("crypt");
     const std::vector<WorldPosition> torches = level.torchFlames;
     level.torchFlames.clear();
-    const Picture dark = Draw("crypt_without");
+    const CoveragePicture dark = Draw("crypt_without");
     level.torchFlames = torches;
     EXPECT_GT(MeanBrightness(lit), MeanBrightness(dark) * 1.2);
     EXPECT_GT(FlamePixelsAtCentre(lit, 24), 20u);

@@ -31,11 +31,11 @@ public:
     std::string TuningType() const override { return "wolf"; }
 };
 
-WorldPosition At(float x, float y, float z) { return WorldPosition{0, 0, x, y, z}; }
+WorldPosition AidAt(float x, float y, float z) { return WorldPosition{0, 0, x, y, z}; }
 
 TEST(SceneDeveloperAids, AHitboxIsTheColliderOfATunedEntityAroundItsOrigin) {
     TunedBody tuned;
-    tuned.SetPosition(At(3.0f, 1.0f, -4.0f));
+    tuned.SetPosition(AidAt(3.0f, 1.0f, -4.0f));
     tuned.SetScale({1.0f, 2.0f, 0.5f});
     tuned.SetColliderOffset({0.0f, 0.5f, 0.0f});  // the box stands on the origin
     Aabb box;
@@ -90,7 +90,7 @@ protected:
         std::string error;
         ASSERT_TRUE(LoadUiFonts(VANTREL_TEST_RUN_DIR, error)) << error;
         auto camera = std::make_unique<Entity>(EntityType::PlayerBody);
-        camera->SetPosition(At(0.0f, 0.0f, 0.0f));
+        camera->SetPosition(AidAt(0.0f, 0.0f, 0.0f));
         cameraId_ = AddTo(std::move(camera))->id;
     }
     void TearDown() override {
@@ -104,7 +104,7 @@ protected:
         return raw;
     }
     TestDummyEntity* AddCreature(float x, float z) {
-        auto dummy = std::make_unique<TestDummyEntity>(At(x, 0.0f, z), At(x, 0.0f, z), 1, 0.0f);
+        auto dummy = std::make_unique<TestDummyEntity>(AidAt(x, 0.0f, z), AidAt(x, 0.0f, z), 1, 0.0f);
         dummy->bound = true;  // as Bind leaves it, without its world services
         dummy->visual.kind = 0;  // only its label shows
         return static_cast<TestDummyEntity*>(AddTo(std::move(dummy)));
@@ -146,7 +146,7 @@ bool IsLabel(const uint8_t* p) { return p[0] > 200 && p[1] > 180 && p[2] > 100 &
 // the wall that stands in front of it.
 TEST_F(DeveloperAidsPixels, HitboxesOutlineTunedBodiesOnlyWhileSwitchedOn) {
     auto tuned = std::make_unique<TunedBody>();
-    tuned->SetPosition(At(0.0f, 0.0f, -8.0f));
+    tuned->SetPosition(AidAt(0.0f, 0.0f, -8.0f));
     tuned->SetScale({1.0f, 2.0f, 1.0f});
     tuned->SetCollidable(true);
     tuned->visual.kind = 6;  // a sprite too small to see
@@ -154,7 +154,7 @@ TEST_F(DeveloperAidsPixels, HitboxesOutlineTunedBodiesOnlyWhileSwitchedOn) {
     tuned->visual.spriteHeight = 0.001f;
     AddTo(std::move(tuned));
     auto wall = std::make_unique<Entity>(EntityType::Scenery);  // a grey box between
-    wall->SetPosition(At(0.0f, 0.0f, -4.0f));
+    wall->SetPosition(AidAt(0.0f, 0.0f, -4.0f));
     wall->SetScale({6.0f, 6.0f, 0.2f});
     wall->SetCollidable(true);
     wall->visual.kind = 10;
@@ -205,12 +205,12 @@ TEST_F(DeveloperAidsPixels, CreatureNamesShowNearbyOnlyWithBothSwitches) {
 
     const std::vector<std::pair<float, bool>> distances = {{99.0f, true}, {101.0f, false}};
     for (const auto& [distance, shown] : distances) {
-        dummy->SetPosition(At(0.0f, 0.0f, -distance));
+        dummy->SetPosition(AidAt(0.0f, 0.0f, -distance));
         EXPECT_EQ(!Draw(aids, IsLabel).empty(), shown) << distance;
     }
-    dummy->SetPosition(At(61.0f, 0.0f, -80.0f));  // 100.6 m off, not straight ahead
+    dummy->SetPosition(AidAt(61.0f, 0.0f, -80.0f));  // 100.6 m off, not straight ahead
     EXPECT_TRUE(Draw(aids, IsLabel).empty());
-    dummy->SetPosition(At(0.0f, 0.0f, -10.0f));
+    dummy->SetPosition(AidAt(0.0f, 0.0f, -10.0f));
     dummy->bound = false;
     EXPECT_TRUE(Draw(aids, IsLabel).empty());
     dummy->bound = true;

@@ -15,7 +15,7 @@ struct RecordedVertex {
     Vec3 p;
 };
 
-class RecordingSink final : public BoxVertexSink {
+class BoxRecordingSink final : public BoxVertexSink {
 public:
     void BeginBatch(const std::string& material) override {
         ASSERT_FALSE(open);
@@ -46,7 +46,7 @@ TEST(StaticBoxDrawing, BatchesByMaterialAndSkipsFarBoxes) {
     world.SetStaticBoxes({Box(0, 0, 0, 0, {1, 1, 1}, "stone"), Box(0, 5, 0, 0, {1, 1, 1}, "stone"),
                           Box(0, 10, 0, 0, {1, 1, 1}, "wood"), Box(8, 0, 0, 0, {1, 1, 1}, "wood"),
                           Box(9, 0, 0, 0, {1, 1, 1}, "stone")});
-    RecordingSink sink;
+    BoxRecordingSink sink;
     EmitStaticBoxes(world, {0, 0}, SceneLighting{}, nullptr, sink);
     EXPECT_EQ(sink.batches, (std::vector<std::string>{"stone", "wood"}));
     EXPECT_EQ(sink.Quads(), 4u * 6u);  // the box 9 tiles away is not drawn
@@ -59,7 +59,7 @@ TEST(StaticBoxDrawing, BatchesByMaterialAndSkipsFarBoxes) {
         EXPECT_FLOAT_EQ(r, 0.8660254f);
         return c.x < 7.0f;
     };
-    RecordingSink culled;
+    BoxRecordingSink culled;
     EmitStaticBoxes(world, {0, 0}, SceneLighting{}, &onlyNear, culled);
     EXPECT_EQ(seen, (std::vector<float>{0.0f, 5.0f, 10.0f, 1024.0f}));
     EXPECT_EQ(culled.batches, (std::vector<std::string>{"stone"}));
@@ -70,7 +70,7 @@ TEST(StaticBoxDrawing, LitBoxesAreCutIntoCellsAndTexturedInWorldSpace) {
     World world;
     world.SetStaticBoxes({Box(1, 0, 2, 0, {10, 4, 0.5f}, "stone")});
     SceneLighting dark;
-    RecordingSink unlit;
+    BoxRecordingSink unlit;
     EmitStaticBoxes(world, {1, 0}, dark, nullptr, unlit);
     EXPECT_EQ(unlit.Quads(), 6u);
     // Front face corner (-5, -2, -0.25) about the centre at world x 128.
@@ -90,7 +90,7 @@ TEST(StaticBoxDrawing, LitBoxesAreCutIntoCellsAndTexturedInWorldSpace) {
     // A torch within reach: faces of 10 x 4 become 5 x 2 cells, the top 5 x 1.
     SceneLighting torch;
     torch.carried = CarriedLight{128.0f, 2.0f, 3.0f, 3.0f, 1.0f};
-    RecordingSink lit;
+    BoxRecordingSink lit;
     EmitStaticBoxes(world, {1, 0}, torch, nullptr, lit);
     EXPECT_EQ(lit.Quads(), 10u + 10u + 2u + 2u + 5u + 5u);
     // Cells nearer the torch are brighter.
@@ -99,12 +99,12 @@ TEST(StaticBoxDrawing, LitBoxesAreCutIntoCellsAndTexturedInWorldSpace) {
     // Out of reach: just the 6 quads. A point light is tried when the
     // carried light does not reach.
     torch.carried.z = 3.26f;
-    RecordingSink beyond;
+    BoxRecordingSink beyond;
     EmitStaticBoxes(world, {1, 0}, torch, nullptr, beyond);
     EXPECT_EQ(beyond.Quads(), 6u);
     torch.pointLightCount = 1;
     torch.pointLights[0] = PointLight{133.0f, 2.0f, 0.0f, 0.5f, 1.0f};
-    RecordingSink point;
+    BoxRecordingSink point;
     EmitStaticBoxes(world, {1, 0}, torch, nullptr, point);
     EXPECT_EQ(point.Quads(), 34u);
 }

@@ -9,7 +9,7 @@
 namespace vantrel {
 namespace {
 
-GameClock At(int hour, int minute = 0, int64_t day = 3) {
+GameClock SkyClock(int hour, int minute = 0, int64_t day = 3) {
     GameClock clock;
     clock.day = day;
     clock.second = static_cast<uint32_t>(hour * 3600 + minute * 60);
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Sky, Noon) {
-    const SkyState s = ComputeSkyState(At(12), 42);
+    const SkyState s = ComputeSkyState(SkyClock(12), 42);
     EXPECT_FLOAT_EQ(s.daylight, 1.0f);
     EXPECT_FLOAT_EQ(s.starVisibility, 0.0f);
     EXPECT_EQ(s.phaseFrom, SkyPhase::Day);
@@ -53,7 +53,7 @@ TEST_F(Sky, Noon) {
 
 TEST_F(Sky, SixInTheMorningIsTheDawnKeyframe) {
     Set("cloud_count", 0);
-    const SkyState s = ComputeSkyState(At(6), 42);
+    const SkyState s = ComputeSkyState(SkyClock(6), 42);
     EXPECT_EQ(s.phaseFrom, SkyPhase::Dawn);
     EXPECT_EQ(s.phaseTo, SkyPhase::Day);
     EXPECT_FLOAT_EQ(s.phaseBlend, 0.0f);
@@ -65,7 +65,7 @@ TEST_F(Sky, SixInTheMorningIsTheDawnKeyframe) {
 }
 
 TEST_F(Sky, HalfPastSixInTheEvening) {
-    const SkyState s = ComputeSkyState(At(18, 30), 42);
+    const SkyState s = ComputeSkyState(SkyClock(18, 30), 42);
     EXPECT_EQ(s.phaseFrom, SkyPhase::Dusk);
     EXPECT_EQ(s.phaseTo, SkyPhase::Night);
     EXPECT_FLOAT_EQ(s.phaseBlend, 0.5f);
@@ -77,7 +77,7 @@ TEST_F(Sky, HalfPastSixInTheEvening) {
 TEST_F(Sky, LaterDawnTuningKeepsTheSun) {
     Set("sky_dawn", 6);
     Set("cloud_count", 0);
-    const SkyState s = ComputeSkyState(At(6), 42);
+    const SkyState s = ComputeSkyState(SkyClock(6), 42);
     EXPECT_NEAR(s.zenithColour[2], 45.0f / 255.0f, 1e-6f);
     EXPECT_FLOAT_EQ(s.daylight, 0.0f);
     EXPECT_NEAR(s.sunDirection[0], 1.0f, 1e-6f);
@@ -85,17 +85,17 @@ TEST_F(Sky, LaterDawnTuningKeepsTheSun) {
 
 TEST_F(Sky, CoverOverrideHoldsAllDayAndDimsTheStars) {
     Set("cloud_cover", 0.5f);
-    for (int hour : {0, 5, 13, 23}) EXPECT_FLOAT_EQ(ComputeSkyState(At(hour), 7).cloudCover, 0.5f);
-    const SkyState night = ComputeSkyState(At(1), 7);
+    for (int hour : {0, 5, 13, 23}) EXPECT_FLOAT_EQ(ComputeSkyState(SkyClock(hour), 7).cloudCover, 0.5f);
+    const SkyState night = ComputeSkyState(SkyClock(1), 7);
     EXPECT_NEAR(night.starVisibility, 0.515f, 1e-6f);
 }
 
 TEST_F(Sky, SeedsChangeTheWeatherAndTheSameSeedRepeats) {
     bool differs = false;
     for (int64_t day = 0; day < 4; ++day) {
-        const float a = ComputeSkyState(At(9, 0, day), 1).cloudCover;
-        EXPECT_EQ(a, ComputeSkyState(At(9, 0, day), 1).cloudCover);
-        differs |= a != ComputeSkyState(At(9, 0, day), 2).cloudCover;
+        const float a = ComputeSkyState(SkyClock(9, 0, day), 1).cloudCover;
+        EXPECT_EQ(a, ComputeSkyState(SkyClock(9, 0, day), 1).cloudCover);
+        differs |= a != ComputeSkyState(SkyClock(9, 0, day), 2).cloudCover;
     }
     EXPECT_TRUE(differs);
 }

@@ -8,14 +8,14 @@
 namespace vantrel {
 namespace {
 
-ItemDefinition Item(const char* id) {
+ItemDefinition SoundItem(const char* id) {
     ItemDefinition definition;
     definition.id = id;
     return definition;
 }
 
 ItemDefinition Weapon(const char* id, int32_t type, const char* model = "") {
-    ItemDefinition definition = Item(id);
+    ItemDefinition definition = SoundItem(id);
     definition.weaponProfile = WeaponProfile{};
     definition.weaponProfile->weaponType = type;
     definition.model = model;
@@ -23,19 +23,19 @@ ItemDefinition Weapon(const char* id, int32_t type, const char* model = "") {
 }
 
 TEST(ItemSoundKey, FirstMatchingRuleWins) {
-    ItemDefinition potion = Item("minor_health");
+    ItemDefinition potion = SoundItem("minor_health");
     potion.potionKind = kPotionHealth;
-    ItemDefinition scroll = Item("scroll_of_fire");
+    ItemDefinition scroll = SoundItem("scroll_of_fire");
     scroll.useEffects.push_back({});
-    ItemDefinition heavy = Item("plate");
+    ItemDefinition heavy = SoundItem("plate");
     heavy.armorType = kArmorTypeHeavy;
     heavy.equipmentSlot = kEquipmentSlotBody;
-    ItemDefinition robe = Item("robe");
+    ItemDefinition robe = SoundItem("robe");
     robe.equipmentSlot = kEquipmentSlotBody;
     const ItemDefinition sword = Weapon("iron_sword", kWeaponTypeSword);
-    const ItemDefinition parcel = Item("quest_parcel");
-    const ItemDefinition book = Item("old_book");
-    const ItemDefinition goods = Item("trade_goods");
+    const ItemDefinition parcel = SoundItem("quest_parcel");
+    const ItemDefinition book = SoundItem("old_book");
+    const ItemDefinition goods = SoundItem("trade_goods");
     const std::pair<const ItemDefinition*, const char*> cases[] = {
         {nullptr, "item.misc"}, {&potion, "item.potion"}, {&scroll, "item.book"},  {&book, "item.book"},
         {&sword, "item.metal"}, {&heavy, "item.metal"},   {&parcel, "item.metal"}, {&robe, "item.cloth"},
@@ -45,7 +45,7 @@ TEST(ItemSoundKey, FirstMatchingRuleWins) {
 }
 
 TEST(WeaponSoundKey, ModelAndIdWordsComeBeforeTheWeaponType) {
-    const ItemDefinition notWeapon = Item("ring");
+    const ItemDefinition notWeapon = SoundItem("ring");
     const ItemDefinition hammer = Weapon("war_hammer", kWeaponTypeSword);
     const ItemDefinition bow = Weapon("long_bow", kWeaponTypeBow);
     const ItemDefinition axe = Weapon("woodsman", kWeaponTypeGreatsword, "twohanded_axe");

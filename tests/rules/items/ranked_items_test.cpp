@@ -14,7 +14,7 @@ namespace {
 
 using testing::GameItems;
 
-const ItemDefinition& Item(const std::string& id) {
+const ItemDefinition& RankedItem(const std::string& id) {
     const ItemDefinition* d = GameItems().Find(id);
     if (d == nullptr) throw std::runtime_error("missing " + id);
     return *d;
@@ -37,8 +37,8 @@ TEST(RankedVariants, TheWholeLadderExistsAndIsValid) {
             for (uint32_t element = 0; element <= 3; ++element) {
                 const std::string id = RankedItemId(WeaponFamily(f).word, rank, element);
                 ASSERT_TRUE(ranked.contains(id)) << id;
-                EXPECT_EQ(Item(id).rankFamily, WeaponFamily(f).word);
-                EXPECT_EQ(Item(id).enchantmentId, element == 0 ? "" : RankedEnchantmentId(element, rank)) << id;
+                EXPECT_EQ(RankedItem(id).rankFamily, WeaponFamily(f).word);
+                EXPECT_EQ(RankedItem(id).enchantmentId, element == 0 ? "" : RankedEnchantmentId(element, rank)) << id;
             }
         }
     }
@@ -48,7 +48,7 @@ TEST(RankedVariants, TheWholeLadderExistsAndIsValid) {
 }
 
 TEST(RankedVariants, GoldenNumbers) {
-    const ItemDefinition& bronze = Item("rank_sword_3_0");
+    const ItemDefinition& bronze = RankedItem("rank_sword_3_0");
     EXPECT_EQ(bronze.name, "Bronze Sword");
     EXPECT_EQ(bronze.weaponProfile->baseDamage, 25);
     EXPECT_EQ(bronze.attack, 8u);
@@ -58,23 +58,23 @@ TEST(RankedVariants, GoldenNumbers) {
     EXPECT_EQ(bronze.tint, "gold");
     EXPECT_EQ(bronze.description, "Rank 3 weapon. Family timing is unchanged.");
     // Timing stays the base's.
-    EXPECT_FLOAT_EQ(bronze.weaponProfile->attackTime, Item("iron_sword").weaponProfile->attackTime);
+    EXPECT_FLOAT_EQ(bronze.weaponProfile->attackTime, RankedItem("iron_sword").weaponProfile->attackTime);
 
-    const ItemDefinition& frost = Item("rank_sword_3_3");
+    const ItemDefinition& frost = RankedItem("rank_sword_3_3");
     EXPECT_EQ(frost.name, "Bronze Sword of Frost");
     EXPECT_EQ(frost.value, 321);
     EXPECT_EQ(frost.enchantmentId, "rank_3_3");
 
-    const ItemDefinition& gold = Item("rank_sword_5_0");
+    const ItemDefinition& gold = RankedItem("rank_sword_5_0");
     EXPECT_EQ(gold.weaponProfile->baseDamage, 38);
     EXPECT_EQ(gold.attack, 13u);
     EXPECT_EQ(gold.value, 187);
 
-    EXPECT_EQ(Item("rank_axe_4_1").enchantmentId, "rank_1_4");
-    EXPECT_EQ(Item("rank_greataxe_4_2").name, "Silver Two-Handed Axe of Lightning");
-    EXPECT_EQ(Item("rank_sword_2_0").name, "Steel Sword");
+    EXPECT_EQ(RankedItem("rank_axe_4_1").enchantmentId, "rank_1_4");
+    EXPECT_EQ(RankedItem("rank_greataxe_4_2").name, "Silver Two-Handed Axe of Lightning");
+    EXPECT_EQ(RankedItem("rank_sword_2_0").name, "Steel Sword");
 
-    const ItemDefinition& leather = Item("rank_light_2_0");
+    const ItemDefinition& leather = RankedItem("rank_light_2_0");
     EXPECT_EQ(leather.name, "Leather Armour");
     EXPECT_EQ(leather.armour, 7u);
     EXPECT_FLOAT_EQ(leather.weight, 7.0f);
@@ -82,20 +82,20 @@ TEST(RankedVariants, GoldenNumbers) {
     EXPECT_EQ(leather.armsStyle, "light_armor");
     EXPECT_EQ(leather.description, "Rank 2 plain armour.");
 
-    const ItemDefinition& heavy = Item("rank_heavy_5_0");
+    const ItemDefinition& heavy = RankedItem("rank_heavy_5_0");
     EXPECT_EQ(heavy.name, "Gold Armour");
     EXPECT_EQ(heavy.armour, 20u);
     EXPECT_FLOAT_EQ(heavy.weight, 15.0f);
     EXPECT_EQ(heavy.value, 1000);
     EXPECT_EQ(heavy.armsStyle, "heavy_armor");
-    EXPECT_EQ(Item("rank_light_1_0").name, "Hide Armour");
+    EXPECT_EQ(RankedItem("rank_light_1_0").name, "Hide Armour");
 }
 
 TEST(RankedVariants, RankOneKeepsTheBaseNumbers) {
     for (uint32_t f = 0; f < kWeaponFamilyCount; ++f) {
-        const ItemDefinition& base = Item(std::string(WeaponFamily(f).baseId));
+        const ItemDefinition& base = RankedItem(std::string(WeaponFamily(f).baseId));
         for (uint32_t element = 0; element <= 3; ++element) {
-            const ItemDefinition& v = Item(RankedItemId(WeaponFamily(f).word, 1, element));
+            const ItemDefinition& v = RankedItem(RankedItemId(WeaponFamily(f).word, 1, element));
             EXPECT_EQ(v.weaponProfile, base.weaponProfile) << v.id;
             EXPECT_EQ(v.attack, base.attack) << v.id;
             EXPECT_EQ(v.guard, base.guard) << v.id;
@@ -162,17 +162,17 @@ TEST(RollMerchantRankedStock, ShapesOfTheThreeIds) {
         ASSERT_EQ(light.size(), 3u);
         for (const std::string& id : light) {
             ASSERT_NE(GameItems().Find(id), nullptr) << id;
-            EXPECT_EQ(Item(id).rankFamily, "light");
-            EXPECT_LE(Item(id).rank, static_cast<uint32_t>(MaxLootRankForLevel(level)));
+            EXPECT_EQ(RankedItem(id).rankFamily, "light");
+            EXPECT_LE(RankedItem(id).rank, static_cast<uint32_t>(MaxLootRankForLevel(level)));
         }
         const auto mixed = RollMerchantRankedStock(seed, level, false);
         ASSERT_EQ(mixed.size(), 3u);
         EXPECT_EQ(mixed, RollMerchantRankedStock(seed, level, false));
         for (int i = 0; i < 2; ++i) {
             ASSERT_NE(GameItems().Find(mixed[i]), nullptr) << mixed[i];
-            EXPECT_TRUE(Item(mixed[i]).weaponProfile.has_value()) << mixed[i];
+            EXPECT_TRUE(RankedItem(mixed[i]).weaponProfile.has_value()) << mixed[i];
         }
-        EXPECT_EQ(Item(mixed[2]).rankFamily, "heavy");
+        EXPECT_EQ(RankedItem(mixed[2]).rankFamily, "heavy");
         EXPECT_TRUE(mixed[2].ends_with("_0")) << mixed[2];
     }
 }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using testing::GameItems;
 using SlotWriteTwoGames = testing::SlotFilesTest;
 
-SavedGame Numbered(int n) {
+SavedGame NumberedTwo(int n) {
     SavedGame game = testing::TypicalSave();
     game.clockSecond = static_cast<uint32_t>(1000 + n);
     return game;
@@ -37,7 +37,7 @@ pid_t StartSaver(const fs::path& slot, int first, int count) {
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         std::string message;
-        if (!WriteSaveAtomically(slot, Numbered(first + i), message, GameItems())) ++failed;
+        if (!WriteSaveAtomically(slot, NumberedTwo(first + i), message, GameItems())) ++failed;
     }
     ::_exit(std::min(failed, 250));
 }
@@ -81,8 +81,8 @@ TEST_F(SlotWriteTwoGames, SavesTakeTurnsAndTheSlotIsNeverEmptyOrTorn) {
     std::string message;
     // The second save makes the one-time backup, so the rounds below only
     // ever replace the slot.
-    ASSERT_TRUE(WriteSaveAtomically(slot, Numbered(0), message, GameItems())) << message;
-    ASSERT_TRUE(WriteSaveAtomically(slot, Numbered(0), message, GameItems())) << message;
+    ASSERT_TRUE(WriteSaveAtomically(slot, NumberedTwo(0), message, GameItems())) << message;
+    ASSERT_TRUE(WriteSaveAtomically(slot, NumberedTwo(0), message, GameItems())) << message;
 
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -108,7 +108,7 @@ TEST_F(SlotWriteTwoGames, SavesTakeTurnsAndTheSlotIsNeverEmptyOrTorn) {
     // The slot holds the last save of one game or the other, and nothing of
     // the writes is left beside it.
     const std::string now = Slurp(slot);
-    EXPECT_TRUE(now == Bytes(Numbered(10000 + kSaves - 1)) || now == Bytes(Numbered(20000 + kSaves - 1)));
+    EXPECT_TRUE(now == Bytes(NumberedTwo(10000 + kSaves - 1)) || now == Bytes(NumberedTwo(20000 + kSaves - 1)));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"save1.hsave", "save1.hsave.before-signs-v35.bak"}));
 }
 
@@ -117,8 +117,8 @@ TEST_F(SlotWriteTwoGames, ASaverKilledMidwayNeverCostsTheOtherItsSave) {
     std::string message;
     // The second save makes the one-time backup, so the rounds below only
     // ever replace the slot.
-    ASSERT_TRUE(WriteSaveAtomically(slot, Numbered(0), message, GameItems())) << message;
-    ASSERT_TRUE(WriteSaveAtomically(slot, Numbered(0), message, GameItems())) << message;
+    ASSERT_TRUE(WriteSaveAtomically(slot, NumberedTwo(0), message, GameItems())) << message;
+    ASSERT_TRUE(WriteSaveAtomically(slot, NumberedTwo(0), message, GameItems())) << message;
     std::set<std::string> written = {Slurp(slot)};
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
@@ -130,9 +130,9 @@ TEST_F(SlotWriteTwoGames, ASaverKilledMidwayNeverCostsTheOtherItsSave) {
     for (int round = 1; round <= kRounds; ++round) {
         const int killedFirst = 30000 + round * 10;
         const int survivorFirst = 60000 + round * 10;
-        written.insert(Bytes(Numbered(killedFirst)));
-        written.insert(Bytes(Numbered(killedFirst + 1)));
-        written.insert(Bytes(Numbered(survivorFirst)));
+        written.insert(Bytes(NumberedTwo(killedFirst)));
+        written.insert(Bytes(NumberedTwo(killedFirst + 1)));
+        written.insert(Bytes(NumberedTwo(survivorFirst)));
         const pid_t killed = StartSaver(slot, killedFirst, 2);
         const pid_t survivor = StartSaver(slot, survivorFirst, 1);
         ASSERT_GT(killed, 0);
@@ -146,7 +146,7 @@ TEST_F(SlotWriteTwoGames, ASaverKilledMidwayNeverCostsTheOtherItsSave) {
     EXPECT_EQ(survivorsFailed, 0) << "of " << kRounds << " rounds";
     EXPECT_EQ(torn, 0) << "of " << kRounds << " rounds";
     // The next save clears what the killed ones left.
-    ASSERT_TRUE(WriteSaveAtomically(slot, Numbered(1), message, GameItems())) << message;
+    ASSERT_TRUE(WriteSaveAtomically(slot, NumberedTwo(1), message, GameItems())) << message;
     EXPECT_EQ(Entries(), (std::vector<std::string>{"save1.hsave", "save1.hsave.before-signs-v35.bak"}));
 }
 

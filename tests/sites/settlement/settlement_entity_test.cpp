@@ -24,7 +24,7 @@ SettlementBuilding House(float rotation, uint8_t roofTurned) {
     return b;
 }
 
-WorldPosition At(double x, double z, float y) { return PositionAtWorld(x, z, y); }
+WorldPosition EntityAt(double x, double z, float y) { return PositionAtWorld(x, z, y); }
 
 TEST(SettlementEntity, ColliderFollowsTheBuilding) {
     const SettlementEntity house(House(90.0f, 0));
@@ -66,7 +66,7 @@ TEST(SettlementEntity, RoofSupportsFromEaveToRidge) {
             // Local point (lx, lz) in the world.
             const double r = rotation * 3.14159265358979 / 180.0;
             auto world = [&](double lx, double lz) {
-                return At(100.0 + lx * std::cos(r) + lz * std::sin(r), 50.0 - lx * std::sin(r) + lz * std::cos(r), 10.0f);
+                return EntityAt(100.0 + lx * std::cos(r) + lz * std::sin(r), 50.0 - lx * std::sin(r) + lz * std::cos(r), 10.0f);
             };
             float h = 0.0f;
             ASSERT_TRUE(house.GroundHeightAt(turned ? world(1.0, 0.0) : world(0.0, 1.0), 0.0f, h));
@@ -86,15 +86,15 @@ TEST(SettlementEntity, RoofSupportsFromEaveToRidge) {
 TEST(SettlementEntity, BlocksWallsAndRoofsButNotWhatStandsOnTop) {
     const SettlementEntity house(House(0.0f, 0));
     // A 1.8 body on the ground beside the 4-high wall, not touching it.
-    EXPECT_FALSE(house.BlocksCylinder(At(100.0 + 4.5, 50.0, 2.0f), 0.4f, 1.8f));
+    EXPECT_FALSE(house.BlocksCylinder(EntityAt(100.0 + 4.5, 50.0, 2.0f), 0.4f, 1.8f));
     // Touching the wall.
-    EXPECT_TRUE(house.BlocksCylinder(At(100.0 + 4.3, 50.0, 2.0f), 0.4f, 1.8f));
+    EXPECT_TRUE(house.BlocksCylinder(EntityAt(100.0 + 4.3, 50.0, 2.0f), 0.4f, 1.8f));
     // Hovering just outside the eave with its head in the roof's overhang zone.
-    EXPECT_TRUE(house.BlocksCylinder(At(100.0 + 4.3, 50.0, 5.0f), 0.4f, 1.8f));
+    EXPECT_TRUE(house.BlocksCylinder(EntityAt(100.0 + 4.3, 50.0, 5.0f), 0.4f, 1.8f));
     // Standing on the ridge.
-    EXPECT_FALSE(house.BlocksCylinder(At(100.0, 50.0, 9.0f), 0.4f, 1.8f));
+    EXPECT_FALSE(house.BlocksCylinder(EntityAt(100.0, 50.0, 9.0f), 0.4f, 1.8f));
     // Far away.
-    EXPECT_FALSE(house.BlocksCylinder(At(130.0, 50.0, 2.0f), 0.4f, 1.8f));
+    EXPECT_FALSE(house.BlocksCylinder(EntityAt(130.0, 50.0, 2.0f), 0.4f, 1.8f));
 }
 
 Ray RayFrom(const WorldPosition& o, float dx, float dy, float dz) {
@@ -114,33 +114,33 @@ TEST(SettlementEntity, RaysStopOnSlopesAndGables) {
     house.id = 7;
     RayHit hit;
     // Straight down onto the ridge (at the building's centre line).
-    ASSERT_TRUE(house.SweepCircle(RayFrom(At(100.0, 50.0, 20.0f), 0.0f, -1.0f, 0.0f), 100.0f, hit));
+    ASSERT_TRUE(house.SweepCircle(RayFrom(EntityAt(100.0, 50.0, 20.0f), 0.0f, -1.0f, 0.0f), 100.0f, hit));
     EXPECT_EQ(hit.id, 7u);
     EXPECT_NEAR(hit.distance, 11.0f, 1e-4f);
     // Down onto a slope, 2 across the ridge on local +x (world -z at rotation 90).
-    ASSERT_TRUE(house.SweepCircle(RayFrom(At(100.0, 48.0, 20.0f), 0.0f, -1.0f, 0.0f), 100.0f, hit));
+    ASSERT_TRUE(house.SweepCircle(RayFrom(EntityAt(100.0, 48.0, 20.0f), 0.0f, -1.0f, 0.0f), 100.0f, hit));
     EXPECT_NEAR(hit.distance, 20.0f - 7.5f, 1e-4f);
     const float g = 3.0f / 4.0f, len = std::sqrt(1.0f + g * g);
     EXPECT_NEAR(hit.normalY, 1.0f / len, 1e-4f);
     EXPECT_NEAR(hit.normalZ, -g / len, 1e-4f);  // local +x faces world -z
     EXPECT_NEAR(hit.normalX, 0.0f, 1e-4f);
     // Level into the gable end (ridge along local z = world +x at rotation 90), between eave and ridge.
-    ASSERT_TRUE(house.SweepCircle(RayFrom(At(130.0, 50.0, 7.0f), -1.0f, 0.0f, 0.0f), 100.0f, hit));
+    ASSERT_TRUE(house.SweepCircle(RayFrom(EntityAt(130.0, 50.0, 7.0f), -1.0f, 0.0f, 0.0f), 100.0f, hit));
     EXPECT_NEAR(hit.distance, 30.0f - 5.0f, 1e-4f);
     EXPECT_NEAR(hit.normalX, 1.0f, 1e-4f);
     // Below the eaves the roof is not hit (walls are the parts' business); beyond reach nothing.
-    EXPECT_FALSE(house.SweepCircle(RayFrom(At(130.0, 50.0, 4.0f), -1.0f, 0.0f, 0.0f), 100.0f, hit));
-    EXPECT_FALSE(house.SweepCircle(RayFrom(At(100.0, 50.0, 20.0f), 0.0f, -1.0f, 0.0f), 5.0f, hit));
+    EXPECT_FALSE(house.SweepCircle(RayFrom(EntityAt(130.0, 50.0, 4.0f), -1.0f, 0.0f, 0.0f), 100.0f, hit));
+    EXPECT_FALSE(house.SweepCircle(RayFrom(EntityAt(100.0, 50.0, 20.0f), 0.0f, -1.0f, 0.0f), 5.0f, hit));
 }
 
 TEST(SettlementEntity, WorldQueriesSeeTheRoof) {
     World world;
     world.AddEntity(std::make_unique<SettlementEntity>(House(0.0f, 0)));
     float h = 0.0f;
-    ASSERT_TRUE(world.StructureSupportHeight(At(100.0, 50.0, 0.0f), 0.3f, h));
+    ASSERT_TRUE(world.StructureSupportHeight(EntityAt(100.0, 50.0, 0.0f), 0.3f, h));
     EXPECT_NEAR(h, 9.0f, 1e-4f);
     RayHit hit;
-    ASSERT_TRUE(world.RayCast(RayFrom(At(100.0, 50.0, 30.0f), 0.0f, -1.0f, 0.0f), 100.0f, hit, 0));
+    ASSERT_TRUE(world.RayCast(RayFrom(EntityAt(100.0, 50.0, 30.0f), 0.0f, -1.0f, 0.0f), 100.0f, hit, 0));
     EXPECT_NEAR(hit.distance, 21.0f, 1e-3f);
 }
 

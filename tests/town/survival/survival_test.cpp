@@ -8,7 +8,7 @@
 namespace vantrel {
 namespace {
 
-GameClock At(int64_t day, uint32_t second) {
+GameClock SurvivalClock(int64_t day, uint32_t second) {
     GameClock clock;
     clock.day = day;
     clock.second = second;
@@ -16,11 +16,11 @@ GameClock At(int64_t day, uint32_t second) {
 }
 
 TEST(Survival, ElapsedHoursCountDaysAndSecondsAndNeverRunBackwards) {
-    EXPECT_DOUBLE_EQ(ElapsedHours(At(3, 3600), At(3, 7200)), 1.0);
-    EXPECT_DOUBLE_EQ(ElapsedHours(At(3, 82800), At(4, 3600)), 2.0);
-    EXPECT_DOUBLE_EQ(ElapsedHours(At(3, 7200), At(3, 3600)), 0.0);
-    EXPECT_DOUBLE_EQ(ElapsedHours(At(4, 0), At(3, 86399)), 0.0);
-    EXPECT_DOUBLE_EQ(ElapsedHours(At(0, 0), At(360, 0)), 8640.0);
+    EXPECT_DOUBLE_EQ(ElapsedHours(SurvivalClock(3, 3600), SurvivalClock(3, 7200)), 1.0);
+    EXPECT_DOUBLE_EQ(ElapsedHours(SurvivalClock(3, 82800), SurvivalClock(4, 3600)), 2.0);
+    EXPECT_DOUBLE_EQ(ElapsedHours(SurvivalClock(3, 7200), SurvivalClock(3, 3600)), 0.0);
+    EXPECT_DOUBLE_EQ(ElapsedHours(SurvivalClock(4, 0), SurvivalClock(3, 86399)), 0.0);
+    EXPECT_DOUBLE_EQ(ElapsedHours(SurvivalClock(0, 0), SurvivalClock(360, 0)), 8640.0);
 }
 
 TEST(Survival, AwakeHoursStarveOnceHungerRunsOut) {
@@ -56,9 +56,9 @@ TEST(Survival, SleepingRestoresSleepAndNeverStarves) {
 TEST(Survival, StarvationCarriesTheFractionOfAPoint) {
     EconomyState economy;
     economy.hunger = 0.0f;
-    EXPECT_EQ(PassSurvivalHours(economy, ElapsedHours(At(0, 0), At(0, 1080)), false, false), 1);  // 0.3 h
+    EXPECT_EQ(PassSurvivalHours(economy, ElapsedHours(SurvivalClock(0, 0), SurvivalClock(0, 1080)), false, false), 1);  // 0.3 h
     EXPECT_FLOAT_EQ(economy.starvationRemainder, 0.5f);
-    EXPECT_EQ(PassSurvivalHours(economy, ElapsedHours(At(0, 0), At(0, 360)), false, false), 1);  // 0.1 h
+    EXPECT_EQ(PassSurvivalHours(economy, ElapsedHours(SurvivalClock(0, 0), SurvivalClock(0, 360)), false, false), 1);  // 0.1 h
     EXPECT_FLOAT_EQ(economy.starvationRemainder, 0.0f);
     // The accumulator is capped, so a century of starving costs a million.
     EXPECT_EQ(PassSurvivalHours(economy, 36000.0 * 24.0, false, false), 1'000'000);

@@ -30,7 +30,7 @@ struct GeneratedWorld {
     std::shared_ptr<const DungeonWorld> dungeons;
 };
 
-const GeneratedWorld& World() {
+const GeneratedWorld& GeneratedTravelWorld() {
     static const GeneratedWorld world = [] {
         GeneratedWorld w;
         w.macro = std::make_unique<MacroWorld>(1, 5, false);
@@ -66,7 +66,7 @@ double PolylineLength(const Road& road) {
 }
 
 TEST(GeneratedWorldRoutes, CityRoadDistancesFollowTheRoadComponents) {
-    const WorldSites& layout = *World().layout;
+    const WorldSites& layout = *GeneratedTravelWorld().layout;
     const std::vector<size_t> component = RoadComponents(layout);
     std::set<size_t> cityComponents;
     for (int32_t a = 0; a < kCities; ++a) {
@@ -108,7 +108,7 @@ TEST(GeneratedWorldRoutes, CityRoadDistancesFollowTheRoadComponents) {
 }
 
 TEST(GeneratedWorldRoutes, SeaLanesJoinThePorts) {
-    const GeneratedWorld& world = World();
+    const GeneratedWorld& world = GeneratedTravelWorld();
     std::vector<const TravelStop*> ports;
     for (const TravelStop& stop : world.settlements->travelStops) {
         if (stop.port != 0) ports.push_back(&stop);
@@ -134,7 +134,7 @@ TEST(GeneratedWorldRoutes, SeaLanesJoinThePorts) {
 }
 
 TEST(GeneratedWorldRoutes, IslandLinksNeedDifferentLandmasses) {
-    const GeneratedWorld& world = World();
+    const GeneratedWorld& world = GeneratedTravelWorld();
     const SettlementWorld* settlements = world.settlements.get();
     const MacroLandform& landform = *world.macro->Landform();
     const auto count = static_cast<int32_t>(settlements->settlements.size());
@@ -156,7 +156,7 @@ TEST(GeneratedWorldRoutes, IslandLinksNeedDifferentLandmasses) {
 }
 
 TEST(GeneratedWorldDestinations, HarboursAreVillagesTheMapShows) {
-    const GeneratedWorld& world = World();
+    const GeneratedWorld& world = GeneratedTravelWorld();
     const std::vector<TravelDestination> list =
         BuildTravelDestinationList(*world.layout, world.settlements.get(), world.dungeons.get());
     const size_t sites = world.layout->sites.size();

@@ -13,7 +13,7 @@
 namespace vantrel {
 namespace {
 
-WorldPosition At(double x, double z) {
+WorldPosition QuoteAt(double x, double z) {
     return WorldPosition::FromWorldXZ(x, z);
 }
 
@@ -35,7 +35,7 @@ TEST(TravelQuote, PriceAndTimeByMode) {
         {kTravelCarriage, 1001.0, 6, 361},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " over " << c.distance);
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " over " << c.distance);
         EXPECT_EQ(JourneyPrice(c.mode, c.distance), c.price);
         EXPECT_EQ(JourneySeconds(c.mode, c.distance), c.seconds);
     }
@@ -72,7 +72,7 @@ protected:
         Road road;
         road.fromIndex = 0;
         road.toIndex = 1;
-        road.points = {At(0, 0), At(3000, 0), At(3000, 4000)};
+        road.points = {QuoteAt(0, 0), QuoteAt(3000, 0), QuoteAt(3000, 4000)};
         sites_.roads.push_back(road);
         AddStop(0x10, 0, 0);
         AddStop(0x11, 1, 0);

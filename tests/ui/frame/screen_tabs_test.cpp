@@ -7,12 +7,12 @@
 #include "ui/frame/menu_space.h"
 #include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/front_end.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
 
-// The dispatch never looks into the Application; the regions get it back.
-Application& NoApplication() { return *reinterpret_cast<Application*>(alignof(std::max_align_t)); }
+using testing::NoApplication;
 
 class ScreenTabs : public testing::GlTest {};
 

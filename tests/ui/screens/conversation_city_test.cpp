@@ -15,15 +15,12 @@
 #include "ui/screens/conversation_screen.h"
 #include "ui/screens/interact_with_target.h"
 #include "ui/widgets/container_items.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
 
-std::vector<std::string> Labels(const FrontEndState& state) {
-    std::vector<std::string> labels;
-    for (const MenuOption& row : BuildMenuOptions(state)) labels.push_back(row.label);
-    return labels;
-}
+using testing::Labels;
 
 bool Has(const std::vector<std::string>& labels, const std::string& label) {
     return std::find(labels.begin(), labels.end(), label) != labels.end();

@@ -14,20 +14,17 @@
 #include "ui/screens/in_game_overlay.h"
 #include "ui/screens/interact_with_target.h"
 #include "ui/screens/service_screens.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
+
+using testing::Labels;
 
 using testing::MakePerson;
 using testing::ServicesSession;
 
 constexpr uint64_t kKeeper = 601;
-
-std::vector<std::string> Labels(const FrontEndState& state) {
-    std::vector<std::string> labels;
-    for (const MenuOption& row : BuildMenuOptions(state)) labels.push_back(row.label);
-    return labels;
-}
 
 // The services town's game handed to the screens, in play, with the person
 // standing in front of the player; E opens the conversation.

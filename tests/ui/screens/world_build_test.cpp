@@ -21,14 +21,14 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 424242;
+constexpr uint64_t kBuildSeed = 424242;
 
 // A front end whose worlds are flat (no terrain, no civilisation), so a
 // candidate builds in milliseconds; the seed source gives `seeds` in turn and
 // then repeats the last.
 struct FlatFrontEnd {
     FrontEndState state;
-    std::vector<uint64_t> seeds{kSeed};
+    std::vector<uint64_t> seeds{kBuildSeed};
     size_t drawn = 0;
     std::vector<std::string> log;
     int finished = 0;
@@ -52,8 +52,8 @@ TEST(NewGame, AFixedSeedPreparesAWorldAndOpensTheNamePage) {
     HandleMenuCommand(state, MenuCommand::Confirm);  // NEW GAME
     ASSERT_TRUE(state.preparedGame);
     EXPECT_FALSE(state.runningGame);
-    EXPECT_EQ(state.preparedGame->seed, kSeed);
-    EXPECT_EQ(state.lastSeed, kSeed);
+    EXPECT_EQ(state.preparedGame->seed, kBuildSeed);
+    EXPECT_EQ(state.lastSeed, kBuildSeed);
     EXPECT_EQ(front.finished, 1);
     EXPECT_FALSE(state.prepareOnly);
     EXPECT_EQ(state.mode, AppMode::CharacterCreation);
@@ -62,7 +62,7 @@ TEST(NewGame, AFixedSeedPreparesAWorldAndOpensTheNamePage) {
     EXPECT_EQ(state.draftCharacter.name, "");
     EXPECT_EQ(state.progress.stage, "World ready");
     EXPECT_DOUBLE_EQ(state.progress.fraction, 1.0);
-    EXPECT_EQ(front.log.front(), "New Game seed: " + std::to_string(kSeed));
+    EXPECT_EQ(front.log.front(), "New Game seed: " + std::to_string(kBuildSeed));
     // The kit is carried, the vitals are full.
     const GameSession& game = *state.preparedGame;
     EXPECT_EQ(game.inventory.List().size(), 3u);
@@ -93,8 +93,8 @@ TEST(NewGame, ARepeatedSeedIsStirredAndTheFailedCandidateIsGone) {
     };
     StartNewGame(state);
     ASSERT_TRUE(state.preparedGame);
-    EXPECT_EQ(state.preparedGame->seed, HashMix64(kSeed + 2));
-    EXPECT_EQ(state.lastSeed, HashMix64(kSeed + 2));
+    EXPECT_EQ(state.preparedGame->seed, HashMix64(kBuildSeed + 2));
+    EXPECT_EQ(state.lastSeed, HashMix64(kBuildSeed + 2));
     EXPECT_EQ(state.creationPage, 0);
     EXPECT_EQ(state.statusMessage, "");
 }
@@ -203,7 +203,7 @@ TEST(NewGame, ALanGameGoesStraightToTheNamePage) {
 TEST(WorldBuildDiagnostics, TheCountersOfANewGameOnTerrain) {
     testing::LoadShippedCharacterArtOnce();
     SavedGame saved;
-    saved.seed = kSeed;
+    saved.seed = kBuildSeed;
     GameSession game(ObjectDefinitionRegistry::BuiltIn(), saved, {}, testing::GameItems(), true, true, true);
     size_t foliage = 0;
     size_t rocks = 0;

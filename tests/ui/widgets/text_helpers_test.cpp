@@ -19,16 +19,16 @@ protected:
     std::array<int32_t, 256> saved_{};
 };
 
-using Lines = std::vector<std::string>;
+using HelperLines = std::vector<std::string>;
 
 TEST_F(WrapToWidth, BreaksAtSpacesNewlinesAndHardInLongWords) {
-    EXPECT_EQ(WrapTextToWidth("", 100), Lines{});
-    EXPECT_EQ(WrapTextToWidth("one\n\ntwo", 100), (Lines{"one", "two"}));
-    EXPECT_EQ(WrapTextToWidth("abcdefghij", 40), (Lines{"abcd", "efgh", "ij"}));
+    EXPECT_EQ(WrapTextToWidth("", 100), HelperLines{});
+    EXPECT_EQ(WrapTextToWidth("one\n\ntwo", 100), (HelperLines{"one", "two"}));
+    EXPECT_EQ(WrapTextToWidth("abcdefghij", 40), (HelperLines{"abcd", "efgh", "ij"}));
     // "abc" and two letters of "defg" fit in 60, three letters do not.
-    EXPECT_EQ(WrapTextToWidth("abc defg", 60), (Lines{"abc", "defg"}));
-    EXPECT_EQ(WrapTextToWidth("ab   cd", 20), (Lines{"ab", "cd"}));
-    EXPECT_EQ(WrapTextToWidth("wide", 5), (Lines{"w", "i", "d", "e"}));  // one character at least
+    EXPECT_EQ(WrapTextToWidth("abc defg", 60), (HelperLines{"abc", "defg"}));
+    EXPECT_EQ(WrapTextToWidth("ab   cd", 20), (HelperLines{"ab", "cd"}));
+    EXPECT_EQ(WrapTextToWidth("wide", 5), (HelperLines{"w", "i", "d", "e"}));  // one character at least
 }
 
 TEST(PointerInRect, HalfOpenAndOffThePicture) {

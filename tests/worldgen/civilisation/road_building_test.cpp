@@ -14,7 +14,7 @@ using testing::InDisc;
 using testing::LayoutBench;
 using testing::SyntheticTerrain;
 
-WorldPosition At(double x, double z, float y = 0.0f) {
+WorldPosition RoadAt(double x, double z, float y = 0.0f) {
     WorldPosition p = WorldPosition::FromWorldXZ(x, z);
     p.localY = y;
     return p;
@@ -36,12 +36,12 @@ TEST(RoadBuildingTest, CornersTurningSixtyDegreesOrMoreAreRounded) {
     for (const auto& c : cases) {
         const double a = c.degrees * std::acos(-1.0) / 180.0;
         Road road;
-        road.points = {At(-200, 0, 0.0f), At(0, 0, 8.0f), At(200 * std::cos(a), 200 * std::sin(a), 0.0f)};
+        road.points = {RoadAt(-200, 0, 0.0f), RoadAt(0, 0, 8.0f), RoadAt(200 * std::cos(a), 200 * std::sin(a), 0.0f)};
         RoundRoadCorner(*bench.ctx, road, 1);
         ASSERT_EQ(road.points.size(), 3 + c.added) << c.degrees;
         if (c.added == 0) continue;
         // The curve starts 48 units before the corner and interpolates heights.
-        EXPECT_NEAR(WorldPosition::PlanarDistance(road.points[1], At(0, 0)), 48.0, 1e-3);
+        EXPECT_NEAR(WorldPosition::PlanarDistance(road.points[1], RoadAt(0, 0)), 48.0, 1e-3);
         EXPECT_NEAR(road.points[1].localY, 8.0f * (1.0f - 48.0f / 200.0f), 1e-3f);
         EXPECT_LT(road.points[9].localY, 8.0f);
     }
@@ -53,10 +53,10 @@ TEST(RoadBuildingTest, CornerCurveShrinksToStayDry) {
     terrain.dry = [](double x, double z) { return InDisc(x, z, 0, 0, 1000) && !(x < -20 && z > 20); };
     LayoutBench bench(terrain);
     Road road;
-    road.points = {At(-400, 0), At(0, 0), At(0, 400)};
+    road.points = {RoadAt(-400, 0), RoadAt(0, 0), RoadAt(0, 400)};
     RoundRoadCorner(*bench.ctx, road, 1);
     ASSERT_EQ(road.points.size(), 19u);
-    EXPECT_LT(WorldPosition::PlanarDistance(road.points[1], At(0, 0)), 48.0);
+    EXPECT_LT(WorldPosition::PlanarDistance(road.points[1], RoadAt(0, 0)), 48.0);
     for (size_t i = 0; i + 1 < road.points.size(); ++i) {
         EXPECT_TRUE(IsDryCorridor(bench.terrain, road.points[i], road.points[i + 1], nullptr));
     }
@@ -68,8 +68,8 @@ TEST(RoadBuildingTest, ShapedRoadsKeepTheirEndsDryAndNearTheGround) {
     Road road;
     road.id = 99;
     road.major = true;
-    const std::vector<WorldPosition> route = {At(-1500, -300), At(-1500, -300), At(-1480, -300), At(-600, 200),
-                                              At(400, -100), At(1500, 300)};
+    const std::vector<WorldPosition> route = {RoadAt(-1500, -300), RoadAt(-1500, -300), RoadAt(-1480, -300), RoadAt(-600, 200),
+                                              RoadAt(400, -100), RoadAt(1500, 300)};
     road.points = route;
     ShapeRoadPolyline(*bench.ctx, road);
     EXPECT_EQ(road.route, route);
@@ -94,7 +94,7 @@ TEST(RoadBuildingTest, ShapedRoadsKeepTheirEndsDryAndNearTheGround) {
     // Under 8 units the road resamples to its two ends: nothing to smooth or
     // wobble, but heights are still set.
     Road shortRoad;
-    shortRoad.points = {At(0, 0), At(6, 0)};
+    shortRoad.points = {RoadAt(0, 0), RoadAt(6, 0)};
     ShapeRoadPolyline(*bench.ctx, shortRoad);
     ASSERT_EQ(shortRoad.points.size(), 2u);
     EXPECT_DOUBLE_EQ(shortRoad.points[1].WorldX(), 6.0);
@@ -108,7 +108,7 @@ TEST(RoadBuildingTest, WobbleStaysInsideANarrowDryStrip) {
     Road road;
     road.id = 3;
     road.major = true;
-    road.points = {At(-1500, 0), At(-500, 0), At(500, 0), At(1500, 0)};
+    road.points = {RoadAt(-1500, 0), RoadAt(-500, 0), RoadAt(500, 0), RoadAt(1500, 0)};
     ShapeRoadPolyline(*bench.ctx, road);
     for (size_t i = 0; i + 1 < road.points.size(); ++i) {
         EXPECT_TRUE(IsDryCorridor(bench.terrain, road.points[i], road.points[i + 1], nullptr)) << i;
@@ -117,7 +117,7 @@ TEST(RoadBuildingTest, WobbleStaysInsideANarrowDryStrip) {
 
 TEST(RoadBuildingTest, MajorRoadsRunFromCentreThroughGatesToCentre) {
     LayoutBench bench(Island());
-    bench.ctx->cities = {At(-1200, 0, 4.0f), At(1200, 300, 6.0f)};
+    bench.ctx->cities = {RoadAt(-1200, 0, 4.0f), RoadAt(1200, 300, 6.0f)};
     RoadRequest request;
     request.fromIndex = 0;
     request.toIndex = 1;
@@ -138,8 +138,8 @@ TEST(RoadBuildingTest, MajorRoadsRunFromCentreThroughGatesToCentre) {
 
 TEST(RoadBuildingTest, OverlappingLoopsAreRejected) {
     LayoutBench bench(Island());
-    WorldPosition a = At(-1000, 0);
-    WorldPosition b = At(1000, 50);
+    WorldPosition a = RoadAt(-1000, 0);
+    WorldPosition b = RoadAt(1000, 50);
     AddSite(*bench.ctx, WorldSiteKind::Village, a, -1);
     AddSite(*bench.ctx, WorldSiteKind::Village, b, -1);
     RoadRequest first;
@@ -158,13 +158,13 @@ TEST(RoadBuildingTest, OverlappingLoopsAreRejected) {
 
 TEST(RoadBuildingTest, LinksJoinTheNearestRoadPointAwayFromCities) {
     LayoutBench bench(Island());
-    const WorldPosition target = At(0, 600);
+    const WorldPosition target = RoadAt(0, 600);
     EXPECT_TRUE(FindRoadLink(*bench.ctx, target, false).route.empty());
     EXPECT_EQ(FindRoadLink(*bench.ctx, target, false).roadIndex, -1);
 
     Road road;
     road.fromIndex = 7;
-    for (int x = -1600; x <= 1600; x += 8) road.points.push_back(At(x, 0));
+    for (int x = -1600; x <= 1600; x += 8) road.points.push_back(RoadAt(x, 0));
     bench.layout->roads.push_back(road);
     EXPECT_TRUE(FindRoadLink(*bench.ctx, target, true).route.empty());  // minor roads only
 
@@ -176,10 +176,10 @@ TEST(RoadBuildingTest, LinksJoinTheNearestRoadPointAwayFromCities) {
     EXPECT_EQ(link.route.front(), link.junction);
     EXPECT_EQ(link.route.back(), target);
 
-    bench.ctx->cities = {At(0, -100)};  // points within 330 of a city centre are passed over
+    bench.ctx->cities = {RoadAt(0, -100)};  // points within 330 of a city centre are passed over
     link = FindRoadLink(*bench.ctx, target, false);
     ASSERT_FALSE(link.route.empty());
-    EXPECT_GE(WorldPosition::PlanarDistance(link.junction, At(0, -100)), 330.0);
+    EXPECT_GE(WorldPosition::PlanarDistance(link.junction, RoadAt(0, -100)), 330.0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using testing::InDisc;
 using testing::SyntheticTerrain;
 
-WorldPosition At(double x, double z) { return WorldPosition::FromWorldXZ(x, z); }
+WorldPosition GridAt(double x, double z) { return WorldPosition::FromWorldXZ(x, z); }
 
 TEST(RoadGridTest, NodesAre64UnitsApartOverTheWholeMap) {
     EXPECT_EQ(RoadGrid::kNodeCount, 66049);
@@ -41,19 +41,19 @@ TEST(RoadGridTest, NodeIndexRoundsHalvesAwayFromZeroAndClamps) {
         {-32, 0, centre - 1},    {0, 32, centre + 257},      {0, -32, centre - 257},
         {9000, 0, 128 * 257 + 256}, {-1e6, -1e6, 0},         {8192, 8192, 66048},
     };
-    for (const auto& c : cases) EXPECT_EQ(grid.NodeIndexAt(At(c.x, c.z)), c.expected) << c.x << "," << c.z;
+    for (const auto& c : cases) EXPECT_EQ(grid.NodeIndexAt(GridAt(c.x, c.z)), c.expected) << c.x << "," << c.z;
 }
 
 TEST(RoadGridTest, CityClearanceIsASquareOf184) {
     SyntheticTerrain terrain;
     RoadGrid grid(terrain);
-    EXPECT_TRUE(grid.IsClearOfCities(At(-500, 0), At(500, 0)));  // no cities yet
-    grid.SetCityPoints({At(0, 0)});
-    EXPECT_FALSE(grid.IsClearOfCities(At(-500, 183), At(500, 183)));
-    EXPECT_TRUE(grid.IsClearOfCities(At(-500, 184), At(500, 184)));
+    EXPECT_TRUE(grid.IsClearOfCities(GridAt(-500, 0), GridAt(500, 0)));  // no cities yet
+    grid.SetCityPoints({GridAt(0, 0)});
+    EXPECT_FALSE(grid.IsClearOfCities(GridAt(-500, 183), GridAt(500, 183)));
+    EXPECT_TRUE(grid.IsClearOfCities(GridAt(-500, 184), GridAt(500, 184)));
     // The corner of the square reaches farther than a circle would.
-    EXPECT_FALSE(grid.IsClearOfCities(At(180, 180), At(180, 180)));
-    EXPECT_TRUE(grid.IsClearOfCities(At(190, -500), At(190, 500)));
+    EXPECT_FALSE(grid.IsClearOfCities(GridAt(180, 180), GridAt(180, 180)));
+    EXPECT_TRUE(grid.IsClearOfCities(GridAt(190, -500), GridAt(190, 500)));
 }
 
 TEST(RoadGridTest, DryCorridorProbesTwoLatticePointsToEachSide) {
@@ -64,12 +64,12 @@ TEST(RoadGridTest, DryCorridorProbesTwoLatticePointsToEachSide) {
     // one more column beyond).
     for (double x : {16.0, -16.0, 0.0}) {
         wetX = x;
-        EXPECT_FALSE(IsDryCorridor(terrain, At(0, -40), At(0, 40), nullptr)) << x;
+        EXPECT_FALSE(IsDryCorridor(terrain, GridAt(0, -40), GridAt(0, 40), nullptr)) << x;
     }
     wetX = 24;
-    EXPECT_TRUE(IsDryCorridor(terrain, At(0, -40), At(0, 40), nullptr));
+    EXPECT_TRUE(IsDryCorridor(terrain, GridAt(0, -40), GridAt(0, 40), nullptr));
     wetX = -24;
-    EXPECT_TRUE(IsDryCorridor(terrain, At(0, -40), At(0, 40), nullptr));
+    EXPECT_TRUE(IsDryCorridor(terrain, GridAt(0, -40), GridAt(0, 40), nullptr));
 }
 
 TEST(RoadGridTest, LatticeCacheCoversOnlyTheMap) {
@@ -102,14 +102,14 @@ TEST(RoadGridTest, ComponentsAndNetworkFlags) {
         SyntheticTerrain terrain = Archipelago(version);
         RoadGrid grid(terrain);
         grid.LabelComponents();
-        const int32_t big = grid.NodeIndexAt(At(-3000, 0));
-        const int32_t small = grid.NodeIndexAt(At(3000, 0));
-        const int32_t lone = grid.NodeIndexAt(At(6400, 6400));
+        const int32_t big = grid.NodeIndexAt(GridAt(-3000, 0));
+        const int32_t small = grid.NodeIndexAt(GridAt(3000, 0));
+        const int32_t lone = grid.NodeIndexAt(GridAt(6400, 6400));
         EXPECT_GT(grid.ComponentLabel(big), 0);
         EXPECT_NE(grid.ComponentLabel(big), grid.ComponentLabel(small));
         EXPECT_NE(grid.ComponentLabel(lone), 0);
         EXPECT_NE(grid.ComponentLabel(lone), grid.ComponentLabel(small));
-        EXPECT_EQ(grid.ComponentLabel(grid.NodeIndexAt(At(0, 0))), 0);  // sea
+        EXPECT_EQ(grid.ComponentLabel(grid.NodeIndexAt(GridAt(0, 0))), 0);  // sea
         EXPECT_TRUE(grid.IsNetworkNode(big));
         // Only from version 2 do other components of more than 500 nodes join.
         EXPECT_EQ(grid.IsNetworkNode(small), version >= 2) << version;
@@ -121,17 +121,17 @@ TEST(RoadGridTest, RoutesStayOnOneNetworkComponent) {
     SyntheticTerrain terrain = Archipelago(1);
     RoadGrid grid(terrain);
     grid.LabelComponents();
-    EXPECT_TRUE(grid.FindRoute(At(-3000, 0), At(3000, 0)).empty());  // different islands
-    EXPECT_TRUE(grid.FindRoute(At(3000, 0), At(3100, 0)).empty());   // not routable in version 1
-    const auto route = grid.FindRoute(At(-4000, 10), At(-2000, -10));
+    EXPECT_TRUE(grid.FindRoute(GridAt(-3000, 0), GridAt(3000, 0)).empty());  // different islands
+    EXPECT_TRUE(grid.FindRoute(GridAt(3000, 0), GridAt(3100, 0)).empty());   // not routable in version 1
+    const auto route = grid.FindRoute(GridAt(-4000, 10), GridAt(-2000, -10));
     ASSERT_FALSE(route.empty());
-    EXPECT_EQ(route.front(), At(-4000, 10));
-    EXPECT_EQ(route.back(), At(-2000, -10));
+    EXPECT_EQ(route.front(), GridAt(-4000, 10));
+    EXPECT_EQ(route.back(), GridAt(-2000, -10));
 
     // Ends nearest to the same node give from, node, to.
-    const auto shortRoute = grid.FindRoute(At(-3010, 5), At(-2995, -7));
+    const auto shortRoute = grid.FindRoute(GridAt(-3010, 5), GridAt(-2995, -7));
     ASSERT_EQ(shortRoute.size(), 3u);
-    EXPECT_EQ(shortRoute[1], At(-3008, 0));
+    EXPECT_EQ(shortRoute[1], GridAt(-3008, 0));
 }
 
 TEST(RoadGridTest, RoutesAvoidCitySquaresAndClimbs) {
@@ -141,18 +141,18 @@ TEST(RoadGridTest, RoutesAvoidCitySquaresAndClimbs) {
     terrain.height = [](double x, double z) { return (std::fabs(x) < 100 && z < 400) ? 300.0f : 0.0f; };
     RoadGrid grid(terrain);
     grid.LabelComponents();
-    const auto route = grid.FindRoute(At(-1000, 0), At(1000, 0));
+    const auto route = grid.FindRoute(GridAt(-1000, 0), GridAt(1000, 0));
     ASSERT_FALSE(route.empty());
     double northmost = -1e9;
     for (const WorldPosition& p : route) northmost = std::max(northmost, p.WorldZ());
     EXPECT_GE(northmost, 400.0);  // the detour costs less than climbing 300 and back
 
-    grid.SetCityPoints({At(0, 0)});
-    const auto around = grid.FindRoute(At(-1000, 0), At(1000, 0));
+    grid.SetCityPoints({GridAt(0, 0)});
+    const auto around = grid.FindRoute(GridAt(-1000, 0), GridAt(1000, 0));
     ASSERT_FALSE(around.empty());
     for (size_t i = 1; i + 2 < around.size(); ++i) EXPECT_TRUE(grid.IsClearOfCities(around[i], around[i + 1]));
     // The city centre's own node is unreachable.
-    EXPECT_TRUE(grid.FindRoute(At(-1000, 0), At(0, 0)).empty());
+    EXPECT_TRUE(grid.FindRoute(GridAt(-1000, 0), GridAt(0, 0)).empty());
 }
 
 TEST(RoadGridTest, RepeatedSearchesGiveTheSameRoute) {
@@ -163,13 +163,13 @@ TEST(RoadGridTest, RepeatedSearchesGiveTheSameRoute) {
     };
     RoadGrid grid(terrain);
     grid.LabelComponents();
-    const auto a = grid.FindRoute(At(-1200, -900), At(1300, 1000));
-    grid.FindRoute(At(100, 100), At(-900, 700));  // scratch arrays reused in between
-    const auto b = grid.FindRoute(At(-1200, -900), At(1300, 1000));
+    const auto a = grid.FindRoute(GridAt(-1200, -900), GridAt(1300, 1000));
+    grid.FindRoute(GridAt(100, 100), GridAt(-900, 700));  // scratch arrays reused in between
+    const auto b = grid.FindRoute(GridAt(-1200, -900), GridAt(1300, 1000));
     RoadGrid fresh(terrain);
     fresh.LabelComponents();
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a, fresh.FindRoute(At(-1200, -900), At(1300, 1000)));
+    EXPECT_EQ(a, fresh.FindRoute(GridAt(-1200, -900), GridAt(1300, 1000)));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using testing::InDisc;
 using testing::LayoutBench;
 using testing::SyntheticTerrain;
 
-WorldPosition At(double x, double z) { return WorldPosition::FromWorldXZ(x, z); }
+WorldPosition PlacementAt(double x, double z) { return WorldPosition::FromWorldXZ(x, z); }
 
 SyntheticTerrain BigIsland() {
     SyntheticTerrain terrain;
@@ -34,31 +34,31 @@ TEST(SitePlacementTest, SpacingDependsOnBothKinds) {
     };
     for (const auto& c : cases) {
         bench.layout->sites.clear();
-        WorldPosition placed = At(-800, 0);
+        WorldPosition placed = PlacementAt(-800, 0);
         AddSite(*bench.ctx, c.existing, placed, -1);
         const WorldSiteKind probe = c.added;
-        EXPECT_TRUE(CheckSiteSpacing(*bench.ctx, At(-800 + c.spacing, 0), probe)) << c.spacing;
-        EXPECT_FALSE(CheckSiteSpacing(*bench.ctx, At(-800 + c.spacing - 0.1, 0), probe)) << c.spacing;
+        EXPECT_TRUE(CheckSiteSpacing(*bench.ctx, PlacementAt(-800 + c.spacing, 0), probe)) << c.spacing;
+        EXPECT_FALSE(CheckSiteSpacing(*bench.ctx, PlacementAt(-800 + c.spacing - 0.1, 0), probe)) << c.spacing;
     }
 }
 
 TEST(SitePlacementTest, GroundChecksNeedDrySquaresAndRings) {
     LayoutBench bench(BigIsland());
     // A city needs dry land 1100 units around; a village 48.
-    EXPECT_TRUE(IsSettleableTerrain(bench.terrain, At(0, 0), true));
-    EXPECT_FALSE(IsSettleableTerrain(bench.terrain, At(1600, 0), true));
-    EXPECT_TRUE(IsSettleableTerrain(bench.terrain, At(2500, 0), false));
-    EXPECT_FALSE(IsSettleableTerrain(bench.terrain, At(2570, 0), false));
+    EXPECT_TRUE(IsSettleableTerrain(bench.terrain, PlacementAt(0, 0), true));
+    EXPECT_FALSE(IsSettleableTerrain(bench.terrain, PlacementAt(1600, 0), true));
+    EXPECT_TRUE(IsSettleableTerrain(bench.terrain, PlacementAt(2500, 0), false));
+    EXPECT_FALSE(IsSettleableTerrain(bench.terrain, PlacementAt(2570, 0), false));
     // The village square reaches 80 units: dry at 2500 only with its corners.
-    EXPECT_FALSE(IsSuitableSiteGround(*bench.ctx, At(2540, 0), WorldSiteKind::Village));
-    EXPECT_TRUE(IsSuitableSiteGround(*bench.ctx, At(2000, 0), WorldSiteKind::Village));
-    EXPECT_TRUE(IsCityRoadNode(*bench.ctx, At(0, 0)));
-    EXPECT_FALSE(IsCityRoadNode(*bench.ctx, At(0, 2000)));  // gate approach at 2448 leaves the dry ring
+    EXPECT_FALSE(IsSuitableSiteGround(*bench.ctx, PlacementAt(2540, 0), WorldSiteKind::Village));
+    EXPECT_TRUE(IsSuitableSiteGround(*bench.ctx, PlacementAt(2000, 0), WorldSiteKind::Village));
+    EXPECT_TRUE(IsCityRoadNode(*bench.ctx, PlacementAt(0, 0)));
+    EXPECT_FALSE(IsCityRoadNode(*bench.ctx, PlacementAt(0, 2000)));  // gate approach at 2448 leaves the dry ring
 
     struct SteepTerrain : SyntheticTerrain {
         float SlopeAt(const WorldPosition&) const override { return 0.27f; }
     } steep;
-    EXPECT_FALSE(IsSettleableTerrain(steep, At(0, 0), false));
+    EXPECT_FALSE(IsSettleableTerrain(steep, PlacementAt(0, 0), false));
 }
 
 TEST(SitePlacementTest, OffNetworkIslandFailsEveryCheckButTerrain) {
@@ -66,7 +66,7 @@ TEST(SitePlacementTest, OffNetworkIslandFailsEveryCheckButTerrain) {
     terrain.version = 1;
     terrain.dry = [](double x, double z) { return InDisc(x, z, -3000, 0, 2600) || InDisc(x, z, 3000, 0, 1400); };
     LayoutBench bench(terrain);
-    const WorldPosition islet = At(3000, 0);
+    const WorldPosition islet = PlacementAt(3000, 0);
     EXPECT_TRUE(IsSettleableTerrain(bench.terrain, islet, false));
     EXPECT_FALSE(IsSuitableSiteGround(*bench.ctx, islet, WorldSiteKind::Village));
     EXPECT_FALSE(CheckSiteSpacing(*bench.ctx, islet, WorldSiteKind::Village));
@@ -75,12 +75,12 @@ TEST(SitePlacementTest, OffNetworkIslandFailsEveryCheckButTerrain) {
 
 TEST(SitePlacementTest, ShoreCitiesKeepTheirGateLandward) {
     SyntheticTerrain terrain = BigIsland();
-    terrain.shores = {ShoreSite{At(0, 2000), +1, 1, 600, true}, ShoreSite{At(500, -2000), -1, 1, 600, true}};
+    terrain.shores = {ShoreSite{PlacementAt(0, 2000), +1, 1, 600, true}, ShoreSite{PlacementAt(500, -2000), -1, 1, 600, true}};
     LayoutBench bench(terrain);
-    bench.ctx->cities = {At(0, 2000), At(0, 0)};
-    EXPECT_EQ(ShoreSideAt(*bench.ctx, At(0.005, 2000)), 1);
-    EXPECT_EQ(ShoreSideAt(*bench.ctx, At(0.02, 2000)), 0);
-    EXPECT_EQ(ShoreSideAt(*bench.ctx, At(500, -2000)), -1);
+    bench.ctx->cities = {PlacementAt(0, 2000), PlacementAt(0, 0)};
+    EXPECT_EQ(ShoreSideAt(*bench.ctx, PlacementAt(0.005, 2000)), 1);
+    EXPECT_EQ(ShoreSideAt(*bench.ctx, PlacementAt(0.02, 2000)), 0);
+    EXPECT_EQ(ShoreSideAt(*bench.ctx, PlacementAt(500, -2000)), -1);
     for (int side : {-1, 1}) EXPECT_DOUBLE_EQ(CityGatePoint(*bench.ctx, 0, side).WorldZ(), 2000.0 - 256.0);
     EXPECT_DOUBLE_EQ(CityGatePoint(*bench.ctx, 1, 1).WorldZ(), 256.0);
     EXPECT_DOUBLE_EQ(CityGatePoint(*bench.ctx, 1, -1).WorldZ(), -256.0);
@@ -91,7 +91,7 @@ TEST(SitePlacementTest, SitesGetReproducibleIdsAndGroundHeights) {
     terrain.seed = 77;
     terrain.height = [](double x, double) { return static_cast<float>(x / 100.0); };
     LayoutBench bench(terrain);
-    WorldPosition p = At(300, 0);
+    WorldPosition p = PlacementAt(300, 0);
     EXPECT_EQ(AddSite(*bench.ctx, WorldSiteKind::Village, p, 3), 0);
     EXPECT_EQ(AddSite(*bench.ctx, WorldSiteKind::Inn, p, -1), 1);
     EXPECT_FLOAT_EQ(p.localY, 3.0f);

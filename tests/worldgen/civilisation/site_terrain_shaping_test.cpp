@@ -26,7 +26,7 @@ struct Clearings : DungeonTerrain {
 
 double SampleWorld(int index) { return (index / 2047.0 - 0.5) * kMacroMapSize; }
 
-DungeonClearing At(double x, double z, float y) {
+DungeonClearing ClearingAt(double x, double z, float y) {
     DungeonClearing c{WorldPosition::FromWorldXZ(x, z)};
     c.centre.localY = y;
     return c;
@@ -44,7 +44,7 @@ TEST(SiteTerrainShapingTest, ClearingsLevelTheMapOnceAndKeepToTheMap) {
     MacroWorld world(1, 1, true);  // a flat map of height 0
     auto clearings = std::make_shared<Clearings>();
     // One clearing at height 10 in the open, one at the map's corner.
-    clearings->sites = {At(SampleWorld(1000), SampleWorld(1000), 10.0f), At(-8190.0, -8190.0, 4.0f)};
+    clearings->sites = {ClearingAt(SampleWorld(1000), SampleWorld(1000), 10.0f), ClearingAt(-8190.0, -8190.0, 4.0f)};
     LevelDungeonClearings(world, clearings, clearings->sites, 24.0f, 24.0f);
     ASSERT_EQ(world.Dungeons().get(), clearings.get());
 
@@ -72,7 +72,7 @@ TEST(SiteTerrainShapingTest, ClearingsLevelTheMapOnceAndKeepToTheMap) {
 
     // A second levelling changes nothing.
     auto other = std::make_shared<Clearings>();
-    other->sites = {At(SampleWorld(1000), SampleWorld(1000), -30.0f)};
+    other->sites = {ClearingAt(SampleWorld(1000), SampleWorld(1000), -30.0f)};
     LevelDungeonClearings(world, other, other->sites, 24.0f, 24.0f);
     EXPECT_EQ(world.Dungeons().get(), clearings.get());
     EXPECT_EQ(world.HeightSample(1000, 1000), 10.0f);

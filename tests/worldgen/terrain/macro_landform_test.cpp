@@ -10,11 +10,11 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+constexpr uint64_t kLandformSeed = 0x5EED0F3A11CE5EEDull;
 
 TEST(MacroLandform, GridOuterRingLandmassesAndCells) {
-    const MacroLandform a(kSeed, 3);
-    const MacroLandform b(kSeed, 3);
+    const MacroLandform a(kLandformSeed, 3);
+    const MacroLandform b(kLandformSeed, 3);
     ASSERT_EQ(a.Cells().size(), 129u * 129u);
     for (size_t i = 0; i < a.Cells().size(); ++i) {
         ASSERT_EQ(std::memcmp(&a.Cells()[i].land, &b.Cells()[i].land, sizeof(float) * 3), 0) << i;
@@ -49,12 +49,12 @@ TEST(MacroLandform, GridOuterRingLandmassesAndCells) {
     EXPECT_EQ(highestSeen, a.LandmassCount());
 
     // Islet outlines change from version 3; the main lobes do not.
-    const MacroLandform v2(kSeed, 2);
+    const MacroLandform v2(kLandformSeed, 2);
     EXPECT_EQ(v2.Cell(64, 64).land, a.Cell(64, 64).land);
 }
 
 TEST(MacroLandform, CellAtAndMask) {
-    const MacroLandform l(kSeed, 5);
+    const MacroLandform l(kLandformSeed, 5);
     EXPECT_EQ(&l.CellAt(At(0.0, 0.0)), &l.Cell(64, 64));
     EXPECT_EQ(&l.CellAt(At(8300.0, 0.0)), &l.Cell(128, 64));  // off the map, within 65 tiles: edge cell
     EXPECT_EQ(&l.CellAt(At(20000.0, 0.0)), &l.Cell(0, 0));    // beyond 65 tiles: no coordinates
@@ -85,7 +85,7 @@ TEST(MacroLandform, ClimateClassBoundaries) {
 // and two overlapping lakes.
 class HandMadeWater : public ::testing::Test {
 protected:
-    HandMadeWater() : landform(kSeed, 3) {
+    HandMadeWater() : landform(kLandformSeed, 3) {
         MacroLandformTestAccess::SetRivers(landform, {{At(0.0, 0.0, 4.0f), At(100.0, 0.0, 2.0f), 10.0f}});
         LandformLake first{At(-3000.0, 0.0), 7.0f, std::vector<float>(48, 100.0f)};
         LandformLake second{At(-2950.0, 0.0), 9.0f, std::vector<float>(48, 100.0f)};

@@ -13,18 +13,18 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0xC0FFEE1234ull;
+constexpr uint64_t kMacroSeed = 0xC0FFEE1234ull;
 
 TEST(MacroWorld, RejectsUnsupportedVersionsUnlessThereIsNoTerrain) {
     for (int32_t version : {0, 6}) {
         try {
-            MacroWorld world(kSeed, version, false);
+            MacroWorld world(kMacroSeed, version, false);
             FAIL() << "version " << version << " accepted";
         } catch (const std::invalid_argument& e) {
             EXPECT_STREQ(e.what(), "Unsupported macro world version");
         }
     }
-    const MacroWorld flat(kSeed, 0, true);
+    const MacroWorld flat(kMacroSeed, 0, true);
     EXPECT_EQ(flat.Landform(), nullptr);
     EXPECT_EQ(flat.Heights().size(), 2048u * 2048u);
     EXPECT_TRUE(std::all_of(flat.Heights().begin(), flat.Heights().end(), [](float h) { return h == 0.0f; }));
@@ -60,7 +60,7 @@ TEST(MacroMapUV, PresentOnlyOnTheMap) {
 }
 
 TEST(MacroWorld, VersionOneIslandSamplesAndWater) {
-    const MacroWorld world(kSeed, 1, false);
+    const MacroWorld world(kMacroSeed, 1, false);
     EXPECT_EQ(world.Landform(), nullptr);
     EXPECT_NEAR(kMacroSampleSpacing, 8.00390815828041, 1e-12);
 
@@ -118,7 +118,7 @@ TEST(MacroWorld, ReportsTerrainProgressOnTheCallingThreadForAnyThreadCount) {
             steps.push_back(p.step);
         };
         ProgressSinkScope scope(&sink);
-        MacroWorld world(kSeed, 1, false, threads);
+        MacroWorld world(kMacroSeed, 1, false, threads);
         EXPECT_EQ(steps, expected) << threads << " threads";
         EXPECT_NEAR(sink.fraction, 0.28, 1e-12);
     }
@@ -130,19 +130,19 @@ TEST(MacroWorld, CancellationLeavesTheBuildAndStopsEveryThread) {
         if (p.step >= 512) throw GenerationCancelled();
     };
     ProgressSinkScope scope(&sink);
-    EXPECT_THROW(MacroWorld(kSeed, 3, false, 4), GenerationCancelled);
+    EXPECT_THROW(MacroWorld(kMacroSeed, 3, false, 4), GenerationCancelled);
     EXPECT_EQ(sink.step, 512u);
 }
 
 TEST(MacroWorld, SameSeedGivesTheSameWorldForAnyThreadCount) {
-    const uint64_t single = WorldHash(MacroWorld(kSeed, 5, false, 1));
-    EXPECT_EQ(WorldHash(MacroWorld(kSeed, 5, false, 3)), single);
+    const uint64_t single = WorldHash(MacroWorld(kMacroSeed, 5, false, 1));
+    EXPECT_EQ(WorldHash(MacroWorld(kMacroSeed, 5, false, 3)), single);
     // Version 5 differs from 4 only in what other systems read from the version.
-    EXPECT_EQ(WorldHash(MacroWorld(kSeed, 4, false, 4)), single);
+    EXPECT_EQ(WorldHash(MacroWorld(kMacroSeed, 4, false, 4)), single);
 }
 
 TEST(MacroWorld, ClearedSitesOverrideTheMap) {
-    MacroWorld world(kSeed, 1, false);
+    MacroWorld world(kMacroSeed, 1, false);
     auto dungeon = std::make_shared<OneDungeon>();
     dungeon->x = 8150.0;  // near the map's edge, over the sea
     dungeon->z = 8100.0;

@@ -12,13 +12,13 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+constexpr uint64_t kRiverSeed = 0x5EED0F3A11CE5EEDull;
 
 // Edges meet at the receiver's position, computed along two paths.
 bool SamePoint(const WorldPosition& a, const WorldPosition& b) { return WorldPosition::PlanarDistance(a, b) < 1e-2; }
 
 TEST(GeneratedContinent, RiversLakesAndShoreSites) {
-    const MacroWorld world(kSeed, 5, false);
+    const MacroWorld world(kRiverSeed, 5, false);
     const MacroLandform& l = *world.Landform();
     const auto& segments = l.RiverSegments();
     ASSERT_FALSE(segments.empty());
@@ -103,7 +103,7 @@ TEST(GeneratedContinent, RiversLakesAndShoreSites) {
         const bool large = std::any_of(sites.begin(), sites.end(), [landmass = id](const ShoreSite& s) { return s.landmass == landmass && s.large; });
         EXPECT_LE(count, large ? 8 : 1) << "landmass " << id;
     }
-    EXPECT_TRUE(ScanShoreSites(MacroWorld(kSeed, 1, false)).empty());
+    EXPECT_TRUE(ScanShoreSites(MacroWorld(kRiverSeed, 1, false)).empty());
 }
 
 }  // namespace

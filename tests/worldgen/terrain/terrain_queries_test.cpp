@@ -13,7 +13,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0xC0FFEE1234ull;
+constexpr uint64_t kQuerySeed = 0xC0FFEE1234ull;
 
 // A version-1 world whose every position is cleared to plateau(x, z), so
 // node heights are exactly what a test asks for.
@@ -26,7 +26,7 @@ protected:
         world.ShapeForSettlements(settlements);
     }
     std::shared_ptr<PlateauSettlements> settlements = std::make_shared<PlateauSettlements>();
-    MacroWorld world{kSeed, 1, false};
+    MacroWorld world{kQuerySeed, 1, false};
 };
 
 TEST_F(ShapedGround, GroundHeightInterpolatesNodesOnTwoTriangles) {
@@ -69,7 +69,7 @@ TEST_F(ShapedGround, NodesRoundToStepsOfTwoAndToTheNearestLatticeNode) {
 }
 
 TEST(GroundHeight, CachesPerContextUntilTheRevisionChanges) {
-    const MacroWorld world(kSeed, 1, false);
+    const MacroWorld world(kQuerySeed, 1, false);
     CountingRoads roads;
     roads.lift = 10.0f;
     const WorldPosition p{3, -1, 5.0f, 0.0f, 7.0f};
@@ -83,7 +83,7 @@ TEST(GroundHeight, CachesPerContextUntilTheRevisionChanges) {
     world.GroundHeight(p, &roads);
     EXPECT_EQ(roads.calls, 8);
     // Under a full settlement clearing the natural height wins over grading.
-    MacroWorld shaped(kSeed, 1, false);
+    MacroWorld shaped(kQuerySeed, 1, false);
     auto flat = std::make_shared<PlateauSettlements>();
     flat->plateau = [](double, double) { return 4.0f; };
     shaped.ShapeForSettlements(flat);
@@ -143,7 +143,7 @@ TEST_F(ShapedGround, GroundClassIsConstantPerHalfUnitAndFollowsSlope) {
 }
 
 TEST(GroundHeight, ThreadsQueryingAtOnceGetTheMainThreadsAnswers) {
-    MacroWorld world(kSeed, 1, false);
+    MacroWorld world(kQuerySeed, 1, false);
     world.ShapeForSettlements(std::make_shared<NoSettlements>());
     std::vector<WorldPosition> points;
     for (int i = 0; i < 200; ++i) points.push_back(At(-6000.0 + i * 61.3, 2500.0 - i * 23.7));

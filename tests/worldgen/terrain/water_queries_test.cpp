@@ -9,7 +9,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0xC0FFEE1234ull;
+constexpr uint64_t kWaterSeed = 0xC0FFEE1234ull;
 
 // Settlement world that reaches nowhere; while `fillWater` is set, the
 // shaping raises every sample to at least 0.5, so no water is left.
@@ -33,7 +33,7 @@ WorldPosition FirstBankEast(const MacroWorld& world) {
 }
 
 TEST(IsWaterOrShore, BankBandAnswersPerTwoUnitCell) {
-    MacroWorld world(kSeed, 1, false);
+    MacroWorld world(kWaterSeed, 1, false);
     world.ShapeForSettlements(std::make_shared<NoSettlements>());
     const WorldPosition bank = FirstBankEast(world);
     EXPECT_TRUE(world.IsWaterOrShore(bank));
@@ -51,7 +51,7 @@ TEST(IsWaterOrShore, BankBandAnswersPerTwoUnitCell) {
 TEST(IsWaterOrShore, ForgetsAnswersOfAnEarlierWorldAtTheSameAddress) {
     auto shaping = std::make_shared<SwitchableShaping>();
     std::optional<MacroWorld> world;
-    world.emplace(kSeed, 1, false);
+    world.emplace(kWaterSeed, 1, false);
     world->ShapeForSettlements(shaping);
     const WorldPosition bank = FirstBankEast(*world);
     ASSERT_TRUE(world->IsWaterOrShore(bank));
@@ -60,7 +60,7 @@ TEST(IsWaterOrShore, ForgetsAnswersOfAnEarlierWorldAtTheSameAddress) {
     // Same address, seed and settlement world; the new heights leave no water.
     world.reset();
     shaping->fillWater = true;
-    world.emplace(kSeed, 1, false);
+    world.emplace(kWaterSeed, 1, false);
     world->ShapeForSettlements(shaping);
     ASSERT_EQ(&*world, first);
     EXPECT_FALSE(world->IsWaterOrShore(bank));

@@ -14,7 +14,7 @@ using testing::MakeBuilding;
 using testing::MakeSettlement;
 using testing::PlaceBuilding;
 
-WorldPosition At(double x, double z) { return PositionAtWorld(x, z, 0.0f); }
+WorldPosition ShapingAt(double x, double z) { return PositionAtWorld(x, z, 0.0f); }
 
 double Smooth(double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -31,27 +31,27 @@ TEST(SettlementGroundShaping, ClearingWeightAndShapedHeight) {
     world.IndexTiles();
 
     // Inside a disc: exactly the plateau (no pads or waterfronts there).
-    EXPECT_EQ(world.ShapedHeightAt(At(30.0, 20.0), 55.5f), 10.0f);
+    EXPECT_EQ(world.ShapedHeightAt(ShapingAt(30.0, 20.0), 55.5f), 10.0f);
     // Exactly radius + falloff away from the only settlement: untouched.
     float plateau = -99.0f;
-    EXPECT_EQ(world.ClearingWeight(At(-144.0, 0.0), &plateau), 0.0f);
-    EXPECT_EQ(world.ShapedHeightAt(At(-144.0, 0.0), 55.5f), 55.5f);
+    EXPECT_EQ(world.ClearingWeight(ShapingAt(-144.0, 0.0), &plateau), 0.0f);
+    EXPECT_EQ(world.ShapedHeightAt(ShapingAt(-144.0, 0.0), 55.5f), 55.5f);
     // No settlement registered for the tile: weight 0, out value untouched.
     plateau = -99.0f;
-    EXPECT_EQ(world.ClearingWeight(At(5000.0, 5000.0), &plateau), 0.0f);
+    EXPECT_EQ(world.ClearingWeight(ShapingAt(5000.0, 5000.0), &plateau), 0.0f);
     EXPECT_EQ(plateau, -99.0f);
     // Between the two: the larger weight, toward the weighted mean.
     const double wa = Smooth((72.0 + 72.0 - 100.0) / 72.0);
     const double wb = Smooth((72.0 + 72.0 - 100.0) / 72.0);
     const double wa2 = Smooth((144.0 - 90.0) / 72.0);
     const double wb2 = Smooth((144.0 - 110.0) / 72.0);
-    EXPECT_NEAR(world.ClearingWeight(At(100.0, 0.0), &plateau), std::max(wa, wb), 1e-6);
+    EXPECT_NEAR(world.ClearingWeight(ShapingAt(100.0, 0.0), &plateau), std::max(wa, wb), 1e-6);
     EXPECT_NEAR(plateau, 20.0, 1e-5);
-    EXPECT_NEAR(world.ClearingWeight(At(90.0, 0.0), &plateau), wa2, 1e-6);
+    EXPECT_NEAR(world.ClearingWeight(ShapingAt(90.0, 0.0), &plateau), wa2, 1e-6);
     EXPECT_NEAR(plateau, (10.0 * wa2 + 30.0 * wb2) / (wa2 + wb2), 1e-4);
     // The water side of a waterfront village is not cleared beyond 64 along.
-    EXPECT_EQ(world.ClearingWeight(At(0.0, 2070.0), nullptr), 0.0f);
-    EXPECT_EQ(world.ClearingWeight(At(0.0, 1930.0), nullptr), 1.0f);
+    EXPECT_EQ(world.ClearingWeight(ShapingAt(0.0, 2070.0), nullptr), 0.0f);
+    EXPECT_EQ(world.ClearingWeight(ShapingAt(0.0, 1930.0), nullptr), 1.0f);
 }
 
 TEST(SettlementGroundShaping, StableRectangleIsCleared) {
@@ -65,11 +65,11 @@ TEST(SettlementGroundShaping, StableRectangleIsCleared) {
     world.IndexTiles();
     // Beyond the disc (radius 130.1) but on the stable's grown rectangle.
     float plateau = 0.0f;
-    EXPECT_EQ(world.ClearingWeight(At(24.0, -159.0), &plateau), 1.0f);
+    EXPECT_EQ(world.ClearingWeight(ShapingAt(24.0, -159.0), &plateau), 1.0f);
     EXPECT_EQ(plateau, 12.0f);
     // 8 beyond the grown rectangle (x 25 + 8): the stable's fade, or the disc's if larger.
     const double disc = Smooth((79.19596 + 130.10765 - std::hypot(33.0, 150.0)) / 79.19596);
-    EXPECT_NEAR(world.ClearingWeight(At(33.0, -150.0), nullptr), std::max(Smooth(0.5), disc), 1e-6);
+    EXPECT_NEAR(world.ClearingWeight(ShapingAt(33.0, -150.0), nullptr), std::max(Smooth(0.5), disc), 1e-6);
 }
 
 TEST(SettlementGroundShaping, WaterfrontSlopeAndCarriagePadWithoutDetailedShaping) {
@@ -84,15 +84,15 @@ TEST(SettlementGroundShaping, WaterfrontSlopeAndCarriagePadWithoutDetailedShapin
     // 20 beyond the waterfront edge (60) toward -z, on the axis: the water
     // side is not cleared (80 along > 64) and the slope target bottoms out
     // at plateau - 4.5.
-    EXPECT_FLOAT_EQ(world.ShapedHeightAt(At(0.0, -80.0), 3.0f), 1.5f);
+    EXPECT_FLOAT_EQ(world.ShapedHeightAt(ShapingAt(0.0, -80.0), 3.0f), 1.5f);
     // Half way down the band's fade (u = 84): 4 along, 4 below the plateau.
-    EXPECT_NEAR(world.ShapedHeightAt(At(0.0, -144.0), 3.0f), 3.0 + Smooth(0.5) * (1.5 - 3.0), 1e-5);
+    EXPECT_NEAR(world.ShapedHeightAt(ShapingAt(0.0, -144.0), 3.0f), 3.0 + Smooth(0.5) * (1.5 - 3.0), 1e-5);
     // The slope only lowers: ground already below the target stays.
-    EXPECT_EQ(world.ShapedHeightAt(At(0.0, -80.0), -1.0f), -1.0f);
+    EXPECT_EQ(world.ShapedHeightAt(ShapingAt(0.0, -80.0), -1.0f), -1.0f);
     // Carriage pad: full in the middle, fading over the last 2 units.
-    EXPECT_EQ(world.ShapedHeightAt(At(143.0, 108.0), 40.0f), 7.5f);
-    EXPECT_NEAR(world.ShapedHeightAt(At(147.0, 100.0), 40.0f), 40.0 + Smooth(0.5) * (7.5 - 40.0), 1e-4);
-    EXPECT_EQ(world.ShapedHeightAt(At(148.0, 100.0), 40.0f), 40.0f);
+    EXPECT_EQ(world.ShapedHeightAt(ShapingAt(143.0, 108.0), 40.0f), 7.5f);
+    EXPECT_NEAR(world.ShapedHeightAt(ShapingAt(147.0, 100.0), 40.0f), 40.0 + Smooth(0.5) * (7.5 - 40.0), 1e-4);
+    EXPECT_EQ(world.ShapedHeightAt(ShapingAt(148.0, 100.0), 40.0f), 40.0f);
 }
 
 TEST(SettlementGroundShaping, RefinedPadsAndHarbourChannel) {
@@ -109,16 +109,16 @@ TEST(SettlementGroundShaping, RefinedPadsAndHarbourChannel) {
     world.IndexTiles();
 
     // Within 12 of the house's grown footprint (10 along x, 8 along z): its floor.
-    EXPECT_EQ(world.RefineShapedHeight(At(-40.0 + 5.3 + 11.0, -20.0), 1.0f), 5.0f);
-    EXPECT_NEAR(world.RefineShapedHeight(At(-40.0, -20.0 - 4.3 - 18.0), 1.0f), 1.0 + Smooth(0.5) * 4.0, 1e-5);
-    EXPECT_EQ(world.RefineShapedHeight(At(-40.0, -20.0 - 4.3 - 24.5), 1.0f), 1.0f);
+    EXPECT_EQ(world.RefineShapedHeight(ShapingAt(-40.0 + 5.3 + 11.0, -20.0), 1.0f), 5.0f);
+    EXPECT_NEAR(world.RefineShapedHeight(ShapingAt(-40.0, -20.0 - 4.3 - 18.0), 1.0f), 1.0 + Smooth(0.5) * 4.0, 1e-5);
+    EXPECT_EQ(world.RefineShapedHeight(ShapingAt(-40.0, -20.0 - 4.3 - 24.5), 1.0f), 1.0f);
     // The harbour channel reaches -5 at the parcel; the ramp levels the quay.
-    EXPECT_EQ(world.RefineShapedHeight(At(0.0, 140.0), 3.0f), -5.0f);
-    EXPECT_EQ(world.RefineShapedHeight(At(0.0, 70.0), 1.0f), 4.0f);
+    EXPECT_EQ(world.RefineShapedHeight(ShapingAt(0.0, 140.0), 3.0f), -5.0f);
+    EXPECT_EQ(world.RefineShapedHeight(ShapingAt(0.0, 70.0), 1.0f), 4.0f);
     // Unchanged where no settlement reaches, or without detailed shaping.
-    EXPECT_EQ(world.RefineShapedHeight(At(4000.0, 0.0), 3.0f), 3.0f);
+    EXPECT_EQ(world.RefineShapedHeight(ShapingAt(4000.0, 0.0), 3.0f), 3.0f);
     world.detailedShaping = false;
-    EXPECT_EQ(world.RefineShapedHeight(At(0.0, 140.0), 3.0f), 3.0f);
+    EXPECT_EQ(world.RefineShapedHeight(ShapingAt(0.0, 140.0), 3.0f), 3.0f);
 }
 
 TEST(SettlementGroundShaping, FoundationsAndPierPosts) {

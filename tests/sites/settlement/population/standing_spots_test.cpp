@@ -15,7 +15,7 @@ using testing::MakeBuilding;
 using testing::MakeSettlement;
 using testing::PlaceBuilding;
 
-WorldPosition At(double x, double z) { return PositionAtWorld(x, z, 0.0f); }
+WorldPosition StandingAt(double x, double z) { return PositionAtWorld(x, z, 0.0f); }
 
 TEST(IsClearStandingSpot, CoreFootprintsAndPlateau) {
     SettlementWorld world;
@@ -50,7 +50,7 @@ TEST(IsClearStandingSpot, CoreFootprintsAndPlateau) {
         {"waterfront plateau at -1", 3, 3000.0, 3000.0, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsClearStandingSpot(world, c.settlement, At(c.x, c.z)), c.clear) << c.name;
+        EXPECT_EQ(IsClearStandingSpot(world, c.settlement, StandingAt(c.x, c.z)), c.clear) << c.name;
     }
 }
 
@@ -81,7 +81,7 @@ TEST(IsClearStandingSpot, StableApproachOutsideTheCityCore) {
         {"outside the core on x", 83.5, -82.0, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsClearStandingSpot(world, 0, At(c.x, c.z)), c.clear) << c.name;
+        EXPECT_EQ(IsClearStandingSpot(world, 0, StandingAt(c.x, c.z)), c.clear) << c.name;
     }
 }
 

@@ -14,11 +14,12 @@
 #include "ui/screens/character_menu/character_menu.h"
 #include "ui/screens/character_menu/character_sheet.h"
 #include "ui/screens/front_end.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
 
-Application& NoApplication() { return *reinterpret_cast<Application*>(alignof(std::max_align_t)); }
+using testing::NoApplication;
 
 // The colour at a UI point of the 640 x 360 picture drawn into the window's
 // lower left corner.

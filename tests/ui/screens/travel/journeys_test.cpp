@@ -22,13 +22,14 @@
 #include "ui/screens/front_end.h"
 #include "ui/screens/travel/travel_map.h"
 #include "worldgen/terrain/macro_world.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace vantrel {
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
+using testing::NoApplication;
 
-Application& NoApplication() { return *reinterpret_cast<Application*>(alignof(std::max_align_t)); }
+constexpr uint64_t kSeed = 0x5EED0F3A11CE5EEDull;
 
 class JourneyFromTheMap : public testing::GlTest {};
 
