@@ -65,15 +65,20 @@ function(vantrel_add_library name)
 endfunction()
 
 # vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...]
-#                   [DESKTOP <regex>] [GL <regex>])
+#                   [DESKTOP <regex>] [GL <regex>] [SLOW <regex>])
 # One test executable per tests/<subsystem> folder, from every .cpp in it and
 # its subfolders (less those with a CMakeLists.txt of their own). Tests whose
 # names match the DESKTOP regex drive a real game window by input events:
 # they hold the resource "desktop", so no two of them share the one display's
 # focus and pointer at a time. In a suite not labelled "gl", tests whose names
 # match the GL regex draw with GL all the same and run as a GL suite does.
+#
+# A fresh build has no record of how long each test took, and ctest would
+# start tests in the order they were declared: the desktop tests, which run
+# one after the other, and the long SLOW ones (a generated world each) would
+# end the run with the other cores idle. Their costs start them first.
 function(vantrel_add_tests subsystem)
-  cmake_parse_arguments(ARG "" "DESKTOP;GL" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP;GL;SLOW" "DEPS;LABELS" ${ARGN})
   vantrel_sources(sources)
   set(exe test_${subsystem})
   add_executable(${exe} ${sources})
@@ -114,7 +119,15 @@ function(vantrel_add_tests subsystem)
     file(APPEND ${labels_file}
       "foreach(test IN LISTS ${exe}_TESTS)\n"
       "  if(test MATCHES \"${ARG_DESKTOP}\")\n"
-      "    set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK desktop)\n"
+      "    set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK desktop COST 1000)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endif()
+  if(ARG_SLOW)
+    file(APPEND ${labels_file}
+      "foreach(test IN LISTS ${exe}_TESTS)\n"
+      "  if(test MATCHES \"${ARG_SLOW}\")\n"
+      "    set_tests_properties(\${test} PROPERTIES COST 100)\n"
       "  endif()\n"
       "endforeach()\n")
   endif()
