@@ -69,9 +69,19 @@ void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose
     stats.vertices += static_cast<uint32_t>(vertices.size());
 }
 
+// The ground is a height field seen from above: a facet turned away from
+// the camera lies behind the ground in front of it, so it is culled before
+// the software rasteriser sets it up, bins it and fills pixels that nearer
+// ground covers again. Only a view passing under the edge of the drawn
+// ground saw such a facet, as the underside of a farther chunk. The full
+// part's facets turn counter-clockwise seen from above, the coarse parts'
+// clockwise.
 void CallPart(const std::shared_ptr<const DistantChunk>& chunk, int part, FarLandscapeStats& stats) {
     if (CompileFarDetailList(chunk, part)) ++stats.compiled;
+    glEnable(GL_CULL_FACE);
+    glCullFace(part == 0 ? GL_BACK : GL_FRONT);
     CallFarDetailList(chunk, part);
+    glDisable(GL_CULL_FACE);
     ++stats.listCalls;
     stats.vertices += static_cast<uint32_t>(PartFacets(*chunk, part) * 3);
 }

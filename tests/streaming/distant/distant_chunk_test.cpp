@@ -87,5 +87,21 @@ TEST(DistantChunkOfAGeneratedWorld, OpenSeaBeyondTheMapIsOnePlainSheet) {
     EXPECT_DOUBLE_EQ(area, 128.0 * 128.0);
 }
 
+// The far landscape culls the faces turned away from the camera, taking the
+// full level's facets as counter-clockwise seen from above and the coarse
+// levels' as clockwise: a level wound the other way would vanish.
+TEST(DistantChunkOfAGeneratedWorld, EachLevelTurnsOneWaySeenFromAbove) {
+    const testing::ContentTestWorld& w = testing::SharedContentWorld();
+    const auto chunk = BuildDistantChunk(*w.macro, *w.sites, {0, 0});
+    ASSERT_LT(chunk->lowest, chunk->highest);  // some relief
+    const auto upward = [](const FarFacet& f) {  // y of (b - a) x (c - a)
+        return (f.b.z - f.a.z) * (f.c.x - f.a.x) - (f.b.x - f.a.x) * (f.c.z - f.a.z);
+    };
+    for (const FarFacet& f : chunk->fullFacets) ASSERT_GT(upward(f), 0.0f);
+    for (const auto* level : {&chunk->halfFacets, &chunk->quarterFacets}) {
+        for (const FarFacet& f : *level) ASSERT_LT(upward(f), 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace vantrel
