@@ -500,6 +500,11 @@ public:
     // "Campsite identity unavailable.", "Camping Supplies are no longer
     // available."; false without a notice when the player has no body.
     bool MakeCamp(uint64_t itemId);
+    // What MakeCamp would say of a campsite centred at `at` (its height
+    // ignored): the notice about its ground, its clear space or a campsite
+    // too near, with `camper`'s own body not in the way; empty where it may
+    // stand.
+    std::string CampSpotRefusal(const WorldPosition& at, EntityID camper);
     // Removes the campsites whose fire has burnt out (at or after their
     // expiry), retires the things of campsites whose tile left, and places
     // those of resident tiles; rebuilds the campfire lights and, outdoors,

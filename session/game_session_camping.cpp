@@ -60,6 +60,46 @@ float GameSession::CampGroundHeight(const WorldPosition& p) const {
     return world.groundHeight ? world.groundHeight(p) : 0.0f;
 }
 
+std::string GameSession::CampSpotRefusal(const WorldPosition& at, EntityID camper) {
+    WorldPosition centre = at;
+    const float ground = CampGroundHeight(centre);
+    centre.localY = ground;
+    // Level, dry, loaded ground away from roads, towns and dungeons.
+    MacroWorld& macro = GetMacroWorld();
+    const WorldSites* layout = civilisationActive ? GetWorldSites().get() : sites.get();
+    for (int i = -1; i < 16; ++i) {
+        WorldPosition p = centre;
+        if (i >= 0) {
+            const double a = static_cast<double>(i) * 3.14159265358979323846 / 8.0;
+            if (!p.Offset({static_cast<float>(kCampRadius * std::cos(a)), 0.0f,
+                           static_cast<float>(kCampRadius * std::sin(a))}))
+                return "Find level, dry ground away from buildings and roads.";
+        }
+        const float here = CampGroundHeight(p);
+        const float waterLine = macro.Version() >= 3 ? macro.WaterLevel(p) + 0.2f : 2.0f;
+        const bool refused =
+            !IsTileResident(p.Tile()) || !MacroMapUV(p).has_value() || !(here > waterLine) ||
+            std::fabs(here - ground) > kLevelTolerance || (layout != nullptr && layout->RoadKindAt(p, false, 2.0f) != 0) ||
+            (macro.Settlements() != nullptr && macro.Settlements()->ClearingWeight(p, nullptr) > 0.0f) ||
+            (macro.Dungeons() != nullptr && macro.Dungeons()->ClearingWeight(p, nullptr) > 0.0f);
+        if (refused) return "Find level, dry ground away from buildings and roads.";
+    }
+
+    Vec3 c;
+    if (!centre.InTileFrame(centre.Tile(), c)) return "There is not enough clear space for a camp.";
+    const Aabb space{c.x - kCampRadius, ground + 0.03f, c.z - kCampRadius,
+                     c.x + kCampRadius, ground + 2.2f,  c.z + kCampRadius};
+    // The square reaches back to within a hair of the camper when they face
+    // a diagonal: their own body is not in the way.
+    if (!world.OverlapBox(MakeQueryFilter(camper, QueryMode::Solid), space, centre.Tile()).empty() ||
+        !world.OverlapBox(MakeQueryFilter(camper, QueryMode::Mobile), space, centre.Tile()).empty())
+        return "There is not enough clear space for a camp.";
+    for (const auto& [id, other] : campsites) {
+        if (WorldPosition::PlanarDistance(other.position, centre) < kCampSpacing) return "Too close to another campsite.";
+    }
+    return {};
+}
+
 bool GameSession::MakeCamp(uint64_t itemId) {
     if (lanActionHook) {
         lanActionHook("camp", itemId);
@@ -84,45 +124,11 @@ bool GameSession::MakeCamp(uint64_t itemId) {
     if (!centre.Offset({static_cast<float>(kCampForward * std::sin(yaw)), 0.0f,
                         static_cast<float>(-kCampForward * std::cos(yaw))}))
         return ShowErrorNotice("Find level, dry ground away from buildings and roads.");
-    const float ground = CampGroundHeight(centre);
-    centre.localY = ground;
+    centre.localY = CampGroundHeight(centre);
     if (std::fabs(body->position.localY - body->scale.y - CampGroundHeight(body->position)) > kFootTolerance)
         return ShowErrorNotice("Stand on the ground to make camp.");
-
-    // Level, dry, loaded ground away from roads, towns and dungeons.
-    MacroWorld& macro = GetMacroWorld();
-    const WorldSites* layout = civilisationActive ? GetWorldSites().get() : sites.get();
-    for (int i = -1; i < 16; ++i) {
-        WorldPosition p = centre;
-        if (i >= 0) {
-            const double a = static_cast<double>(i) * 3.14159265358979323846 / 8.0;
-            if (!p.Offset({static_cast<float>(kCampRadius * std::cos(a)), 0.0f,
-                           static_cast<float>(kCampRadius * std::sin(a))}))
-                return ShowErrorNotice("Find level, dry ground away from buildings and roads.");
-        }
-        const float here = CampGroundHeight(p);
-        const float waterLine = macro.Version() >= 3 ? macro.WaterLevel(p) + 0.2f : 2.0f;
-        const bool refused =
-            !IsTileResident(p.Tile()) || !MacroMapUV(p).has_value() || !(here > waterLine) ||
-            std::fabs(here - ground) > kLevelTolerance || (layout != nullptr && layout->RoadKindAt(p, false, 2.0f) != 0) ||
-            (macro.Settlements() != nullptr && macro.Settlements()->ClearingWeight(p, nullptr) > 0.0f) ||
-            (macro.Dungeons() != nullptr && macro.Dungeons()->ClearingWeight(p, nullptr) > 0.0f);
-        if (refused) return ShowErrorNotice("Find level, dry ground away from buildings and roads.");
-    }
-
-    Vec3 c;
-    if (!centre.InTileFrame(centre.Tile(), c)) return ShowErrorNotice("There is not enough clear space for a camp.");
-    const Aabb space{c.x - kCampRadius, ground + 0.03f, c.z - kCampRadius,
-                     c.x + kCampRadius, ground + 2.2f,  c.z + kCampRadius};
-    // The square reaches back to within a hair of the camper when they face
-    // a diagonal: their own body is not in the way.
-    if (!world.OverlapBox(MakeQueryFilter(body->id, QueryMode::Solid), space, centre.Tile()).empty() ||
-        !world.OverlapBox(MakeQueryFilter(body->id, QueryMode::Mobile), space, centre.Tile()).empty())
-        return ShowErrorNotice("There is not enough clear space for a camp.");
-    for (const auto& [id, other] : campsites) {
-        if (WorldPosition::PlanarDistance(other.position, centre) < kCampSpacing)
-            return ShowErrorNotice("Too close to another campsite.");
-    }
+    if (const std::string refusal = CampSpotRefusal(centre, body->id); !refusal.empty())
+        return ShowErrorNotice(refusal);
     GameClock expiry;
     if (!expiry.Restore(clock.day, clock.second) || !expiry.AdvanceHours(12))
         return ShowErrorNotice("Time limit reached.");

@@ -163,6 +163,29 @@ TEST(SessionCamping, RefusalsChangeNothing) {
     EXPECT_EQ(other.session->statusMessage, "Select Camping Supplies in your inventory.");
 }
 
+// A spot is judged as making camp there would judge it, with no notice shown.
+TEST(SessionCamping, ASpotIsJudgedAsMakingCampThereWould) {
+    Camp c;
+    GameSession& s = *c.session;
+    const WorldPosition ahead{0, 0, 0.0f, 0.0f, -3.5f};
+    EXPECT_EQ(s.CampSpotRefusal(ahead, s.playerId), "");
+    ASSERT_TRUE(c.Make()) << s.statusMessage;
+    EXPECT_EQ(s.CampSpotRefusal(ahead, s.playerId), "Too close to another campsite.");
+    EXPECT_EQ(s.CampSpotRefusal({0, 0, 0.0f, 0.0f, -8.5f}, s.playerId), "");
+
+    auto rock = std::make_unique<Entity>(EntityType::Scenery);
+    rock->SetPosition({0, 0, 1.5f, kGround + 0.5f, -8.5f});
+    rock->SetCollidable(true);
+    rock->solid = true;
+    s.world.AddEntity(std::move(rock));
+    EXPECT_EQ(s.CampSpotRefusal({0, 0, 0.0f, 0.0f, -8.5f}, s.playerId), "There is not enough clear space for a camp.");
+    c.ground = [](const WorldPosition&) { return 2.0f; };
+    EXPECT_EQ(s.CampSpotRefusal({0, 0, 0.0f, 0.0f, 20.0f}, s.playerId),
+              "Find level, dry ground away from buildings and roads.");
+    EXPECT_EQ(s.statusMessage, "Campsite placed. Use the bedroll to rest; fire lasts 12 game hours.");
+    EXPECT_EQ(s.campsites.size(), 1u);
+}
+
 // The clear square in front of the camper comes within reach of their own
 // body on the diagonals; only other things may stand in the way.
 TEST(SessionCamping, OpenGroundTakesACampInEveryFacing) {
