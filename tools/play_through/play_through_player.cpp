@@ -223,11 +223,15 @@ bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames, bool
     bool walking = false;
     bool arrived = false;
     WorldPosition last;
+    WorldPosition previous;
+    double stride = 0.0;
     int side = 'D';
     for (int frame = 0; frame < frames; ++frame) {
         const Entity* body = p.Body();
         const std::optional<WorldPosition> where = target();
         if (body == nullptr || !where) break;
+        if (walking) stride = WorldPosition::PlanarDistance(previous, body->position);
+        previous = body->position;
         // Caught on a corner or a passer-by: a step aside, then on again.
         if (frame % 20 == 0) {
             if (sidestep && frame > 0 && walking && WorldPosition::PlanarDistance(body->position, last) < 0.5) {
@@ -246,7 +250,10 @@ bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames, bool
             p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
                    static_cast<int32_t>(std::lround(tilt / kDegreesPerCount)));
         }
-        if (distance <= reach) {
+        // A step between two looks can be longer than the reach (long
+        // frames, a fast player): within half of one is as near as the walk
+        // gets; on, it would only step past and back again.
+        if (distance <= reach || distance <= stride / 2.0) {
             arrived = true;
             break;
         }
@@ -342,9 +349,16 @@ bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int 
         if (key != 0) p.Key(key, true);
         held = key;
     };
+    WorldPosition last;
     for (int frame = 0; frame < frames; ++frame) {
         const Entity* body = p.Body();
         if (body == nullptr || !game->horse.mounted) break;
+        // Stopped by a wall, a steep bank or water, the horse only stops
+        // again however long the rider urges it on.
+        if (frame % 30 == 0) {
+            if (frame > 0 && WorldPosition::PlanarDistance(body->position, last) < 0.5) break;
+            last = body->position;
+        }
         double distance = 0.0;
         const float wanted = HeadingTo(body->position, target, distance);
         if (distance <= reach) {

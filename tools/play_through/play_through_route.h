@@ -19,6 +19,12 @@ class SettlementWorld;
 std::vector<WorldPosition> StreetWalk(const SettlementWorld& settlements, const WorldPosition& from,
                                       const WorldPosition& to);
 
+// Points every 15 units along the road that passes nearest `from`, in the
+// direction away from `centre`, for `length` units; empty without a road
+// within 250 units.
+std::vector<WorldPosition> RoadAway(GameSession& game, const WorldPosition& from, const WorldPosition& centre,
+                                    double length);
+
 // A way for the player's body through the current level from `from` to a
 // spot within `reach` of `to`: the centres of half-unit cells where the body
 // stands touching nothing (a door's cells count as free: doors open),

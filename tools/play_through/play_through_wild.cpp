@@ -20,7 +20,6 @@
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/portal_entity.h"
 #include "sites/settlement/settlement_world.h"
-#include "worldgen/civilisation/world_sites.h"
 #include "tools/play_through/play_through_player.h"
 #include "tools/play_through/play_through_route.h"
 #include "tools/play_through/play_through_steps.h"
@@ -75,43 +74,6 @@ bool EquipSword(Player& p) {
     if (p.State().characterMenu.messageOpen) p.Press(vk::kReturn);
     p.Press(vk::kEscape);
     return p.Check(held() && p.State().mode == AppMode::Playing, "the sword is not in hand");
-}
-
-// Points every 15 units along the road that passes nearest `from`, in the
-// direction away from `centre`, for `length` units; empty without a road
-// within 250 units.
-std::vector<WorldPosition> RoadAway(GameSession& game, const WorldPosition& from, const WorldPosition& centre,
-                                    double length) {
-    const std::shared_ptr<const WorldSites>& sites = game.GetWorldSites();
-    if (!sites) return {};
-    const Road* best = nullptr;
-    size_t at = 0;
-    double nearest = 250.0;
-    for (const Road& road : sites->roads) {
-        for (size_t i = 0; i < road.points.size(); ++i) {
-            const double d = WorldPosition::PlanarDistance(road.points[i], from);
-            if (d < nearest) best = &road, at = i, nearest = d;
-        }
-    }
-    if (best == nullptr) return {};
-    const std::vector<WorldPosition>& points = best->points;
-    const size_t ahead = std::min(at + 5, points.size() - 1);
-    const size_t behind = at >= 5 ? at - 5 : 0;
-    const bool forward = WorldPosition::PlanarDistance(points[ahead], centre) >=
-                         WorldPosition::PlanarDistance(points[behind], centre);
-    std::vector<WorldPosition> route;
-    double total = 0.0;
-    WorldPosition last = points[at];
-    for (size_t i = at; i < points.size() && total < length; forward ? ++i : --i) {
-        const double step = WorldPosition::PlanarDistance(points[i], last);
-        if (step >= 15.0 || route.empty()) {
-            route.push_back(points[i]);
-            total += step;
-            last = points[i];
-        }
-        if (!forward && i == 0) break;
-    }
-    return route;
 }
 
 }  // namespace
