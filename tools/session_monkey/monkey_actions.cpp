@@ -291,6 +291,34 @@ bool LabTeleportOutdoors(Player& p, WorldPosition spot) {
 
 const SettlementWorld* Settlements(Player& p) { return p.Game() != nullptr ? SettlementsOf(*p.Game()) : nullptr; }
 
+// The town the player is in or near (within `margin` of its edge), or null.
+const Settlement* TownAround(Player& p, double margin) {
+    const SettlementWorld* settlements = Settlements(p);
+    if (settlements == nullptr) return nullptr;
+    const Settlement* found = nullptr;
+    double best = 0.0;
+    for (const Settlement& town : settlements->settlements) {
+        const double beyond = WorldPosition::PlanarDistance(town.centre, Here(p)) - town.radius;
+        if (beyond <= margin && (found == nullptr || beyond < best)) found = &town, best = beyond;
+    }
+    return found;
+}
+
+// Turns to look level toward `to` (mouse motion only).
+void FacePoint(Player& p, const WorldPosition& to) {
+    p.TakeMouse();
+    for (int i = 0; i < 3 && p.Body() != nullptr; ++i) {
+        const Entity& body = *p.Body();
+        const double dx = to.WorldX() - body.position.WorldX();
+        const double dz = to.WorldZ() - body.position.WorldZ();
+        const auto heading = static_cast<float>(std::atan2(dx, -dz) * 57.29577951308232);
+        const float turn = std::remainder(heading - body.yaw, 360.0f);
+        if (std::fabs(turn) <= 0.5f && std::fabs(body.pitch) <= 1.0f) return;
+        p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
+               static_cast<int32_t>(std::lround(-body.pitch / kDegreesPerCount)));
+    }
+}
+
 // The people of the world passing `accept`, by identity.
 std::vector<const HumanIdentity*> People(Player& p, const std::function<bool(const HumanIdentity&)>& accept) {
     std::vector<const HumanIdentity*> found;
@@ -343,19 +371,27 @@ bool Wait(Player& p, const MonkeyAction& action) {
 
 // A horse of the player's own: bought at the nearest stable when there is
 // none (the script hands over its price, as a new character has no gold).
+// A stable across town is reached by the Lab's move to its doorstep: the
+// walk there and back would spend the action's frames before the purchase.
 bool BuyHorse(Player& p, const MonkeyAction&) {
     if (!CanAct(p) || Inside(p) || p.Game()->horse.id != 0) return false;
     GameSession& game = *p.Game();
     const SettlementWorld* settlements = Settlements(p);
-    if (settlements == nullptr) return false;
+    if (settlements == nullptr) return Missed(p, "no towns");
     const SettlementBuilding* stable = nullptr;
-    double best = 400.0;
+    double best = 1000.0;
     for (const SettlementBuilding& b : settlements->buildings) {
         if (b.kind != kBuildingShop || b.shopKind != kShopHorseStable || !b.HasInterior()) continue;
         const double d = WorldPosition::PlanarDistance(b.position, Here(p));
         if (d < best) stable = &b, best = d;
     }
-    if (stable == nullptr || !EnterBuilding(p, *stable, false)) return false;
+    if (stable == nullptr) return Missed(p, "no stable within 1000 units");
+    if (game.horse.mounted) {
+        p.TakeMouse();
+        p.Press('E');
+    }
+    if (best > 40.0 && !LabTeleportOutdoors(p, stable->DoorstepPoint(3.0f))) return Missed(p, "no move to the stable");
+    if (!CanAct(p) || !EnterBuilding(p, *stable, false)) return false;
     const EntityID keeper = StaffOf(p, stable->id, kRoleShopkeeper);
     if (keeper != 0 && TalkTo(p, keeper) && SelectConversationRow(p, "SERVICE: Trade")) {
         game.economy.gold += kHorsePrice;
@@ -367,16 +403,29 @@ bool BuyHorse(Player& p, const MonkeyAction&) {
     return game.horse.id != 0;
 }
 
-// Up to the owned horse and into the saddle (E), or a ride: a heading, a
-// gait and a number of frames; now and then down again (E).
+// Up to the owned horse and into the saddle (E),
+// or a ride: out of its paddock, out of a town by the streets and its road,
+// then on in legs at a gait; now and then down again (E). Done when it rode
+// 30 units or more.
 bool Ride(Player& p, const MonkeyAction& action) {
     if (!CanAct(p) || Inside(p) || p.Game()->horse.id == 0) return false;
     GameSession& game = *p.Game();
     if (!game.horse.mounted) {
         const EntityID horse = game.HorseEntityIdFor(game.horse.id);
         const Entity* body = horse != 0 ? game.world.FindEntity(horse) : nullptr;
-        if (body == nullptr || WorldPosition::PlanarDistance(body->position, Here(p)) > 120.0) return false;
-        Approach(p, horse, 1.8, 300);
+        if (body == nullptr) return Missed(p, "the horse is not in the world");
+        const double away = WorldPosition::PlanarDistance(body->position, Here(p));
+        p.Say("  the horse " + std::to_string(static_cast<int>(away)) + " units away");
+        if (away > 30.0) {
+            // Across town, or left behind by a journey or a Lab move: the
+            // Lab's move to beside it (the walk through the streets and
+            // into its paddock would spend the action's frames).
+            WorldPosition beside = body->position;
+            beside.Offset({0.0f, 0.0f, 2.5f});
+            if (!LabTeleportOutdoors(p, beside)) return Missed(p, "no move to the horse");
+            if (!CanAct(p) || game.world.FindEntity(horse) == nullptr) return false;
+        }
+        if (!WalkIntoSight(p, horse, 1.8)) Approach(p, horse, 1.8, 200);
         return UseEntity(p, horse, [&game] { return game.horse.mounted; });
     }
     if (action.b % 7 == 0) {
@@ -384,14 +433,81 @@ bool Ride(Player& p, const MonkeyAction& action) {
         p.Press('E');
         return !game.horse.mounted;
     }
-    WorldPosition target = Here(p);
-    const double heading = static_cast<double>(action.a % 360) * 3.14159265358979323846 / 180.0;
-    const float distance = 40.0f + static_cast<float>(action.b % 200);
-    target.Offset(Vec3{static_cast<float>(std::sin(heading)) * distance, 0.0f,
-                       static_cast<float>(-std::cos(heading)) * distance});
     const WorldPosition from = Here(p);
-    RideTo(p, target, 8.0, 1 + static_cast<int>(action.b % 4), 60 + static_cast<int>(action.b % 240), action.b % 3 == 0);
-    return WorldPosition::PlanarDistance(from, Here(p)) > 5.0;
+    const int gait = 1 + static_cast<int>(action.b % 4);
+    // Near a town, away from its centre, a little to either side; in the
+    // wilds any heading.
+    double heading = static_cast<double>(action.a % 360);
+    if (const Settlement* town = TownAround(p, 60.0)) {
+        const double dx = from.WorldX() - town->centre.WorldX();
+        const double dz = from.WorldZ() - town->centre.WorldZ();
+        heading = std::atan2(dx, -dz) * 57.29577951308232 + static_cast<double>(action.a % 61) - 30.0;
+    }
+    const float distance = 120.0f + static_cast<float>(action.b % 200);
+    // A bought horse waits in its stable's paddock, fenced but for a gate in
+    // the middle of its front: out through it first, at a walk.
+    std::vector<WorldPosition> way;
+    const SettlementWorld* settlements = Settlements(p);
+    const SettlementBuilding* stable = settlements != nullptr ? settlements->FindBuilding(game.horse.stable) : nullptr;
+    if (stable != nullptr && stable->paddockWidth > 0.0f) {
+        Vec3 offset;
+        const float front = std::fmod(stable->rotation, 360.0f) == 180.0f ? 1.0f : -1.0f;
+        const float half = stable->paddockDepth / 2.0f;
+        if (stable->paddockCentre.DeltaTo(from, offset) && std::fabs(offset.x) < stable->paddockWidth / 2.0f &&
+            std::fabs(offset.z) < half) {
+            for (const float out : {half - 2.0f, half + 3.0f, half + 12.0f}) {
+                WorldPosition point = stable->paddockCentre;
+                point.Offset({0.0f, 0.0f, front * out});
+                way.push_back(point);
+            }
+        }
+    }
+    const size_t roundabout = way.size();
+    // Out of a town by its streets to where its road leaves it, then along
+    // the road: across the town's edge elsewhere the horse stops at the
+    // bank its ground was levelled into.
+    if (const Settlement* town = TownAround(p, 0.0); town != nullptr && settlements != nullptr) {
+        std::vector<WorldPosition> road = RoadAway(game, from, town->centre, 250.0 + town->radius);
+        std::erase_if(road, [town](const WorldPosition& point) {
+            return WorldPosition::PlanarDistance(point, town->centre) < town->radius + 10.0;
+        });
+        if (!road.empty()) {
+            const std::vector<WorldPosition> streets =
+                StreetWalk(*settlements, way.empty() ? from : way.back(), road.front());
+            way.insert(way.end(), streets.begin(), streets.end());
+            way.insert(way.end(), road.begin(), road.end());
+        }
+    }
+    // Within the action's frames, with some left to rein in at the end.
+    const int64_t until = p.FramesDrawn() + 180 + static_cast<int64_t>(action.b % 40);
+    const auto framesFor = [&p, until](double left) {
+        return static_cast<int>(std::min<int64_t>(40 + static_cast<int64_t>(left * 4.0), until - p.FramesDrawn()));
+    };
+    for (size_t i = 0; i < way.size() && game.horse.mounted && p.FramesDrawn() < until; ++i) {
+        const bool gate = i < roundabout;
+        if (!RideTo(p, way[i], gate ? 1.5 : 5.0, gate ? 1 : gait, framesFor(WorldPosition::PlanarDistance(Here(p), way[i])),
+                    false)) {
+            break;
+        }
+    }
+    // Then legs of 30 units; where the horse stops (a wall, a steep bank,
+    // water) the next leg turns aside.
+    static const double kTurns[] = {70.0, -140.0, 210.0, -280.0};
+    for (int leg = 0; game.horse.mounted && p.FramesDrawn() < until &&
+                      WorldPosition::PlanarDistance(from, Here(p)) < distance;
+         ++leg) {
+        const WorldPosition start = Here(p);
+        WorldPosition target = start;
+        const double radians = heading * 3.14159265358979323846 / 180.0;
+        target.Offset(Vec3{static_cast<float>(std::sin(radians)) * 30.0f, 0.0f,
+                           static_cast<float>(-std::cos(radians)) * 30.0f});
+        RideTo(p, target, 6.0, gait, framesFor(30.0), false);
+        if (WorldPosition::PlanarDistance(start, Here(p)) < 5.0) heading += kTurns[leg % 4];
+    }
+    if (action.b % 3 == 0 && game.horse.mounted) RideTo(p, Here(p), 100.0, 0, 1);  // reins in
+    const double ridden = p.Body() != nullptr ? WorldPosition::PlanarDistance(from, Here(p)) : 0.0;
+    p.Say("  rode " + std::to_string(static_cast<int>(ridden)) + " units");
+    return ridden >= 30.0;
 }
 
 // Into a building by its door or a window, or a dungeon by its entrance.
@@ -435,20 +551,61 @@ bool Leave(Player& p, const MonkeyAction&) {
     return !Inside(p);
 }
 
-// Stairs, a basement's hatch or a dungeon's lift.
+// A spot beside `portal`, on its own floor, where the player's body may
+// stand in the current interior; nullopt for none.
+std::optional<WorldPosition> SpotBeside(Player& p, EntityID portal) {
+    GameSession& game = *p.Game();
+    const Entity* target = game.CurrentWorld().FindEntity(portal);
+    if (target == nullptr || game.currentInterior == nullptr) return std::nullopt;
+    const InteriorSpace& space = *game.currentInterior;
+    for (const float radius : {1.6f, 2.0f, 1.2f}) {
+        for (int k = 0; k < 16; ++k) {
+            const double angle = static_cast<double>(k) * 3.14159265358979323846 / 8.0;
+            WorldPosition spot = target->position;
+            if (!spot.Offset({radius * static_cast<float>(std::cos(angle)), 0.0f,
+                              radius * static_cast<float>(std::sin(angle))})) {
+                continue;
+            }
+            spot.localY = space.FloorAt(spot) + 1.65f;
+            if (space.SettleOnFloor(spot)) return spot;
+        }
+    }
+    return std::nullopt;
+}
+
+// Stairs, a basement's hatch or a dungeon's lift: walked to, or where no
+// way is found within reach of the walk (a lift across a dungeon), the
+// Lab's move to a spot beside it first. Done when it changed the player's
+// storey or level (the height) or space.
 bool TakePortal(Player& p, const MonkeyAction& action) {
     if (!CanAct(p) || !Inside(p)) return false;
-    const EntityID portal = Pick(Nearby(p, 200.0,
+    GameSession& game = *p.Game();
+    const EntityID portal = Pick(Nearby(p, 5000.0,
                                         [](const Entity& e) {
                                             return dynamic_cast<const BuildingLevelPortal*>(&e) != nullptr ||
                                                    dynamic_cast<const DungeonLevelPortal*>(&e) != nullptr;
                                         }),
                                  action.b);
-    if (portal == 0) return false;
-    WalkIntoSight(p, portal, 1.4);
-    const WorldPosition before = Here(p);
-    return UseEntity(p, portal, [&p, before] {
-        return p.Body() != nullptr && WorldPosition::PlanarDistance(before, p.Body()->position) > 3.0;
+    if (portal == 0) return Missed(p, "no stairs or lift here");
+    if (!WalkIntoSight(p, portal, 1.4) && CanAct(p) && !SeesFrom(game, Here(p), portal, 2.4)) {
+        const std::optional<WorldPosition> spot = SpotBeside(p, portal);
+        if (!spot) return Missed(p, "no spot beside the stairs or lift");
+        const SpaceKey key = game.CurrentSpaceKey();
+        const WorldPosition at = *spot;
+        if (!LabRun(p, [key, at](LabState& lab, GameSession& running) {
+                lab.returnPoint = LabReturnPoint{key, at, {0.0f, 0.0f, 0.0f}};
+                lab.hasReturnPoint = true;
+                return Lab::RunTeleport(lab, &running, true, false, false);
+            })) {
+            return Missed(p, "the Lab's move beside the stairs or lift failed");
+        }
+    }
+    if (!CanAct(p) || !Inside(p) || p.Game()->CurrentWorld().FindEntity(portal) == nullptr) return false;
+    const SpaceKey space = p.Game()->CurrentSpaceKey();
+    const float height = Here(p).localY;
+    return UseEntity(p, portal, [&p, space, height] {
+        return p.Body() != nullptr &&
+               (!(p.Game()->CurrentSpaceKey() == space) || std::fabs(p.Body()->position.localY - height) > 2.0f);
     });
 }
 
@@ -697,6 +854,43 @@ bool Menu(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
     return true;
 }
 
+// A campsite's centre whose ground the session takes (its own refusal says
+// so), and where the camper stands: 3.5 units short of it on the way from
+// the player, facing it.
+struct CampSpot {
+    WorldPosition stand;
+    WorldPosition centre;
+    double distance = 0.0;
+};
+
+// Up to `wanted` camp spots on rings around the player out to `most`
+// units, nearest first.
+std::vector<CampSpot> FindCampSpots(GameSession& game, const WorldPosition& from, double most, size_t wanted) {
+    constexpr double kForward = 3.5;  // where the session puts the centre, ahead of the camper
+    std::vector<CampSpot> spots;
+    const EntityID camper = game.ActivePlayerEntityId();
+    int ring = 0;
+    for (double radius = 6.0; radius <= most && spots.size() < wanted; radius += 8.0, ++ring) {
+        const int count = std::max(8, static_cast<int>(radius / 5.0));
+        for (int i = 0; i < count && spots.size() < wanted; ++i) {
+            const double angle = (i + 0.5 * (ring % 2)) * 2.0 * 3.14159265358979323846 / count;
+            const auto toward = [&from, angle](double distance) {
+                WorldPosition at = from;
+                at.Offset({static_cast<float>(distance * std::sin(angle)), 0.0f,
+                           static_cast<float>(-distance * std::cos(angle))});
+                return at;
+            };
+            const WorldPosition centre = toward(radius);
+            if (!game.CampSpotRefusal(centre, camper).empty()) continue;
+            spots.push_back({toward(radius - kForward), centre, radius});
+        }
+    }
+    return spots;
+}
+
+// Camp made with Camping Supplies (U on the Items page) on ground the
+// session takes: walked to when near, otherwise (in a town) the Lab's move
+// out to it. Done when the session holds one more campsite.
 bool Camp(Player& p, const MonkeyAction& action) {
     if (!CanAct(p) || Inside(p)) return false;
     GameSession& game = *p.Game();
@@ -707,9 +901,28 @@ bool Camp(Player& p, const MonkeyAction& action) {
     std::string error;
     if (HeldSlot(game, "camping_supplies") < 0 && !game.GiveItem("camping_supplies", 1, error)) return false;
     const size_t camps = game.campsites.size();
-    if (action.a % 3 != 0) {
-        p.TakeMouse();
-        p.Look(static_cast<int32_t>(action.b % 3000), 0);
+    const std::vector<CampSpot> spots = FindCampSpots(game, Here(p), 260.0, 4);
+    if (spots.empty()) return Missed(p, "no ground for a camp within 260 units");
+    // Where the walk or the move ends a little off the stand, the centre
+    // ahead moves with it: the next spot, when the session would refuse it.
+    for (size_t i = 0; i < 3 && i < spots.size() && CanAct(p); ++i) {
+        const CampSpot& spot = spots[(action.b + i) % spots.size()];
+        const WorldPosition stand = spot.stand;
+        p.Say("  a camp " + std::to_string(static_cast<int>(spot.distance)) + " units away");
+        const bool walked = spot.distance <= 60.0 &&
+                            WalkTo(p, [stand] { return std::optional<WorldPosition>(stand); }, 0.4,
+                                   40 + static_cast<int>(spot.distance * 4.0));
+        if (!walked) {
+            if (!LabTeleportOutdoors(p, stand)) return Missed(p, "the Lab's move to the camp's ground failed");
+            p.Frames(5);  // down onto the ground
+        }
+        if (!CanAct(p)) return false;
+        FacePoint(p, spot.centre);
+        const Entity& body = *p.Body();
+        WorldPosition centre = body.position;
+        const double yaw = static_cast<double>(body.yaw) * 3.14159265358979323846 / 180.0;
+        centre.Offset({static_cast<float>(3.5 * std::sin(yaw)), 0.0f, static_cast<float>(-3.5 * std::cos(yaw))});
+        if (game.CampSpotRefusal(centre, body.id).empty()) break;
     }
     UseItemFromMenu(p, "camping_supplies", 'U');
     return p.Game() != nullptr && p.Game()->campsites.size() > camps;
@@ -1144,6 +1357,13 @@ MonkeyAction DrawMonkeyAction(MonkeyRandom& random, Player& p, const MonkeyMemor
         if ((name == "load" || name == "quitload") && !anySave) weight = 0;
         if (name == "ride" && game.horse.id == 0) weight = 0;
         if (name == "horse" && game.horse.id != 0) weight = 0;
+        // Once a world has been played a while: the horse bought, camp made
+        // and stairs taken more often. The first actions keep the weights
+        // above, so a short run (the tests') draws what it always did.
+        if (memory.actionsPlayed >= 10) {
+            if (name == "horse") weight *= 4;
+            if (name == "camp" || name == "portal") weight += weight / 2;
+        }
         weights.push_back(weight);
         total += weight;
     }
@@ -1207,6 +1427,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
 
 bool PerformMonkeyAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, MonkeyEvents& events,
                          uint32_t frames) {
+    ++memory.actionsPlayed;
     p.SetFrameBudget(frames);
     bool done = false;
     try {

@@ -27,6 +27,7 @@ struct MonkeyMemory {
     uint64_t seed = 0;
     float playerSpeed = 2.0f;
     bool savedSlot[3] = {false, false, false};  // slots this world saved into
+    uint32_t actionsPlayed = 0;                  // in this world
 };
 
 // Chooses the next action from what the game shows now: menus and screens
