@@ -132,10 +132,12 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
     Entity* active = PlayerBody();
     if (!migrated && active != nullptr &&
         (r.verticalSpeed != 0.0f || r.levitationTimer != 0.0f || r.slowfallTimer != 0.0f)) {
-        // Saved in mid-air: the fall or the float goes on from there.
+        // Saved in mid-air: the fall or the float goes on from there, at
+        // the saved speed (entering a saved interior cancelled it).
         WorldPosition air = active->position;
         air.localY = saved.playerPosition.localY;
         active->SetPosition(air);
+        locomotion.verticalSpeed = r.verticalSpeed;
     }
 
     if (civilisationActive) ListHorseStables();

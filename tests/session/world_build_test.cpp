@@ -288,6 +288,32 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         EXPECT_EQ(resaved.playerPosition, saved.playerPosition);
     }
     {
+        // Saved falling inside a house: building the house again on load
+        // does not stop the fall the save recorded.
+        SCOPED_TRACE("falling indoors");
+        SavedGame inHouse = LoadedRecord();
+        inHouse.spaceKind = kSpaceBuilding;
+        inHouse.spaceId = house->id;
+        inHouse.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        testing::LogLines log;
+        const auto faller = Load(inHouse, log);
+        ASSERT_NE(faller->currentInterior, nullptr);
+        Entity* body = faller->CurrentWorld().FindEntity(faller->ActivePlayerEntityId());
+        ASSERT_NE(body, nullptr);
+        WorldPosition air = body->position;
+        air.localY += 0.5f;
+        body->SetPosition(air);
+        faller->locomotion.verticalSpeed = -1.4f;
+        SavedGame saved;
+        faller->CaptureSavedGame(saved);
+        ASSERT_EQ(saved.refinement.verticalSpeed, -1.4f);
+        testing::LogLines again;
+        SavedGame resaved;
+        Load(saved, again)->CaptureSavedGame(resaved);
+        EXPECT_EQ(resaved.refinement.verticalSpeed, saved.refinement.verticalSpeed);
+        EXPECT_EQ(resaved.playerPosition, saved.playerPosition);
+    }
+    {
         // Cancelled while the history is written: the exception leaves and
         // nothing is left running.
         SCOPED_TRACE("cancelled");
