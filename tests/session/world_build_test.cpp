@@ -173,6 +173,14 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
                                     [](const SettlementBuilding& b) { return b.HasInterior(); });
     ASSERT_NE(house, towns.buildings.end());
     const Entity& start = *fresh.world.FindEntity(fresh.playerId);
+    // Saved inside the house at a spot that is not on its floor.
+    const auto offFloorInHouse = [&] {
+        SavedGame saved = LoadedRecord();
+        saved.spaceKind = kSpaceBuilding;
+        saved.spaceId = house->id;
+        saved.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        return saved;
+    };
 
     {
         // Saved outdoors standing 3 units above the ground (a bridge), with
@@ -209,10 +217,7 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         // Saved inside the house at a spot that is not on its floor: the
         // player arrives at its entrance, and the log says so.
         SCOPED_TRACE("inside a house");
-        SavedGame saved = LoadedRecord();
-        saved.spaceKind = kSpaceBuilding;
-        saved.spaceId = house->id;
-        saved.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        const SavedGame saved = offFloorInHouse();
         testing::LogLines log;
         const auto s = Load(saved, log);
         ASSERT_NE(s->currentInterior, nullptr);
@@ -232,10 +237,7 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         // furniture) can stand in the way.
         SCOPED_TRACE("where an actor stands");
         const DungeonSite& dungeon = DungeonWorldOf(*fresh.macroWorld)->Sites().front();
-        SavedGame inHouse = LoadedRecord();
-        inHouse.spaceKind = kSpaceBuilding;
-        inHouse.spaceId = house->id;
-        inHouse.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        const SavedGame inHouse = offFloorInHouse();
         testing::LogLines log;
         const auto visit = Load(inHouse, log);
         std::set<int32_t> tried;
@@ -291,10 +293,7 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         // Saved falling inside a house: building the house again on load
         // does not stop the fall the save recorded.
         SCOPED_TRACE("falling indoors");
-        SavedGame inHouse = LoadedRecord();
-        inHouse.spaceKind = kSpaceBuilding;
-        inHouse.spaceId = house->id;
-        inHouse.playerPosition = WorldPosition{0, 0, 500.0f, 1.65f, 500.0f};
+        const SavedGame inHouse = offFloorInHouse();
         testing::LogLines log;
         const auto faller = Load(inHouse, log);
         ASSERT_NE(faller->currentInterior, nullptr);
