@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
                    std::to_string(count);
     }
     std::printf("%s\n", actions.c_str());
+    const auto rides = r.actionCounts.find("ride");
+    const auto ridden = r.achieved.find("ride");
+    std::printf("rides: %" PRIu64 " tried, %" PRIu64 " of 30 units or more, %" PRIu64 " across a tile border\n",
+                rides == r.actionCounts.end() ? 0 : rides->second, ridden == r.achieved.end() ? 0 : ridden->second,
+                r.ridesAcrossTiles);
     std::printf("memory: live heap %.0f MiB at the end, %.0f MiB at most; resident %.0f MiB at the end, %.0f MiB at "
                 "most\n",
                 r.heapEndMiB, r.heapPeakMiB, r.rssEndMiB, r.rssPeakMiB);

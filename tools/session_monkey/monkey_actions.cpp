@@ -403,110 +403,312 @@ bool BuyHorse(Player& p, const MonkeyAction&) {
     return game.horse.id != 0;
 }
 
-// Up to the owned horse and into the saddle (E),
-// or a ride: out of its paddock, out of a town by the streets and its road,
-// then on in legs at a gait; now and then down again (E). Done when it rode
-// 30 units or more.
-bool Ride(Player& p, const MonkeyAction& action) {
-    if (!CanAct(p) || Inside(p) || p.Game()->horse.id == 0) return false;
-    GameSession& game = *p.Game();
-    if (!game.horse.mounted) {
-        const EntityID horse = game.HorseEntityIdFor(game.horse.id);
-        const Entity* body = horse != 0 ? game.world.FindEntity(horse) : nullptr;
-        if (body == nullptr) return Missed(p, "the horse is not in the world");
-        const double away = WorldPosition::PlanarDistance(body->position, Here(p));
-        p.Say("  the horse " + std::to_string(static_cast<int>(away)) + " units away");
-        if (away > 30.0) {
-            // Across town, or left behind by a journey or a Lab move: the
-            // Lab's move to beside it (the walk through the streets and
-            // into its paddock would spend the action's frames).
-            WorldPosition beside = body->position;
-            beside.Offset({0.0f, 0.0f, 2.5f});
-            if (!LabTeleportOutdoors(p, beside)) return Missed(p, "no move to the horse");
-            if (!CanAct(p) || game.world.FindEntity(horse) == nullptr) return false;
+// ---------------------------------------------------------------- riding
+
+// Where the horse can go. A ridden horse stops dead against anything that
+// touches the rider's body grown to the horse's width (1.3), on a step of
+// more than 0.4 between two of its moves, and at water; it turns wide at
+// speed. So a way for it keeps a margin beyond that width, climbs gently,
+// stays on dry resident ground, and is planned on a grid of 1-unit cells
+// (a paddock's gate is 4 units wide).
+class HorseGround {
+public:
+    // The rider's body (a walker's width) tested at the centre and at four
+    // points around it covers the horse's width and a margin, `clearance`
+    // from the centre.
+    HorseGround(GameSession& game, float clearance) : game_(game), body_(game.ActivePlayerEntityId()) {
+        const Entity* body = game.world.FindEntity(body_);
+        reach_ = body != nullptr ? std::max(0.0f, clearance - body->scale.x / 2.0f) : 0.0f;
+    }
+
+    static constexpr float kMostRise = 0.5f;  // per unit of way
+
+    // The ground's height where the horse may stand, or nullopt.
+    std::optional<float> Ground(const WorldPosition& at) const {
+        if (!game_.IsTileResident(at.Tile()) || !game_.world.groundHeight) return std::nullopt;
+        const float ground = game_.world.groundHeight(at);
+        if (!(ground > game_.OutdoorDryLimit(at))) return std::nullopt;
+        static const float kAround[5][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+        for (const auto& [x, z] : kAround) {
+            WorldPosition point = at;
+            if (!point.Offset({x * reach_, 0.0f, z * reach_}) || game_.world.IsBlockedAt(body_, point, true)) {
+                return std::nullopt;
+            }
         }
-        if (!WalkIntoSight(p, horse, 1.8)) Approach(p, horse, 1.8, 200);
-        return UseEntity(p, horse, [&game] { return game.horse.mounted; });
+        return ground;
     }
-    if (action.b % 7 == 0) {
-        p.TakeMouse();
-        p.Press('E');
-        return !game.horse.mounted;
+
+    // A straight way from `from` to `to` the horse can take (every half
+    // unit).
+    bool Clear(const WorldPosition& from, const WorldPosition& to) const {
+        Vec3 span;
+        if (!from.DeltaTo(to, span)) return false;
+        const double length = std::hypot(span.x, span.z);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.5)));
+        std::optional<float> last = Ground(from);
+        if (!last && game_.world.groundHeight) last = game_.world.groundHeight(from);
+        for (int i = 1; i <= steps && last; ++i) {
+            WorldPosition point = from;
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            if (!point.Offset({span.x * t, 0.0f, span.z * t})) return false;
+            const std::optional<float> ground = Ground(point);
+            if (!ground || std::fabs(*ground - *last) > kMostRise * static_cast<float>(length / steps)) return false;
+            last = ground;
+        }
+        return last.has_value();
     }
-    const WorldPosition from = Here(p);
-    const int gait = 1 + static_cast<int>(action.b % 4);
-    // Near a town, away from its centre, a little to either side; in the
-    // wilds any heading.
-    double heading = static_cast<double>(action.a % 360);
-    if (const Settlement* town = TownAround(p, 60.0)) {
-        const double dx = from.WorldX() - town->centre.WorldX();
-        const double dz = from.WorldZ() - town->centre.WorldZ();
-        heading = std::atan2(dx, -dz) * 57.29577951308232 + static_cast<double>(action.a % 61) - 30.0;
-    }
-    const float distance = 120.0f + static_cast<float>(action.b % 200);
-    // A bought horse waits in its stable's paddock, fenced but for a gate in
-    // the middle of its front: out through it first, at a walk.
-    std::vector<WorldPosition> way;
-    const SettlementWorld* settlements = Settlements(p);
-    const SettlementBuilding* stable = settlements != nullptr ? settlements->FindBuilding(game.horse.stable) : nullptr;
-    if (stable != nullptr && stable->paddockWidth > 0.0f) {
-        Vec3 offset;
-        const float front = std::fmod(stable->rotation, 360.0f) == 180.0f ? 1.0f : -1.0f;
-        const float half = stable->paddockDepth / 2.0f;
-        if (stable->paddockCentre.DeltaTo(from, offset) && std::fabs(offset.x) < stable->paddockWidth / 2.0f &&
-            std::fabs(offset.z) < half) {
-            for (const float out : {half - 2.0f, half + 3.0f, half + 12.0f}) {
-                WorldPosition point = stable->paddockCentre;
-                point.Offset({0.0f, 0.0f, front * out});
-                way.push_back(point);
+
+private:
+    GameSession& game_;
+    EntityID body_ = 0;
+    float reach_ = 0.0f;
+};
+
+// A way for the horse from `from` toward `to`: the corners of a grid path
+// found by A* (its distance estimate weighted 1.5, for speed over the
+// shortest way), pulled straight where the ground allows. Where `to` is not
+// reached within `most` cells looked at, the way ends at the cell nearest
+// it; empty when that is no farther on than where it starts.
+std::vector<WorldPosition> HorseWay(GameSession& game, const WorldPosition& from, const WorldPosition& to,
+                                    size_t most, float clearance) {
+    const HorseGround ground(game, clearance);
+    Vec3 span;
+    if (!from.DeltaTo(to, span)) return {};
+    using Key = std::pair<int32_t, int32_t>;
+    const auto cellAt = [&from](const Key& key) {
+        WorldPosition at = from;
+        at.Offset({static_cast<float>(key.first), 0.0f, static_cast<float>(key.second)});
+        return at;
+    };
+    const auto estimate = [&span](const Key& key) {
+        return std::hypot(span.x - static_cast<double>(key.first), span.z - static_cast<double>(key.second));
+    };
+    // The horse's own cell is where it stands, whatever is near.
+    std::map<Key, std::optional<float>> heights{{{0, 0}, game.world.groundHeight ? game.world.groundHeight(from) : 0.0f}};
+    const auto height = [&](const Key& key) -> std::optional<float> {
+        const auto found = heights.find(key);
+        if (found != heights.end()) return found->second;
+        return heights[key] = ground.Ground(cellAt(key));
+    };
+    struct Node {
+        double cost;
+        double f;
+        Key key;
+    };
+    const auto later = [](const Node& x, const Node& y) { return x.f > y.f; };
+    std::vector<Node> open{{0.0, 1.5 * estimate({0, 0}), {0, 0}}};
+    std::map<Key, std::pair<double, Key>> came{{{0, 0}, {0.0, {0, 0}}}};
+    Key best{0, 0};
+    size_t looked = 0;
+    while (!open.empty() && looked < most) {
+        std::pop_heap(open.begin(), open.end(), later);
+        const Node node = open.back();
+        open.pop_back();
+        if (node.cost > came[node.key].first) continue;
+        ++looked;
+        if (estimate(node.key) < estimate(best)) best = node.key;
+        if (estimate(node.key) <= 2.0) break;
+        const float here = *height(node.key);
+        for (int dz = -1; dz <= 1; ++dz) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dz == 0) continue;
+                const Key next{node.key.first + dx, node.key.second + dz};
+                const std::optional<float> there = height(next);
+                const double step = dx != 0 && dz != 0 ? 1.41421356 : 1.0;
+                if (!there || std::fabs(*there - here) > HorseGround::kMostRise * step) continue;
+                if (dx != 0 && dz != 0 &&
+                    (!height({node.key.first + dx, node.key.second}) || !height({node.key.first, node.key.second + dz}))) {
+                    continue;
+                }
+                const double cost = node.cost + step;
+                const auto seen = came.find(next);
+                if (seen != came.end() && seen->second.first <= cost) continue;
+                came[next] = {cost, node.key};
+                open.push_back({cost, cost + 1.5 * estimate(next), next});
+                std::push_heap(open.begin(), open.end(), later);
             }
         }
     }
-    const size_t roundabout = way.size();
-    // Out of a town by its streets to where its road leaves it, then along
-    // the road: across the town's edge elsewhere the horse stops at the
-    // bank its ground was levelled into.
-    if (const Settlement* town = TownAround(p, 0.0); town != nullptr && settlements != nullptr) {
-        std::vector<WorldPosition> road = RoadAway(game, from, town->centre, 250.0 + town->radius);
-        std::erase_if(road, [town](const WorldPosition& point) {
-            return WorldPosition::PlanarDistance(point, town->centre) < town->radius + 10.0;
-        });
-        if (!road.empty()) {
-            const std::vector<WorldPosition> streets =
-                StreetWalk(*settlements, way.empty() ? from : way.back(), road.front());
-            way.insert(way.end(), streets.begin(), streets.end());
-            way.insert(way.end(), road.begin(), road.end());
+    if (best == Key{0, 0}) return {};
+    std::vector<WorldPosition> cells;
+    for (Key at = best; at != Key{0, 0}; at = came[at].second) cells.push_back(cellAt(at));
+    std::reverse(cells.begin(), cells.end());
+    // Straight on to the farthest cell in a clear line, at most 25 units.
+    std::vector<WorldPosition> corners;
+    WorldPosition at = from;
+    for (size_t i = 0; i < cells.size();) {
+        size_t far = i;
+        while (far + 1 < cells.size() && WorldPosition::PlanarDistance(at, cells[far + 1]) <= 25.0 &&
+               ground.Clear(at, cells[far + 1])) {
+            ++far;
         }
+        corners.push_back(cells[far]);
+        at = cells[far];
+        i = far + 1;
     }
-    // Within the action's frames, with some left to rein in at the end.
-    const int64_t until = p.FramesDrawn() + 180 + static_cast<int64_t>(action.b % 40);
-    const auto framesFor = [&p, until](double left) {
-        return static_cast<int>(std::min<int64_t>(40 + static_cast<int64_t>(left * 4.0), until - p.FramesDrawn()));
+    return corners;
+}
+
+// The way with the margin, or where there is none (the horse stands close
+// to a fence), with less of one.
+std::vector<WorldPosition> HorseWay(GameSession& game, const WorldPosition& from, const WorldPosition& to,
+                                    size_t most) {
+    std::vector<WorldPosition> way = HorseWay(game, from, to, most, 1.3f);
+    if (way.empty()) way = HorseWay(game, from, to, most / 4, 0.8f);
+    return way;
+}
+
+double HeadingDegrees(const WorldPosition& from, const WorldPosition& to) {
+    return std::atan2(to.WorldX() - from.WorldX(), -(to.WorldZ() - from.WorldZ())) * 57.29577951308232;
+}
+
+// Rides `way` by the reins (W and S for the gait, A and D to turn): at
+// `gait` on the straight, at a walk before a sharp corner, turning on the
+// spot at it. Stops where the horse does, at `until` frames, or at the end
+// (reined in). Notes every tile the rider passes in `tiles`.
+bool RideWay(Player& p, const std::vector<WorldPosition>& way, int gait, int64_t until,
+             std::set<std::pair<int64_t, int64_t>>& tiles) {
+    GameSession& game = *p.Game();
+    p.TakeMouse();
+    int turnKey = 0;
+    const auto hold = [&p](int& held, int key) {
+        if (held == key) return;
+        if (held != 0) p.Key(held, false);
+        if (key != 0) p.Key(key, true);
+        held = key;
     };
-    for (size_t i = 0; i < way.size() && game.horse.mounted && p.FramesDrawn() < until; ++i) {
-        const bool gate = i < roundabout;
-        if (!RideTo(p, way[i], gate ? 1.5 : 5.0, gate ? 1 : gait, framesFor(WorldPosition::PlanarDistance(Here(p), way[i])),
-                    false)) {
+    bool forward = false;
+    size_t next = 0;
+    WorldPosition previous = Here(p);  // where the way's current straight starts
+    WorldPosition last = Here(p);
+    int64_t lastMoved = p.FramesDrawn();
+    while (next < way.size() && game.horse.mounted && p.FramesDrawn() < until && p.Body() != nullptr) {
+        const WorldPosition at = Here(p);
+        tiles.insert({at.tileX, at.tileZ});
+        const double distance = WorldPosition::PlanarDistance(at, way[next]);
+        if (distance <= (next + 1 == way.size() ? 1.5 : 1.0)) {
+            previous = way[next++];
+            continue;
+        }
+        const auto turnTo = [&game](double heading) {
+            return static_cast<float>(std::remainder(heading - static_cast<double>(game.horse.yaw), 360.0));
+        };
+        // Toward a point 2.5 units on along the straight from where the
+        // rider is beside it: back onto the line after a wide turn.
+        WorldPosition aim = way[next];
+        Vec3 along;
+        Vec3 off;
+        if (previous.DeltaTo(way[next], along) && previous.DeltaTo(at, off)) {
+            const double length = std::hypot(along.x, along.z);
+            if (length > 0.1) {
+                const double t = std::clamp((off.x * along.x + off.z * along.z) / length + 2.5, 0.0, length) / length;
+                aim = previous;
+                aim.Offset({static_cast<float>(along.x * t), 0.0f, static_cast<float>(along.z * t)});
+            }
+        }
+        const float turn = turnTo(HeadingDegrees(at, aim));
+        const float corner = next + 1 < way.size() ? turnTo(HeadingDegrees(way[next], way[next + 1])) : 180.0f;
+        int want = gait;
+        if (std::fabs(turn) > 25.0f) {
+            want = 0;
+        } else if (std::fabs(corner) > 25.0f && distance < 1.0 + game.horseRiding.speed * 0.6) {
+            want = 1;
+        }
+        hold(turnKey, turn > 3.0f ? 'D' : (turn < -3.0f ? 'A' : 0));
+        const bool faster = game.horseRiding.gait < want;
+        if (faster != forward) {
+            p.Key('W', faster);
+            forward = faster;
+        }
+        if (game.horseRiding.gait > want) p.Press('S');
+        p.Frame();
+        if (WorldPosition::PlanarDistance(last, Here(p)) > 0.3) {
+            last = Here(p);
+            lastMoved = p.FramesDrawn();
+        } else if (want > 0 && p.FramesDrawn() - lastMoved > 20) {
+            p.Say("  the horse stopped " + std::to_string(static_cast<int>(distance)) + " units short of corner " +
+                  std::to_string(next + 1) + " of " + std::to_string(way.size()));
             break;
         }
     }
-    // Then legs of 30 units; where the horse stops (a wall, a steep bank,
-    // water) the next leg turns aside.
+    hold(turnKey, 0);
+    if (forward) p.Key('W', false);
+    for (int i = 0; i < 6 && game.horse.mounted && game.horseRiding.gait > 0; ++i) p.Press('S');
+    return next >= way.size();
+}
+
+// The owned horse mounted (the Lab's move to beside it first when it stands
+// far off: across town, or left behind by a journey or a Lab move), then a
+// ride: out of a town to where its road leaves it, then on in legs of 60
+// units, each way planned for the horse, turning aside where there is none;
+// now and then down again (E) at the end. Done when it rode 30 units or
+// more; `events` counts a ride that crossed a tile border.
+bool Ride(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
+    if (!CanAct(p) || Inside(p) || p.Game()->horse.id == 0) return false;
+    GameSession& game = *p.Game();
+    // Within the action's frames, with some left to rein in at the end.
+    const int64_t until = p.FramesDrawn() + 200 + static_cast<int64_t>(action.b % 40);
+    if (!game.horse.mounted) {
+        const double away = WorldPosition::PlanarDistance(game.horse.position, Here(p));
+        p.Say("  the horse " + std::to_string(static_cast<int>(away)) + " units away");
+        if (away > 30.0) {
+            WorldPosition beside = game.horse.position;
+            beside.Offset({0.0f, 0.0f, 2.5f});
+            if (!LabTeleportOutdoors(p, beside)) return Missed(p, "no move to the horse");
+        }
+        const EntityID horse = game.HorseEntityIdFor(game.horse.id);
+        if (!CanAct(p) || horse == 0) return Missed(p, "the horse is not in the world");
+        if (!WalkIntoSight(p, horse, 1.8)) Approach(p, horse, 1.8, 200);
+        if (!UseEntity(p, horse, [&game] { return game.horse.mounted; })) return Missed(p, "could not mount");
+    }
+    const WorldPosition from = Here(p);
+    const int gait = 1 + static_cast<int>(action.b % 4);
+    double heading = static_cast<double>(action.a % 360);
+    std::set<std::pair<int64_t, int64_t>> tiles;
+    // In or near a town: out to where its road leaves it, or else straight
+    // away from its centre past its edge.
+    if (const Settlement* town = TownAround(p, 30.0)) {
+        heading = HeadingDegrees(town->centre, from) + static_cast<double>(action.a % 61) - 30.0;
+        std::vector<WorldPosition> road = RoadAway(game, from, town->centre, 250.0 + town->radius);
+        std::erase_if(road, [town](const WorldPosition& point) {
+            return WorldPosition::PlanarDistance(point, town->centre) < town->radius + 15.0;
+        });
+        WorldPosition out = town->centre;
+        const double radians = heading * 3.14159265358979323846 / 180.0;
+        const auto edge = static_cast<float>(town->radius + 40.0);
+        out.Offset({static_cast<float>(std::sin(radians)) * edge, 0.0f, static_cast<float>(-std::cos(radians)) * edge});
+        const WorldPosition goal = road.empty() ? out : road.front();
+        // Planned again from where the horse stopped, if it did.
+        for (int plan = 0; plan < 3 && game.horse.mounted && p.FramesDrawn() < until; ++plan) {
+            const std::vector<WorldPosition> way = HorseWay(game, Here(p), goal, 60000);
+            p.Say("  out of town: " + std::to_string(way.size()) + " corners, the road " +
+                  (road.empty() ? "not found" : "found"));
+            if (way.empty() || RideWay(p, way, gait, until, tiles)) break;
+        }
+        if (!road.empty()) heading = HeadingDegrees(town->centre, Here(p));
+    }
     static const double kTurns[] = {70.0, -140.0, 210.0, -280.0};
-    for (int leg = 0; game.horse.mounted && p.FramesDrawn() < until &&
-                      WorldPosition::PlanarDistance(from, Here(p)) < distance;
-         ++leg) {
+    for (int leg = 0; leg < 8 && game.horse.mounted && p.FramesDrawn() < until; ++leg) {
         const WorldPosition start = Here(p);
         WorldPosition target = start;
         const double radians = heading * 3.14159265358979323846 / 180.0;
-        target.Offset(Vec3{static_cast<float>(std::sin(radians)) * 30.0f, 0.0f,
-                           static_cast<float>(-std::cos(radians)) * 30.0f});
-        RideTo(p, target, 6.0, gait, framesFor(30.0), false);
+        target.Offset({static_cast<float>(std::sin(radians)) * 60.0f, 0.0f, static_cast<float>(-std::cos(radians)) * 60.0f});
+        const std::vector<WorldPosition> way = HorseWay(game, start, target, 8000);
+        if (way.empty()) p.Say("  no way toward " + std::to_string(static_cast<int>(heading)) + " degrees");
+        RideWay(p, way, gait, until, tiles);
         if (WorldPosition::PlanarDistance(start, Here(p)) < 5.0) heading += kTurns[leg % 4];
     }
-    if (action.b % 3 == 0 && game.horse.mounted) RideTo(p, Here(p), 100.0, 0, 1);  // reins in
+    // Reined in to a stop.
+    for (int i = 0; i < 40 && game.horse.mounted && game.horseRiding.speed > 0.0f; ++i) p.Frame();
     const double ridden = p.Body() != nullptr ? WorldPosition::PlanarDistance(from, Here(p)) : 0.0;
-    p.Say("  rode " + std::to_string(static_cast<int>(ridden)) + " units");
+    if (p.Body() != nullptr) tiles.insert({Here(p).tileX, Here(p).tileZ});
+    p.Say("  rode " + std::to_string(static_cast<int>(ridden)) + " units over " + std::to_string(tiles.size()) +
+          " tiles");
+    if (action.b % 7 == 0 && game.horse.mounted) {
+        p.TakeMouse();
+        p.Press('E');
+    }
+    if (tiles.size() > 1) ++events.ridesAcrossTiles;
     return ridden >= 30.0;
 }
 
@@ -1398,7 +1600,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "walk") return Walk(p, action);
     if (n == "look") return Look(p, action);
     if (n == "horse") return BuyHorse(p, action);
-    if (n == "ride") return Ride(p, action);
+    if (n == "ride") return Ride(p, action, events);
     if (n == "enter") return Enter(p, action);
     if (n == "leave") return Leave(p, action);
     if (n == "portal") return TakePortal(p, action);

@@ -39,11 +39,12 @@ MonkeyAction DrawMonkeyAction(MonkeyRandom& random, Player& p, const MonkeyMemor
 // frames. True when it did what it set out to (a door entered, a blow
 // landed); false when the place gave it nothing to do or it was refused,
 // which is no failure. `counts` gains the game-wide events it saw (saves,
-// loads, journeys).
+// loads, journeys, rides across tiles).
 struct MonkeyEvents {
     uint64_t savesWritten = 0;
     uint64_t savesLoaded = 0;
     uint64_t journeys = 0;
+    uint64_t ridesAcrossTiles = 0;  // rides whose horse crossed a tile border
     bool rebuildNow = false;  // a save was made: the capture is built back this time
 };
 // Plays at most `frames` frames (the action then ends where it is, keys

@@ -371,6 +371,7 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         report_.savesWritten += events.savesWritten;
         report_.savesLoaded += events.savesLoaded;
         report_.journeys += events.journeys;
+        report_.ridesAcrossTiles += events.ridesAcrossTiles;
         const bool rebuild = events.rebuildNow || (options_.rebuildEvery > 0 && (i + 1) % options_.rebuildEvery == 0);
         // The tiles are let settle after every third action: between, the
         // next action starts while tiles still stream in.

@@ -103,6 +103,7 @@ struct SessionMonkeyReport {
     uint64_t savesLoaded = 0;       // from a slot through the menus
     uint64_t spacesChanged = 0;     // the player's space (outdoors, a building, a dungeon) or game changed
     uint64_t journeys = 0;          // a journey's new game replaced the running one
+    uint64_t ridesAcrossTiles = 0;  // rides on the horse that crossed a tile border
     uint64_t tilesCommitted = 0;    // resident tiles seen arriving
     std::map<std::string, uint64_t> actionCounts;  // by name
     std::map<std::string, uint64_t> achieved;      // actions that did what they set out to, by name
