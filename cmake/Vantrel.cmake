@@ -59,19 +59,17 @@ function(vantrel_add_library name)
   vantrel_sources(sources)
   add_library(${name} STATIC ${sources})
   vantrel_target_options(${name})
-  if(ARG_DEPS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  endif()
 endfunction()
 
 # vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...]
 #                   [DESKTOP <regex>] [GL <regex>] [SLOW <regex>])
 # One test executable per tests/<subsystem> folder, from every .cpp in it and
 # its subfolders (less those with a CMakeLists.txt of their own). Tests whose
-# names match the DESKTOP regex drive a real game window by input events:
-# they hold the resource "desktop", so no two of them share the one display's
-# focus and pointer at a time. In a suite not labelled "gl", tests whose names
-# match the GL regex draw with GL all the same and run as a GL suite does.
+# names ("Suite.Test") match the DESKTOP regex drive a real game window by
+# input events: they hold the resource "desktop", so no two of them share the
+# one display's focus and pointer at a time. In a suite not labelled "gl",
+# tests whose names match the GL regex draw with GL all the same and run as a
+# GL suite does.
 #
 # A fresh build has no record of how long each test took, and ctest would
 # start tests in the order they were declared: the desktop tests, which run
@@ -87,51 +85,41 @@ function(vantrel_add_tests subsystem)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   vantrel_target_options(${exe})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${exe}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
-  # Labels are set after discovery, from the list of discovered tests: handed
-  # to gtest_discover_tests as PROPERTIES, a list of labels is split apart on
-  # its way into set_tests_properties and every label after the first is lost.
-  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
   # GL suites run Mesa's software renderer, whose worker threads can still be
   # winding down when the process exits; the leak checker's stop-the-world
   # tracer then crashes now and again although every test passed. Keep the
   # renderer single-threaded there and leave leak checking to the other suites.
-  set(gl_environment "ENVIRONMENT \"LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\"")
+  set(gl_environment "LP_NUM_THREADS=0|ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   set(environment "")
   if("gl" IN_LIST ARG_LABELS)
-    set(environment " ${gl_environment}")
+    set(environment "${gl_environment}")
   endif()
-  file(WRITE ${labels_file}
-    "if(${exe}_TESTS)\n"
-    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${subsystem};${ARG_LABELS}\"${environment})\n"
+  list(JOIN ARG_LABELS "|" labels)
+  # The tests are listed once the executable is linked; see
+  # VantrelTestGroups.cmake for how they become ctest's tests.
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_tests.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D EXE=$<TARGET_FILE:${exe}>
+      -D OUTPUT=${tests_file}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -D "LABELS=${subsystem}|${labels}"
+      -D "ENVIRONMENT=${environment}"
+      -D "GL_ENVIRONMENT=${gl_environment}"
+      -D "GL=${ARG_GL}"
+      -D "DESKTOP=${ARG_DESKTOP}"
+      -D "SLOW=${ARG_SLOW}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/VantrelTestGroups.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n"
+    "  include(\"${tests_file}\")\n"
+    "else()\n"
+    "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
     "endif()\n")
-  if(ARG_GL)
-    file(APPEND ${labels_file}
-      "foreach(test IN LISTS ${exe}_TESTS)\n"
-      "  if(test MATCHES \"${ARG_GL}\")\n"
-      "    set_tests_properties(\${test} PROPERTIES ${gl_environment})\n"
-      "  endif()\n"
-      "endforeach()\n")
-  endif()
-  if(ARG_DESKTOP)
-    file(APPEND ${labels_file}
-      "foreach(test IN LISTS ${exe}_TESTS)\n"
-      "  if(test MATCHES \"${ARG_DESKTOP}\")\n"
-      "    set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK desktop COST 1000)\n"
-      "  endif()\n"
-      "endforeach()\n")
-  endif()
-  if(ARG_SLOW)
-    file(APPEND ${labels_file}
-      "foreach(test IN LISTS ${exe}_TESTS)\n"
-      "  if(test MATCHES \"${ARG_SLOW}\")\n"
-      "    set_tests_properties(\${test} PROPERTIES COST 100)\n"
-      "  endif()\n"
-      "endforeach()\n")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # vantrel_add_bench(<name> DEPS <targets>...), called from bench/**/<name>.cmake
