@@ -22,6 +22,14 @@ if(VANTREL_USE_LLD)
   endif()
 endif()
 
+# The standard headers the game's sources include most.
+set(VANTREL_PRECOMPILED
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <deque> <exception> <filesystem> <functional> <limits> <map>
+  <memory> <mutex> <numbers> <optional> <set> <span> <sstream> <stdexcept>
+  <string> <string_view> <tuple> <unordered_map> <unordered_set> <utility>
+  <vector>)
+
 function(vantrel_target_options target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS} ${VANTREL_FP_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -59,6 +67,18 @@ function(vantrel_add_library name)
   vantrel_sources(sources)
   add_library(${name} STATIC ${sources})
   vantrel_target_options(${name})
+  # Parsing the standard library's headers was most of a source's compile;
+  # a library parses them once. Only standard headers: a change to the game's
+  # own headers rebuilds what includes them and nothing more.
+  target_precompile_headers(${name} PRIVATE ${VANTREL_PRECOMPILED})
+  # Without its build time in it, the same precompiled header is the same
+  # file in every build folder, and ccache can reuse what was compiled with it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
 endfunction()
 
 # vantrel_add_tests(<subsystem> DEPS <targets>... [LABELS <labels>...]
