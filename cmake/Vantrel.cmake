@@ -69,11 +69,13 @@ function(vantrel_add_library name)
   vantrel_target_options(${name})
   # Parsing the standard library's headers was most of a source's compile;
   # a library parses them once. Only standard headers: a change to the game's
-  # own headers rebuilds what includes them and nothing more.
-  target_precompile_headers(${name} PRIVATE ${VANTREL_PRECOMPILED})
-  # Without its build time in it, the same precompiled header is the same
-  # file in every build folder, and ccache can reuse what was compiled with it.
+  # own headers rebuilds what includes them and nothing more. Clang only (the
+  # sanitizer presets): through a precompiled header GCC 12 reports false
+  # out-of-bounds warnings inside its own string code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name} PRIVATE ${VANTREL_PRECOMPILED})
+    # Without its build time in it, the same precompiled header is the same
+    # file at every build, and ccache can reuse what was compiled with it.
     target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
   if(ARG_DEPS)
