@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/tuning/tuning_descriptors.h"
 #include "core/tuning/tuning_registry.h"
@@ -32,18 +34,50 @@ V3 SphereDirection(float azimuth, float y) {
     return {std::cos(azimuth) * ring, y, std::sin(azimuth) * ring};
 }
 
+constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+
+void SkySpriteCorners(V3 dir, V3 right, V3 up, float halfSize) {
+    for (const auto& c : kCorners) {
+        glTexCoord2f((c[0] + 1.0f) / 2.0f, (1.0f - c[1]) / 2.0f);
+        const V3 p = dir + (right * c[0] + up * c[1]) * halfSize;
+        glVertex3f(p.x, p.y, p.z);
+    }
+}
+
 void DrawSkySprite(GLuint texture, V3 dir, V3 right, V3 up, float halfSize, const float rgb[3], float alpha) {
     if (alpha < 0.002f) return;
     glBindTexture(GL_TEXTURE_2D, texture);
     glColor4f(rgb[0], rgb[1], rgb[2], alpha);
     glBegin(GL_QUADS);
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : corners) {
-        glTexCoord2f((c[0] + 1.0f) / 2.0f, (1.0f - c[1]) / 2.0f);
-        const V3 p = dir + (right * c[0] + up * c[1]) * halfSize;
-        glVertex3f(p.x, p.y, p.z);
-    }
+    SkySpriteCorners(dir, right, up, halfSize);
     glEnd();
+}
+
+// One star in the sky, to be drawn with the others of its texture.
+struct StarQuad {
+    GLuint texture;
+    V3 dir;
+    float halfSize;
+};
+
+// The stars share one colour and are drawn one texture at a time, each
+// texture's stars in their own order: on a software renderer a bind and a
+// draw per star cost the main thread more than all the stars' pixels. Stars
+// lie apart, so the order between textures shows nowhere.
+void DrawStars(std::vector<StarQuad>& stars, V3 right, V3 up, float alpha) {
+    if (alpha < 0.002f || stars.empty()) return;
+    std::stable_sort(stars.begin(), stars.end(),
+                     [](const StarQuad& a, const StarQuad& b) { return a.texture < b.texture; });
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    for (size_t i = 0; i < stars.size();) {
+        glBindTexture(GL_TEXTURE_2D, stars[i].texture);
+        glBegin(GL_QUADS);
+        const GLuint texture = stars[i].texture;
+        for (; i < stars.size() && stars[i].texture == texture; ++i) {
+            SkySpriteCorners(stars[i].dir, right, up, stars[i].halfSize);
+        }
+        glEnd();
+    }
 }
 
 }  // namespace
@@ -83,6 +117,8 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
     const V3 forward{std::cos(p) * std::sin(y), -std::sin(p), -std::cos(y) * std::cos(p)};
     const float white[3] = {1.0f, 1.0f, 1.0f};
 
+    std::vector<StarQuad> stars;
+
     const int starCount = static_cast<int>(GameplayTuning(tuning_keys::kStarCount));
     const float twinkle = GameplayTuning(tuning_keys::kStarTwinkle);
     const float starSize = GameplayTuning(tuning_keys::kStarSize);
@@ -95,8 +131,9 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
         const double frameValue = 8.0 * FinalMixUnit24(a + 2) + twinkle * sky.gameMinutes / def.minutesPerFrame;
         const int frame = static_cast<int>(static_cast<int64_t>(std::floor(frameValue)) % 8);
         const float half = starSize * 0.026f * (set >= 9 ? 1.25f : 1.0f);
-        DrawSkySprite(sprites.stars[static_cast<size_t>(set)][static_cast<size_t>(frame)], dir, right, up, half, white, sky.starVisibility);
+        stars.push_back({sprites.stars[static_cast<size_t>(set)][static_cast<size_t>(frame)], dir, half});
     }
+    DrawStars(stars, right, up, sky.starVisibility);
     const V3 sun{sky.sunDirection[0], sky.sunDirection[1], sky.sunDirection[2]};
     if (sun.y > -0.06f && Dot(sun, forward) > -0.1f) DrawSkySprite(sprites.sun, sun, right, up, 0.065f, white, sky.sunVisibility);
     const V3 moon{sky.moonDirection[0], sky.moonDirection[1], sky.moonDirection[2]};
