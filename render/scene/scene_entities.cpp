@@ -48,27 +48,59 @@ float BuildingRadius(const SettlementEntity& s) {
     return r;
 }
 
-// Sprites blend and test alpha; the state is switched on for a run of
-// sprites and off before anything else draws, instead of around each one.
-class SpriteBlending {
+// One sprite of the frame: a quad upright in the camera tile's frame.
+struct SpriteQuad {
+    GLuint texture;  // 0 draws untextured
+    bool translucent;  // a lamp flame, whose edges blend
+    Rgb colour;
+    float u0, u1, v0, v1;
+    Vec3 bottomLeft, topRight;  // the other corners share their heights
+};
+
+// The sprites of a frame, drawn after the other entities one texture at a
+// time. A bind, a matrix and a draw per sprite cost the software renderer's
+// main thread more than the sprites' pixels. The texels of townspeople,
+// creatures and decorations are opaque or below the alpha test's threshold,
+// so under the depth test their order among the opaque rest leaves the same
+// pixels. The lamp flames' edges blend: they come last, over everything
+// that stands behind them.
+class SpriteBatch {
 public:
-    void On() {
-        if (on_) return;
+    void Add(const SpriteQuad& quad) { quads_.push_back(quad); }
+    void Draw() {
+        if (quads_.empty()) return;
+        std::stable_sort(quads_.begin(), quads_.end(), [](const SpriteQuad& a, const SpriteQuad& b) {
+            return a.translucent != b.translucent ? b.translucent : a.texture < b.texture;
+        });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.5f);
-        on_ = true;
-    }
-    void Off() {
-        if (!on_) return;
+        for (size_t i = 0; i < quads_.size();) {
+            const GLuint texture = quads_[i].texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+            if (texture == 0) {
+                glDisable(GL_TEXTURE_2D);
+            } else {
+                glEnable(GL_TEXTURE_2D);
+            }
+            glBegin(GL_QUADS);
+            for (; i < quads_.size() && quads_[i].texture == texture; ++i) {
+                const SpriteQuad& q = quads_[i];
+                glColor4f(q.colour[0], q.colour[1], q.colour[2], 1.0f);
+                glTexCoord2f(q.u0, q.v0), glVertex3f(q.bottomLeft.x, q.bottomLeft.y, q.bottomLeft.z);
+                glTexCoord2f(q.u0, q.v1), glVertex3f(q.bottomLeft.x, q.topRight.y, q.bottomLeft.z);
+                glTexCoord2f(q.u1, q.v1), glVertex3f(q.topRight.x, q.topRight.y, q.topRight.z);
+                glTexCoord2f(q.u1, q.v0), glVertex3f(q.topRight.x, q.bottomLeft.y, q.topRight.z);
+            }
+            glEnd();
+        }
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_BLEND);
-        on_ = false;
     }
 
 private:
-    bool on_ = false;
+    std::vector<SpriteQuad> quads_;
 };
 
 // A tile's plants of one layer as one run per plant (pick-list entry),
@@ -166,7 +198,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
     uint32_t drawn = cache.DrawBoxes(pose, volume, lighting, resources);
 
     GlGeometrySink sink(resources);
-    SpriteBlending spriteBlending;
+    SpriteBatch sprites;
     for (Entity* owned : rest) {
         Entity& e = *owned;
         // Tuning scales and lifts sprites only; everything else draws from
@@ -204,13 +236,6 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         const auto local = [&] { return lighting.AccumulatePointLights(wx, wy, wz); };
         const auto normals = [&] { return Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z); };
 
-        if (!sprite) spriteBlending.Off();
-        glPushMatrix();
-        glTranslatef(p.x, p.y, p.z);
-        if (!sprite) {
-            TurnLikeEntity(e);
-            if (kind != 1 && kind != 8 && kind != 9) glScalef(e.scale.x, e.scale.y, e.scale.z);
-        }
         std::string texture = visual.material;
         int facing = 0;
         float share = 1.0f;
@@ -227,25 +252,14 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             }
         }
         const GLuint id = resources.TextureByName(texture);
-        glBindTexture(GL_TEXTURE_2D, id);
-        if (id == 0) {
-            glDisable(GL_TEXTURE_2D);
-        } else {
-            glEnable(GL_TEXTURE_2D);
-        }
-
-        if (building != nullptr) {
-            SetStippleOpacity(BuildingFadeAlpha(building->Building().id), true);
-            cache.DrawBuilding(*building, buildingRadius, lighting, resources);
-            EndStippleOpacity();
-        } else if (sprite) {
+        if (sprite) {
             float rx = 0.0f, rz = 0.0f;
             SpriteRight(pose, p, rx, rz);
             const DecorationAsset* asset = FindDecorationAsset(visual.material);
             const float w = visual.spriteWidth;
             const float s = asset != nullptr ? (0.5f - asset->pivot_x) * w : 0.0f;
             const float h = visual.spriteHeight * share;
-            const Vec3 at{rx * s, visual.spriteOffsetY + anchor, rz * s};
+            const Vec3 at{p.x + rx * s, p.y + visual.spriteOffsetY + anchor, p.z + rz * s};
             Rgb colour = kWhite;
             if (!isFlame) {
                 colour = kind == 6 ? ShadeColour({visual.tint[0], visual.tint[1], visual.tint[2]}, {0, 1, 0}, local())
@@ -258,15 +272,27 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
                 u0 = column / 4.0f, u1 = (column + 1) / 4.0f;
                 v0 = (2.0f - row - share) / 2.0f, v1 = (2.0f - row) / 2.0f;
             }
-            spriteBlending.On();
-            glColor4f(colour[0], colour[1], colour[2], 1.0f);
             const float hw = w / 2.0f;
-            glBegin(GL_QUADS);
-            glTexCoord2f(u0, v0), glVertex3f(at.x - rx * hw, at.y - anchor * h, at.z - rz * hw);
-            glTexCoord2f(u0, v1), glVertex3f(at.x - rx * hw, at.y + (1.0f - anchor) * h, at.z - rz * hw);
-            glTexCoord2f(u1, v1), glVertex3f(at.x + rx * hw, at.y + (1.0f - anchor) * h, at.z + rz * hw);
-            glTexCoord2f(u1, v0), glVertex3f(at.x + rx * hw, at.y - anchor * h, at.z + rz * hw);
-            glEnd();
+            sprites.Add({id, isFlame, colour, u0, u1, v0, v1, {at.x - rx * hw, at.y - anchor * h, at.z - rz * hw},
+                         {at.x + rx * hw, at.y + (1.0f - anchor) * h, at.z + rz * hw}});
+            ++drawn;
+            continue;
+        }
+        glPushMatrix();
+        glTranslatef(p.x, p.y, p.z);
+        TurnLikeEntity(e);
+        if (kind != 1 && kind != 8 && kind != 9) glScalef(e.scale.x, e.scale.y, e.scale.z);
+        glBindTexture(GL_TEXTURE_2D, id);
+        if (id == 0) {
+            glDisable(GL_TEXTURE_2D);
+        } else {
+            glEnable(GL_TEXTURE_2D);
+        }
+
+        if (building != nullptr) {
+            SetStippleOpacity(BuildingFadeAlpha(building->Building().id), true);
+            cache.DrawBuilding(*building, buildingRadius, lighting, resources);
+            EndStippleOpacity();
         } else if (kind == 2) {
             const int n = std::max(1, static_cast<int>(std::ceil(e.scale.x / 4.0f)));
             const int m = std::max(1, static_cast<int>(std::ceil(e.scale.z / 4.0f)));
@@ -318,7 +344,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         glPopMatrix();
         ++drawn;
     }
-    spriteBlending.Off();
+    sprites.Draw();
     cache.EndFrame();
     return drawn;
 }

@@ -216,5 +216,52 @@ TEST_F(EntityGeometryCacheTest, ANewContextStartsAfresh) {
     EXPECT_EQ(Frame(), first);
 }
 
+// Sprites are drawn after the boxes, one texture at a time: whatever the
+// world's order, the nearest of sprites and boxes shows, every sprite keeps
+// its own texture and none is lost.
+TEST_F(EntityGeometryCacheTest, SpritesShowByDepthWhateverTheWorldsOrder) {
+    AddTexture("test_red", 220, 20, 20);
+    AddTexture("test_blue", 20, 20, 220);
+    const auto sprite = [&](const std::string& texture, float x, float z) {
+        auto e = std::make_unique<Entity>(EntityType::Scenery);
+        e->SetPosition({0, 0, x, 0.5f, z});
+        e->visual.kind = 6;
+        e->visual.material = texture;
+        e->visual.spriteWidth = 1.2f;
+        e->visual.spriteHeight = 2.0f;
+        world_.AddEntity(std::move(e));
+        return world_.Entities().back()->id;
+    };
+    // Seen from z = 12: a red sprite before a blue one, a grey box half
+    // hiding a second blue one, and a red one alone to the left.
+    const std::vector<std::function<EntityID()>> adds = {
+        [&] { return sprite("test_red", 0.0f, 8.0f); },
+        [&] { return sprite("test_blue", 0.9f, 5.0f); },
+        [&] { return AddBox({0, 0, 2.0f, 1.5f, 6.0f}, {1.0f, 2.0f, 0.5f}).id; },
+        [&] { return sprite("test_blue", 4.0f, 3.0f); },
+        [&] { return sprite("test_red", -3.0f, 4.0f); },
+    };
+    const auto picture = [&](bool reversed) {
+        std::vector<EntityID> ids;
+        for (size_t i = 0; i < adds.size(); ++i) ids.push_back(adds[reversed ? adds.size() - 1 - i : i]());
+        const Picture p = Frame();
+        for (EntityID id : ids) world_.RetireEntity(id);
+        world_.PurgeRetired();
+        return p;
+    };
+    const Picture forward = picture(false);
+    EXPECT_EQ(picture(true), forward);
+    size_t red = 0, blue = 0;
+    for (size_t i = 0; i < forward.size(); i += 4) {
+        red += forward[i] > 3 * forward[i + 2] ? 1 : 0;
+        blue += forward[i + 2] > 3 * forward[i] ? 1 : 0;
+    }
+    EXPECT_GT(red, 1000u);
+    EXPECT_GT(blue, 200u);
+    // The middle of the near red sprite, over the blue one behind it.
+    const size_t middle = (180 * 640 + 320) * 4;
+    EXPECT_GT(forward[middle], 3 * forward[middle + 2]);
+}
+
 }  // namespace
 }  // namespace vantrel
