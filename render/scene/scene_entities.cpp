@@ -374,15 +374,19 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
         if (assets == 0) continue;
         for (size_t t = 0; t < resident.size(); ++t) SortIntoRuns(resident[t].second->flora[layer].instances, assets, runs[t]);
         for (uint32_t j = 0; j < assets; ++j) {
-            glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
+            // A plant's quads of every tile go into one draw, bound only when
+            // one is in view; the trees' screen door changes with each tile's
+            // fade, so theirs is a draw per tile. A draw begun only at its
+            // first quad spares the software renderer a state change and a
+            // draw for each plant that is out of sight.
+            bool bound = false;
+            bool open = false;
             const DecorationAsset* asset = FloraPickListEntry(layer, j);
             for (size_t t = 0; t < resident.size(); ++t) {
                 const PlantRuns& run = runs[t];
                 if (run.start[j] == run.start[j + 1]) continue;  // none of this plant: nothing drawn
                 const TileCoord coord = resident[t].first;
                 const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
-                if (layer == 3) SetStippleOpacity(TileFadeAlpha(coord), true);
-                glBegin(GL_QUADS);
                 for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) {
                     const FloraInstance& f = instances[run.order[k]];
                     if (layer == 0 && picked && picked(f.seed)) continue;
@@ -401,6 +405,13 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
                         p.z += rz * shift;
                     }
                     if (!IsInViewCone(volume, {p.x, p.y + h / 2.0f, p.z}, std::hypot(w, h) / 2.0f)) continue;
+                    if (!open) {
+                        if (!bound) glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
+                        bound = true;
+                        if (layer == 3) SetStippleOpacity(TileFadeAlpha(coord), true);
+                        glBegin(GL_QUADS);
+                        open = true;
+                    }
                     const float hw = w / 2.0f;
                     ++drawn;
                     glTexCoord2f(0, 0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
@@ -408,9 +419,13 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
                     glTexCoord2f(1, 1), glVertex3f(p.x + rx * hw, p.y + h, p.z + rz * hw);
                     glTexCoord2f(1, 0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
                 }
-                glEnd();
-                if (layer == 3) EndStippleOpacity();
+                if (open && layer == 3) {
+                    glEnd();
+                    EndStippleOpacity();
+                    open = false;
+                }
             }
+            if (open) glEnd();
         }
     }
     glDisable(GL_ALPHA_TEST);
