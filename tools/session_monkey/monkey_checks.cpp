@@ -426,6 +426,16 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
         VANTREL_MONKEY_COMPARE(refinement) VANTREL_MONKEY_COMPARE(factionMembership)
         VANTREL_MONKEY_COMPARE(nextItemId)
 #undef VANTREL_MONKEY_COMPARE
+        if (!(recaptured.playerPosition == parsed.playerPosition)) {
+            const auto where = [](const WorldPosition& p) {
+                char text[96];
+                std::snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", p.WorldX(), static_cast<double>(p.localY),
+                              p.WorldZ());
+                return std::string(text);
+            };
+            fields += " (saved at " + where(parsed.playerPosition) + ", rebuilt at " +
+                      where(recaptured.playerPosition) + ")";
+        }
         check.failure = "the rebuilt session's capture differs (" + std::to_string(rebuiltBytes.size()) + " bytes, not " +
                         std::to_string(bytes.size()) + "):" + (fields.empty() ? std::string(" byte order") : fields) +
                         CreatureStateDifference(parsed.creatureStates, recaptured.creatureStates) +
