@@ -44,10 +44,14 @@ float HeadingTo(const WorldPosition& from, const WorldPosition& to, double& dist
     const double dx = to.WorldX() - from.WorldX();
     const double dz = to.WorldZ() - from.WorldZ();
     distance = std::hypot(dx, dz);
-    return static_cast<float>(std::atan2(dx, -dz) * kDegrees);
+    return static_cast<float>(HeadingDegrees(from, to));
 }
 
 }  // namespace
+
+double HeadingDegrees(const WorldPosition& from, const WorldPosition& to) {
+    return std::atan2(to.WorldX() - from.WorldX(), -(to.WorldZ() - from.WorldZ())) * kDegrees;
+}
 
 FrontEndState& Player::State() { return shell_.app->Screens(); }
 GameSession* Player::Game() { return State().runningGame.get(); }

@@ -309,9 +309,7 @@ void FacePoint(Player& p, const WorldPosition& to) {
     p.TakeMouse();
     for (int i = 0; i < 3 && p.Body() != nullptr; ++i) {
         const Entity& body = *p.Body();
-        const double dx = to.WorldX() - body.position.WorldX();
-        const double dz = to.WorldZ() - body.position.WorldZ();
-        const auto heading = static_cast<float>(std::atan2(dx, -dz) * 57.29577951308232);
+        const auto heading = static_cast<float>(HeadingDegrees(body.position, to));
         const float turn = std::remainder(heading - body.yaw, 360.0f);
         if (std::fabs(turn) <= 0.5f && std::fabs(body.pitch) <= 1.0f) return;
         p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)),
@@ -556,10 +554,6 @@ std::vector<WorldPosition> HorseWay(GameSession& game, const WorldPosition& from
     std::vector<WorldPosition> way = HorseWay(game, from, to, most, 1.3f);
     if (way.empty()) way = HorseWay(game, from, to, most / 4, 0.8f);
     return way;
-}
-
-double HeadingDegrees(const WorldPosition& from, const WorldPosition& to) {
-    return std::atan2(to.WorldX() - from.WorldX(), -(to.WorldZ() - from.WorldZ())) * 57.29577951308232;
 }
 
 // Rides `way` by the reins (W and S for the gait, A and D to turn): at
