@@ -1259,6 +1259,10 @@ private:
     Entity* PlayerBody() const;
     // The ground height of the current level at p (0 without a sampler).
     float TerrainHeightAt(const WorldPosition& p) const;
+    // The ground under the body's feet. Indoors a floor counts only up to a
+    // step above the point asked, so asking at the eye would find the storey
+    // above through the ceiling.
+    float GroundUnderFeet(const Entity& body) const;
     // The outdoor ground at p (0 without a sampler).
     float CampGroundHeight(const WorldPosition& p) const;
     // Whether a body may move onto p: outdoors while streaming runs, only

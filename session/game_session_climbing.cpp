@@ -143,7 +143,7 @@ bool GameSession::UpdateClimbing(float dt, float forward, float strafe) {
         const bool onSomething =
             level.RayCast(RayFrom(body->position, body->position.localY, Vec3{0.0f, -1.0f, 0.0f}), h + 0.08f, below,
                           MakeQueryFilter(body->id, QueryMode::Solid));
-        const bool grounded = onSomething || body->position.localY <= TerrainHeightAt(body->position) + h + 0.08f;
+        const bool grounded = onSomething || body->position.localY <= GroundUnderFeet(*body) + h + 0.08f;
         if (!grounded && climbingLevel < 50) return refuse();
         if (!(forward > 0.0f) || c.cooldown > 0.0f) return refuse();
         EntityID wall = 0;

@@ -36,6 +36,12 @@ float GameSession::TerrainHeightAt(const WorldPosition& p) const {
     return level.groundHeight ? level.groundHeight(p) : 0.0f;
 }
 
+float GameSession::GroundUnderFeet(const Entity& body) const {
+    WorldPosition feet = body.position;
+    feet.localY -= body.scale.y;
+    return TerrainHeightAt(feet);
+}
+
 bool GameSession::StreamingHoldsTile(const WorldPosition& p) const {
     // Without terrain the ground is everywhere; inside, the streamer rests.
     if (currentInterior || streamer.Macro() == nullptr) return true;
@@ -47,7 +53,7 @@ float GameSession::StandingHeight(const Entity& body) const {
     const float h = body.scale.y;
     const float top = body.position.localY;
     const float feet = top - h;
-    float ground = TerrainHeightAt(body.position);
+    float ground = GroundUnderFeet(body);
 
     // A floor at most 0.15 above the feet carries the body.
     Ray down;

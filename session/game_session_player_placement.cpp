@@ -153,9 +153,9 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
     SyncHorseEntities();
     if (!horse.mounted && active != nullptr) {
         SetEyeHeight(*active, eye);
-        WorldPosition feet = active->position;
-        feet.localY = std::max(feet.localY, TerrainHeightAt(feet) + eye);
-        active->SetPosition(feet);
+        WorldPosition top = active->position;
+        top.localY = std::max(top.localY, GroundUnderFeet(*active) + eye);
+        active->SetPosition(top);
     }
 
     streamer.Diagnostic("Quest and NPC finalization begin", &world, 0);

@@ -50,7 +50,7 @@ float GameSession::BowSpreadDegrees() const {
     RayHit hit;
     const bool grounded =
         CurrentWorld().RayCast(down, body->scale.y + 0.08f, hit, MakeQueryFilter(body->id, QueryMode::Solid)) ||
-        body->position.localY <= TerrainHeightAt(body->position) + body->scale.y + 0.08f;
+        body->position.localY <= GroundUnderFeet(*body) + body->scale.y + 0.08f;
     const auto* player = dynamic_cast<const PlayerEntity*>(body);
     float base = 1.0f;
     if (!grounded) {

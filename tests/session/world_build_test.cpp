@@ -313,6 +313,37 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         EXPECT_EQ(resaved.playerPosition, saved.playerPosition);
     }
     {
+        // Up against the cellar's ceiling (a jump or a float), just under the
+        // ground floor: the body is not lifted through the slab to the floor
+        // above, neither while playing nor when the game is loaded; it falls
+        // back to the cellar floor.
+        SCOPED_TRACE("under the cellar's ceiling");
+        const SavedGame inHouse = offFloorInHouse();
+        testing::LogLines log;
+        const auto below = Load(inHouse, log);
+        ASSERT_NE(below->currentInterior, nullptr);
+        const InteriorRect& main = below->currentInterior->interior.floors.front();
+        Entity* body = below->CurrentWorld().FindEntity(below->ActivePlayerEntityId());
+        ASSERT_NE(body, nullptr);
+        WorldPosition top{0, 0, main.minX + 2.4f, -0.25f, main.maxZ - 2.0f};
+        ASSERT_FALSE(below->CurrentWorld().IsBlockedAt(body->id, top, false));
+        body->SetPosition(top);
+        SavedGame saved;
+        below->CaptureSavedGame(saved);
+        testing::LogLines again;
+        SavedGame resaved;
+        Load(saved, again)->CaptureSavedGame(resaved);
+        EXPECT_EQ(resaved.playerPosition, saved.playerPosition);
+
+        float highest = top.localY;
+        for (int i = 0; i < 60; ++i) {
+            below->Update(0.05f, 0.0f, 0.0f);
+            highest = std::max(highest, body->position.localY);
+        }
+        EXPECT_FLOAT_EQ(highest, top.localY);
+        EXPECT_NEAR(body->position.localY, -4.0f + 1.65f, 0.01f);
+    }
+    {
         // Cancelled while the history is written: the exception leaves and
         // nothing is left running.
         SCOPED_TRACE("cancelled");
