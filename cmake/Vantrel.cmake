@@ -30,6 +30,11 @@ set(VANTREL_PRECOMPILED
   <string> <string_view> <tuple> <unordered_map> <unordered_set> <utility>
   <vector>)
 
+# Libraries compiled with some optimisation even in an unoptimised build: the
+# world generation that nearly every slow test runs spends most of its time in
+# calls an optimiser inlines away (a list, ";"-separated).
+set(VANTREL_OPTIMISED_LIBRARIES "" CACHE STRING "Libraries built at -O1 in any build type")
+
 function(vantrel_target_options target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS} ${VANTREL_FP_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -77,6 +82,9 @@ function(vantrel_add_library name)
     # Without its build time in it, the same precompiled header is the same
     # file at every build, and ccache can reuse what was compiled with it.
     target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  if(name IN_LIST VANTREL_OPTIMISED_LIBRARIES)
+    target_compile_options(${name} PRIVATE -O1)
   endif()
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
