@@ -71,8 +71,16 @@ void GameSession::UpdatePlayerMovement(float forward, float right, float dt) {
         const float stance = m.sneaking ? 1.5f : m.walking ? 1.0f : 2.0f;
         const float speed = GameplayTuning(tuning_keys::kBaseSpeed) / 4.2f * stance *
                             ComputePlayerDerivedStats().speedFactor * moveScale * ArmourMovementFactor();
-        CurrentWorld().MoveEntity(ActivePlayerEntityId(), forward, right, shortDt, speed, false);
+        const WorldPosition beforeStep = body->position;
+        World& level = CurrentWorld();
+        level.MoveEntity(ActivePlayerEntityId(), forward, right, shortDt, speed, false);
         UpdateJumpFallAndLanding(shortDt, forward, right);
+        // The step is tested at the height the body stood at and the body
+        // then stands on the ground it reached: up a slope under something
+        // low (a pier's deck) that would put the head into it. Refused as a
+        // wall would be.
+        if (level.IsBlockedAt(body->id, body->position, false) && !level.IsBlockedAt(body->id, beforeStep, false))
+            body->SetPosition(beforeStep);
     }
 
     // The session step puts a body that reached an unloaded tile back.

@@ -103,6 +103,23 @@ TEST(PlayerLocomotion, SneakingCrouchesAndALowCeilingKeepsTheCrouch) {
     EXPECT_FLOAT_EQ(player.visibility, 1.0f);
 }
 
+TEST(PlayerLocomotion, UpASlopeUnderALowDeckTheHeadStopsTheStep) {
+    auto session = LocomotionSession();
+    // The ground rises 0.3 a unit ahead (-z) of the origin; a deck over it
+    // from z = -1 to -7 has its underside 2.0 up, so a standing body's head
+    // (1.65 over its feet) meets it where the ground reaches 0.35.
+    session->world.groundHeight = [](const WorldPosition& p) { return p.localZ < 0.0f ? -0.3f * p.localZ : 0.0f; };
+    AddBox(*session, 0.0f, 2.15f, -4.0f, Vec3{4.0f, 0.3f, 6.0f});
+    Entity& body = LocomotionBody(*session);
+    for (int i = 0; i < 80; ++i) {
+        session->UpdatePlayerMovement(1.0f, 0.0f, 0.05f);
+        ASSERT_FALSE(session->world.IsBlockedAt(body.id, body.position, false)) << "step " << i;
+    }
+    EXPECT_LT(body.position.localZ, -1.0f);
+    EXPECT_GT(body.position.localZ, -0.35f / 0.3f - 0.01f);
+    EXPECT_LE(body.position.localY, 2.0f);
+}
+
 // A wall face at z = -0.35, just in front of a body at the origin facing -z.
 void AddWall(GameSession& session) { AddBox(session, 0.0f, 5.0f, -0.85f, Vec3{6.0f, 10.0f, 1.0f}); }
 
