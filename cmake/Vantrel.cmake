@@ -30,10 +30,11 @@ set(VANTREL_PRECOMPILED
   <string> <string_view> <tuple> <unordered_map> <unordered_set> <utility>
   <vector>)
 
-# Libraries compiled with some optimisation even in an unoptimised build: the
-# world generation that nearly every slow test runs spends most of its time in
-# calls an optimiser inlines away (a list, ";"-separated).
-set(VANTREL_OPTIMISED_LIBRARIES "" CACHE STRING "Libraries built at -O1 in any build type")
+# Libraries compiled at -O1 in an otherwise unoptimised build (the debug
+# preset): the world generation and texture loading that most slow tests run
+# spend most of their time there in calls an optimiser inlines away. A list,
+# ";"-separated; leave it empty in optimised builds, which it would slow.
+set(VANTREL_OPTIMISED_LIBRARIES "" CACHE STRING "Libraries built at -O1 (for unoptimised builds)")
 
 function(vantrel_target_options target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS} ${VANTREL_FP_FLAGS})
