@@ -125,11 +125,16 @@ bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image) {
 }
 
 void FlipRows(RgbaImage& image) {
+    // Whole rows through a spare one: every start-up texture and every
+    // read-back passes here, and an element-wise swap is slow unoptimised.
     const size_t stride = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> spare(stride);
     for (uint32_t row = 0; row < image.height / 2; ++row) {
-        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * stride),
-                         image.pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * stride),
-                         image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - row) * stride));
+        uint8_t* top = image.pixels.data() + row * stride;
+        uint8_t* bottom = image.pixels.data() + (image.height - 1 - row) * stride;
+        std::memcpy(spare.data(), top, stride);
+        std::memcpy(top, bottom, stride);
+        std::memcpy(bottom, spare.data(), stride);
     }
 }
 
