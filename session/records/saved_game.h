@@ -7,10 +7,10 @@
 
 #include "core/math/world_position.h"
 #include "rules/character/character_profile.h"
+#include "rules/character/player_vitals.h"
 #include "rules/items/equipment.h"
 #include "rules/items/inventory.h"
 #include "rules/items/item_store.h"
-#include "session/player/player_vitals.h"
 #include "session/records/actor_records.h"
 #include "session/records/refinement_state.h"
 #include "session/records/saved_container.h"

@@ -1,4 +1,4 @@
-#include "session/player/player_vitals.h"
+#include "rules/character/player_vitals.h"
 
 #include <gtest/gtest.h>
 
