@@ -35,6 +35,7 @@ set(VANTREL_PRECOMPILED
 # spend most of their time there in calls an optimiser inlines away. A list,
 # ";"-separated; leave it empty in optimised builds, which it would slow.
 set(VANTREL_OPTIMISED_LIBRARIES "" CACHE STRING "Libraries built at -O1 (for unoptimised builds)")
+option(VANTREL_UNITY_LIBRARIES "Compile each library eight sources to a unit" ON)
 
 function(vantrel_target_options target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS} ${VANTREL_FP_FLAGS})
@@ -86,6 +87,16 @@ function(vantrel_add_library name)
   endif()
   if(name IN_LIST VANTREL_OPTIMISED_LIBRARIES)
     target_compile_options(${name} PRIVATE -O1)
+  endif()
+  # Eight sources to a unit parse the game's own headers once instead of
+  # eight times: about half the compile time of a library.
+  if(VANTREL_UNITY_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes the included sources of a unit for headers, and a header's
+    # type may not hold one from a source's anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

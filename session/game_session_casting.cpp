@@ -22,8 +22,8 @@ namespace {
 constexpr uint16_t kPowerOpen = 4;
 constexpr uint16_t kPowerSecondLife = 7;
 constexpr float kUtilityLimit = 300.0f;  // largest magnitude of a utility effect
-constexpr double kInteractionReach = 2.5;
-constexpr float kMessageSeconds = 2.0f;
+constexpr double kCastReach = 2.5;
+constexpr float kCastMessageSeconds = 2.0f;
 
 // A bolt: how fast and how long it flies, how big it looks.
 constexpr float kBoltSpeed = 24.0f;     // units per second
@@ -195,7 +195,7 @@ bool GameSession::CastOrReleaseSpell(const std::vector<SpellEffect>& effects, En
         }
         RayHit hit;
         if (first == kEffectKindOpen && body != nullptr && effectHooks.impact &&
-            level.FindInteractionTarget(ActivePlayerEntityId(), hit, kInteractionReach)) {
+            level.FindInteractionTarget(ActivePlayerEntityId(), hit, kCastReach)) {
             effectHooks.impact(body->position, hit, kOpenImpactEffect);
         }
     }
@@ -224,7 +224,7 @@ bool GameSession::CastOrReleaseSpell(const std::vector<SpellEffect>& effects, En
                     }
                 } else {
                     combatMessage = "Open failed; lock remains locked";
-                    combatMessageTime = kMessageSeconds;
+                    combatMessageTime = kCastMessageSeconds;
                 }
                 break;
             }
@@ -246,14 +246,14 @@ bool GameSession::CastOrReleaseSpell(const std::vector<SpellEffect>& effects, En
                 timed.wardMagnitude = static_cast<float>(effect.magnitude);
                 timed.wardSeconds = effect.duration;
                 combatMessage = "Ward active";
-                combatMessageTime = kMessageSeconds;
+                combatMessageTime = kCastMessageSeconds;
                 break;
             case kEffectKindInvisibility:
                 counted = CanStartTimedEffect(effect.kind) || counted;
                 timed.invisibilitySeconds = effect.duration;
                 UpdateStance(0.0f);
                 combatMessage = "Invisible until you attack, cast or interact";
-                combatMessageTime = kMessageSeconds;
+                combatMessageTime = kCastMessageSeconds;
                 break;
             case kEffectKindFeather:
                 counted = CanStartTimedEffect(effect.kind) || counted;
@@ -261,7 +261,7 @@ bool GameSession::CastOrReleaseSpell(const std::vector<SpellEffect>& effects, En
                 timed.featherSeconds = effect.duration;
                 RecomputeDerivedStats();
                 combatMessage = "Feather: carrying capacity increased";
-                combatMessageTime = kMessageSeconds;
+                combatMessageTime = kCastMessageSeconds;
                 break;
             case kEffectKindWaterBreathing:
                 counted = CanStartTimedEffect(effect.kind) || counted;

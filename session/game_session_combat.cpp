@@ -18,7 +18,7 @@ namespace {
 constexpr float kMinimumDraw = 0.15f;        // seconds a bow must be drawn to shoot
 constexpr float kTimeEpsilon = 0.00001f;     // shorter times count as 0
 constexpr float kLungeFactor = 1.7857143f;   // 7.5 units per second of lunge
-constexpr float kMessageSeconds = 2.0f;
+constexpr float kCombatMessageSeconds = 2.0f;
 
 bool IsStrikeState(PlayerActionState s) {
     return s == PlayerActionState::Strike || s == PlayerActionState::PowerStrike || s == PlayerActionState::Shot;
@@ -162,7 +162,7 @@ void GameSession::ToggleWeaponSheathed() {
     CueSink("weapon." + WeaponSoundKey(EquippedItemDefinition(kEquipmentSlotMainHand)) +
             (weaponDrawn ? ".draw" : ".stow"));
     combatMessage = weaponDrawn ? "Weapon Unsheathed" : "Weapon Sheathed";
-    combatMessageTime = kMessageSeconds;
+    combatMessageTime = kCombatMessageSeconds;
     c.attackHeld = false;
     c.lungeTime = 0.0f;
     if (c.state == PlayerActionState::Casting) return;
@@ -274,7 +274,7 @@ void GameSession::UpdateCombatActions(float dt) {
         c.actionTimeLeft = std::max(0.0f, c.actionTimeLeft - dt);
         if (c.actionTimeLeft <= kTimeEpsilon) {
             if (combatMessage.empty()) combatMessage = "Cast complete: " + c.activeName;
-            combatMessageTime = kMessageSeconds;
+            combatMessageTime = kCombatMessageSeconds;
             c.state = blockHeld && weaponDrawn ? PlayerActionState::Blocking : PlayerActionState::Ready;
         }
         return;

@@ -10,7 +10,7 @@
 namespace vantrel {
 namespace {
 
-constexpr uint32_t kMaxChunk = 64u * 1024 * 1024;
+constexpr uint32_t kMaxStreamChunk = 64u * 1024 * 1024;
 
 // Finds the format verdict and the data chunk; false when unusable.
 bool ScanChunks(std::ifstream& in, uint32_t& dataStart, uint32_t& dataLength) {
@@ -23,7 +23,7 @@ bool ScanChunks(std::ifstream& in, uint32_t& dataStart, uint32_t& dataLength) {
         char id[4];
         uint32_t length = 0;
         if (!in.read(id, 4) || !ReadU32(in, length)) break;
-        if (length > kMaxChunk) break;
+        if (length > kMaxStreamChunk) break;
         const std::string name(id, 4);
         if (name == "fmt ") {
             WavFormat format;

@@ -10,7 +10,7 @@ namespace {
 // "flower_NN_<colour>", name "<Small|Medium|Tall> <Colour> <species words>",
 // decoration "decor/wilderness_flowers_<small|medium|big>_<stem>_01" with a
 // "_<colour>" suffix for every colour but natural.
-constexpr FlowerVariant kRows[] = {
+constexpr FlowerVariant kFlowerRows[] = {
     {"flower_00_natural", "Small Natural Closed Woodland Bud",
      "decor/wilderness_flowers_small_closed_woodland_bud_01"},
     {"flower_00_red", "Small Red Closed Woodland Bud",
@@ -205,7 +205,7 @@ constexpr FlowerVariant kRows[] = {
      "decor/wilderness_flowers_big_low_violet_creeping_patches_01_ivory"},
 };
 
-static_assert(std::size(kRows) == 96);
+static_assert(std::size(kFlowerRows) == 96);
 
 using FlowerIndex = std::map<std::string_view, const FlowerVariant*>;
 
@@ -225,7 +225,7 @@ const FlowerVariant* Find(const FlowerIndex& index, std::string_view key) {
 }  // namespace
 
 const std::vector<FlowerVariant>& FlowerCatalogue() {
-    static const std::vector<FlowerVariant> rows(std::begin(kRows), std::end(kRows));
+    static const std::vector<FlowerVariant> rows(std::begin(kFlowerRows), std::end(kFlowerRows));
     return rows;
 }
 

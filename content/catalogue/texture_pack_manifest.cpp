@@ -9,7 +9,7 @@ namespace {
 // Animation frames: alias "underwater/<animation>/<k>", file
 // "decorations/underwater/<animation>/<animation>_f0<k + 1>.png".
 // Door and window panels (and one sarcophagus panel) are clamped.
-constexpr TexturePackEntry kRows[] = {
+constexpr TexturePackEntry kPackRows[] = {
     {"pack/building_walls_exterior_village_oak_lime_timber_plaster",
      "textures/buildings/exterior/walls/building_walls_exterior_village_oak_lime_timber_plaster.png", false},
     {"pack/building_walls_exterior_village_lime_render",
@@ -880,12 +880,12 @@ constexpr TexturePackEntry kRows[] = {
      "decorations/underwater/soft_coral_finger/soft_coral_finger_f08.png", false},
 };
 
-static_assert(std::size(kRows) == 434);
+static_assert(std::size(kPackRows) == 434);
 
 }  // namespace
 
 const std::vector<TexturePackEntry>& TexturePackManifest() {
-    static const std::vector<TexturePackEntry> rows(std::begin(kRows), std::end(kRows));
+    static const std::vector<TexturePackEntry> rows(std::begin(kPackRows), std::end(kPackRows));
     return rows;
 }
 

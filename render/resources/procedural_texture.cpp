@@ -7,7 +7,7 @@ namespace vantrel {
 
 namespace {
 
-struct Rgb {
+struct TextureRgb {
     int r;
     int g;
     int b;
@@ -24,12 +24,12 @@ int BrickValue(int x, int y, bool floor) {
     return mortar ? 54 : 154;
 }
 
-Rgb Tinted(Rgb base, int t) { return {base.r + t, base.g + t, base.b + t}; }
+TextureRgb Tinted(TextureRgb base, int t) { return {base.r + t, base.g + t, base.b + t}; }
 
 struct SpriteStyle {
-    Rgb box;
+    TextureRgb box;
     bool hasInner;
-    Rgb inner;
+    TextureRgb inner;
     bool (*inInner)(int x, int y);
 };
 
@@ -65,12 +65,12 @@ bool InEmblemFigure(char which, int x, int y) {
     }
 }
 
-Rgb PixelFor(std::string_view name, int x, int y) {
+TextureRgb PixelFor(std::string_view name, int x, int y) {
     if (name == "dungeon_up" || name == "dungeon_down") {
         const int r = name == "dungeon_up" ? y : 63 - y;
         const int dx = std::abs(x - 32);
         const bool arrow = (r >= 16 && r <= 42 && dx < 5) || (r >= 36 && r <= 51 && dx < 52 - r);
-        return arrow ? Rgb{205, 175, 90} : Rgb{45, 48, 51};
+        return arrow ? TextureRgb{205, 175, 90} : TextureRgb{45, 48, 51};
     }
     if (name.starts_with("settlement_emblem")) {
         const char last = name.back();
@@ -104,7 +104,7 @@ ProceduralPixels PaintProceduralTexture(std::string_view name) {
     ProceduralPixels pixels{};
     for (int y = 0; y < kProceduralTextureSize; ++y) {
         for (int x = 0; x < kProceduralTextureSize; ++x) {
-            const Rgb c = PixelFor(name, x, y);
+            const TextureRgb c = PixelFor(name, x, y);
             const size_t at = (static_cast<size_t>(y) * kProceduralTextureSize + static_cast<size_t>(x)) * 3;
             pixels[at] = static_cast<uint8_t>(std::clamp(c.r, 0, 255));
             pixels[at + 1] = static_cast<uint8_t>(std::clamp(c.g, 0, 255));

@@ -15,7 +15,7 @@
 namespace vantrel {
 namespace {
 
-constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
+constexpr Rgb kBoxWhite{1.0f, 1.0f, 1.0f};
 
 // A box whose bounding sphere's radius is below this share of its distance
 // spans under about a pixel and a half of the 640 x 360 picture (a 70-degree
@@ -36,7 +36,7 @@ constexpr uint32_t kSoonBuildingsPerFrame = 4;
 // widened by this much before testing whether a light reaches them.
 constexpr float kLightMargin = 0.5f;
 
-constexpr double kRadians = 0.017453292519943295;
+constexpr double kDegreeRadians = 0.017453292519943295;
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -57,7 +57,7 @@ struct Placement {
         t[0] = p.localX, t[1] = p.localY, t[2] = p.localZ;
         const auto turn = [&](float degrees, int axis) {
             if (degrees == 0.0f) return;
-            const double a = static_cast<double>(degrees) * kRadians;
+            const double a = static_cast<double>(degrees) * kDegreeRadians;
             const double c = std::cos(a), s = std::sin(a);
             double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
             const int i = (axis + 1) % 3, j = (axis + 2) % 3;
@@ -349,7 +349,7 @@ void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, Ren
         const Vec3 origin{static_cast<float>(r.position.WorldX()), r.position.localY,
                           static_cast<float>(r.position.WorldZ())};
         PlacingSink sink(placement, RunFor(part.boxes, resources.TextureByName(r.material)), part.lo, part.hi);
-        EmitLitBox(box, -r.scale.y / 2.0f, kWhite, lighting,
+        EmitLitBox(box, -r.scale.y / 2.0f, kBoxWhite, lighting,
                    Mat3::NormalMatrix(r.pitch, r.yaw, r.roll, r.scale.x, r.scale.y, r.scale.z), origin, texturing,
                    r.yaw, sink);
         ++part.count;

@@ -20,8 +20,6 @@ constexpr const char* kOrderNames[12] = {"the Lantern",    "the Bronze Key", "th
                                          "the White Falcon", "the Iron Circle", "the Wayfarers", "the Silver Hand",
                                          "the Keepers",    "the Scholars",   "the First Watch", "the Hidden Star"};
 
-double Radians(float degrees) { return static_cast<double>(degrees) * (std::numbers::pi / 180.0); }
-
 }  // namespace
 
 const char* ShopKindName(int32_t shopKind) {
@@ -66,7 +64,7 @@ std::string SettlementBuilding::DisplayName() const {
 }
 
 WorldPosition SettlementBuilding::DoorstepPoint(float distance) const {
-    const double r = Radians(rotation);
+    const double r = RotationRadians(rotation);
     const double lx = doorOffset;
     const double lz = -(static_cast<double>(depth) / 2.0 + static_cast<double>(distance));
     return PositionAtWorld(position.WorldX() + lx * std::cos(r) + lz * std::sin(r),

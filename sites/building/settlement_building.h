@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ inline constexpr int32_t kGateTowerStyle = 99;
 
 const char* ShopKindName(int32_t shopKind);
 const char* GuildBranchName(int32_t branch);
+
+// A building's rotation (degrees) in radians.
+inline double RotationRadians(float degrees) { return static_cast<double>(degrees) * (std::numbers::pi / 180.0); }
 
 // One building of a settlement. Positions are footprint centres with y at the
 // floor; widths and depths are building-local; rotation turns local to world.

@@ -6,11 +6,10 @@
 
 #include "core/world/collider.h"
 #include "core/world/entity_visual.h"
+#include "sites/building/settlement_building.h"
 
 namespace vantrel {
 namespace {
-
-double Radians(float degrees) { return static_cast<double>(degrees) * (std::numbers::pi / 180.0); }
 
 // Offsets of a point from a wing's rectangle, and its place across the roof's slope.
 struct WingOffsets {
@@ -80,7 +79,7 @@ SettlementEntity::SettlementEntity(const SettlementBuilding& building)
 void SettlementEntity::ToLocal(const WorldPosition& p, double& lx, double& lz) const {
     const double dx = p.WorldX() - building_.position.WorldX();
     const double dz = p.WorldZ() - building_.position.WorldZ();
-    const double r = Radians(building_.rotation);
+    const double r = RotationRadians(building_.rotation);
     lx = dx * std::cos(r) - dz * std::sin(r);
     lz = dx * std::sin(r) + dz * std::cos(r);
 }
@@ -167,7 +166,7 @@ bool SettlementEntity::SweepCircle(const Ray& ray, float maxDistance, RayHit& hi
     if (!building_.HasInterior()) return false;
     Vec3 building;
     if (!building_.position.InTileFrame(ray.tile, building)) return false;
-    const double r = Radians(building_.rotation);
+    const double r = RotationRadians(building_.rotation);
     const double cr = std::cos(r), sr = std::sin(r);
     // The ray in building-local axes, measured from the footprint centre.
     const double ox = ray.originX - building.x, oz = ray.originZ - building.z;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sites/building/settlement_building.h"
 #include "sites/settlement/settlement.h"
 #include "sites/settlement/settlement_geometry.h"
 
@@ -94,8 +95,6 @@ double SegmentDistance(double x, double z, double ax, double az, double bx, doub
     return std::hypot(px - t * dx, pz - t * dz);
 }
 
-double Radians(float degrees) { return static_cast<double>(degrees) * (std::numbers::pi / 180.0); }
-
 // Cell range [first, last] of cells whose centres lie within [lo, hi] of
 // grid offset (world offset from the centre + 86), clamped to the grid.
 void CellSpan(double lo, double hi, int32_t& first, int32_t& last) {
@@ -168,7 +167,7 @@ private:
             std::vector<ShellBox> parts = building.ShellParts();
             std::erase_if(parts, [](const ShellBox& part) { return !(part.centreY - part.sizeY / 2.0f < 1.8f); });
             if (parts.empty()) continue;
-            const double r = Radians(building.rotation);
+            const double r = RotationRadians(building.rotation);
             const double cosR = std::cos(r);
             const double sinR = std::sin(r);
             for (int32_t row = r0; row <= r1; ++row) {

@@ -18,7 +18,7 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count()) / 1e6;
 }
 
-constexpr int kCells = 256;  // classification cells per side: one per half unit
+constexpr int kClassCells = 256;  // classification cells per side: one per half unit
 
 }  // namespace
 
@@ -53,17 +53,17 @@ std::vector<uint8_t> ComposeTileTerrainPixels(const MacroWorld& macro, const Wor
     const Clock::time_point start = Clock::now();
     // The classification is the expensive part: once per half-unit cell,
     // reused for the cell's 16 pixels.
-    std::vector<uint8_t> grid(static_cast<size_t>(kCells) * kCells);
+    std::vector<uint8_t> grid(static_cast<size_t>(kClassCells) * kClassCells);
     WorldPosition p;
     p.tileX = tile.x;
     p.tileZ = tile.z;
-    for (int r = 0; r < kCells; ++r) {
+    for (int r = 0; r < kClassCells; ++r) {
         if (r % 8 == 0 && tick) tick();
         p.localZ = (static_cast<float>(r) + 0.5f) * 0.5f - 64.0f;
-        for (int c = 0; c < kCells; ++c) {
+        for (int c = 0; c < kClassCells; ++c) {
             p.localX = (static_cast<float>(c) + 0.5f) * 0.5f - 64.0f;
             const int m = sites ? sites->GroundSurfaceAt(macro, p, nullptr) : macro.GroundClassAt(p);
-            grid[static_cast<size_t>(r) * kCells + static_cast<size_t>(c)] = static_cast<uint8_t>(m);
+            grid[static_cast<size_t>(r) * kClassCells + static_cast<size_t>(c)] = static_cast<uint8_t>(m);
         }
     }
     const Clock::time_point classified = Clock::now();
@@ -75,7 +75,7 @@ std::vector<uint8_t> ComposeTileTerrainPixels(const MacroWorld& macro, const Wor
     for (int y = 0; y < kTileImageSize; ++y) {
         if (y % 64 == 0 && tick) tick();
         const float v = QuarterFraction((static_cast<float>(y) + 0.5f) * 0.125f - 64.0f);
-        const uint8_t* cells = &grid[static_cast<size_t>(y / 4) * kCells];
+        const uint8_t* cells = &grid[static_cast<size_t>(y / 4) * kClassCells];
         uint8_t* out = &image[static_cast<size_t>(y) * kTileImageSize * 4];
         for (int x = 0; x < kTileImageSize; ++x) {
             const TerrainPixels& material = materials.materials[cells[x / 4]];

@@ -9,7 +9,7 @@
 namespace vantrel {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kLandformTwoPi = 6.283185307179586;
 constexpr uint64_t kTagRain = TagValue("RAIN");
 
 double U(uint64_t h) { return UnitFromHash(h); }
@@ -55,7 +55,7 @@ MacroLandform::MacroLandform(uint64_t seed, int32_t version)
 
 void MacroLandform::BuildCells() {
     const uint64_t seed = seed_;
-    const double angle = U(H(seed ^ 0x51)) * kTwoPi;
+    const double angle = U(H(seed ^ 0x51)) * kLandformTwoPi;
     const bool channel = U(H(seed ^ 0x5d)) > 0.45;
     const double offset = (U(H(seed ^ 0x5e)) - 0.5) * 0.22;
     const double ca = std::cos(angle);
@@ -81,7 +81,7 @@ void MacroLandform::BuildCells() {
     for (uint64_t j = 240; j <= 246; ++j) {
         Islet& it = islets[j - 240];
         it.j = j;
-        const double b = U(H(seed ^ (j - 40))) * kTwoPi;
+        const double b = U(H(seed ^ (j - 40))) * kLandformTwoPi;
         it.ix = 0.86 * std::cos(b);
         it.iz = 0.86 * std::sin(b);
         it.n = U(H(seed ^ j)) * 0.045 + 0.025;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint64_t kTagRockMesh = TagValue("ROCKMESH");
 
-double UnitOf(uint64_t h) {
+double RockUnitOf(uint64_t h) {
     return static_cast<double>(h >> 11) * 0x1.0p-53;
 }
 
@@ -50,18 +50,18 @@ std::vector<RockPlacement> PlaceTileRocks(const MacroWorld& world, const WorldSi
     const SettlementWorld* settlementWorld = SettlementWorldOf(world);
     const RockClearance clearance{world, sites, world.Settlements().get(), world.Dungeons().get()};
     const TileData data = OriginTileDataFor(seed, tile);
-    const double shorePhase = 6.28 * UnitOf(HashMix64(seed));
+    const double shorePhase = 6.28 * RockUnitOf(HashMix64(seed));
 
     for (int64_t i = 0; i < 4; ++i) {
         for (int64_t j = 0; j < 4; ++j) {
             const uint64_t f = TileHash(seed ^ kTagRockMesh, {4 * tile.x + j, 4 * tile.z + i});
-            const double keepRoll = UnitOf(HashMix64(f));
+            const double keepRoll = RockUnitOf(HashMix64(f));
             if (!modern && keepRoll > 0.22) continue;
             const auto variant = static_cast<uint32_t>(HashMix64(f ^ 7) % 5);
-            const auto yaw = static_cast<float>(UnitOf(HashMix64(f ^ 0x0D)) * 360.0);
-            const auto s = static_cast<float>(UnitOf(HashMix64(f ^ 0x1D)) * 0.35 + 0.78);
-            const auto u1 = static_cast<float>(UnitOf(HashMix64(f ^ 0x1F)));
-            const auto u2 = static_cast<float>(UnitOf(HashMix64(f ^ 0x25)));
+            const auto yaw = static_cast<float>(RockUnitOf(HashMix64(f ^ 0x0D)) * 360.0);
+            const auto s = static_cast<float>(RockUnitOf(HashMix64(f ^ 0x1D)) * 0.35 + 0.78);
+            const auto u1 = static_cast<float>(RockUnitOf(HashMix64(f ^ 0x1F)));
+            const auto u2 = static_cast<float>(RockUnitOf(HashMix64(f ^ 0x25)));
             const float x = (u1 * 0.36f + static_cast<float>(j) + 0.32f) * 32.0f - 64.0f;
             const float z = (u2 * 0.36f + static_cast<float>(i) + 0.32f) * 32.0f - 64.0f;
             WorldPosition p = origin;

@@ -4,14 +4,13 @@
 #include <numbers>
 #include <vector>
 
+#include "sites/building/settlement_building.h"
 #include "sites/settlement/generation/settlement_ground_shaping.h"
 #include "sites/settlement/settlement_geometry.h"
 #include "sites/settlement/settlement_world.h"
 
 namespace vantrel {
 namespace {
-
-double Radians(float degrees) { return static_cast<double>(degrees) * (std::numbers::pi / 180.0); }
 
 WorldPosition Moved(const WorldPosition& p, double dx, double dz) {
     return PositionAtWorld(p.WorldX() + dx, p.WorldZ() + dz, p.localY);
@@ -57,7 +56,7 @@ void PlaceStreetLamps(SettlementWorld& world, const SettlementTerrainQueries& te
         for (uint64_t bi : s.buildingIndices) {
             const SettlementBuilding& b = world.buildings[bi];
             if (!b.HasInterior()) continue;
-            const double r = Radians(b.rotation);
+            const double r = RotationRadians(b.rotation);
             const WorldPosition doorstep = b.DoorstepPoint(3.5f);
             for (double d : {-1.0, 1.0}) {
                 if (accept(Moved(doorstep, 3.5 * d * std::cos(r), -3.5 * d * std::sin(r)))) break;

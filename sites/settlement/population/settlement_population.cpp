@@ -9,6 +9,7 @@
 
 #include "core/math/hash.h"
 #include "sites/building/building_interior_layout.h"
+#include "sites/building/settlement_building.h"
 #include "sites/settlement/population/standing_spots.h"
 #include "sites/settlement/settlement_geometry.h"
 #include "sites/settlement/settlement_surnames.h"
@@ -63,8 +64,6 @@ WorldPosition InteriorPoint(float x, float z) {
 
 // Where a person steps inside the home's street door: on the door's own lane.
 WorldPosition InsideDoorSpot(const SettlementBuilding& b) { return InteriorPoint(InteriorDoorX(b), b.depth / 2.0f - 0.75f); }
-
-double Radians(float degrees) { return static_cast<double>(degrees) * (std::numbers::pi / 180.0); }
 
 }  // namespace
 
@@ -145,7 +144,7 @@ struct PopulationBuilder {
 
     // The first clear spot beside the door, or the last candidate (false).
     bool SpotNearDoor(const SettlementBuilding& b, int32_t settlement, uint32_t i, WorldPosition& spot) const {
-        const double t = Radians(b.rotation);
+        const double t = RotationRadians(b.rotation);
         for (int j = 0; j < 24; ++j) {
             const int r = j / 3, c = j % 3;
             WorldPosition candidate = b.DoorstepPoint(static_cast<float>(i / 2) * 1.35f + 2.1f + static_cast<float>(r) * 0.65f);

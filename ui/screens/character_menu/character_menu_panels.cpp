@@ -24,25 +24,25 @@ namespace vantrel {
 
 namespace {
 
-struct Colour {
+struct PanelColour {
     float r, g, b;
 };
 
-constexpr Colour kBrown{0.47f, 0.28f, 0.15f};
-constexpr Colour kBone{0.80f, 0.77f, 0.61f};
-constexpr Colour kSteel{0.58f, 0.64f, 0.63f};
-constexpr Colour kMeat{0.60f, 0.22f, 0.18f};
-constexpr Colour kDarkHide{0.30f, 0.18f, 0.10f};
-constexpr Colour kEctoplasm{0.35f, 0.65f, 0.57f};
+constexpr PanelColour kBrown{0.47f, 0.28f, 0.15f};
+constexpr PanelColour kBone{0.80f, 0.77f, 0.61f};
+constexpr PanelColour kSteel{0.58f, 0.64f, 0.63f};
+constexpr PanelColour kMeat{0.60f, 0.22f, 0.18f};
+constexpr PanelColour kDarkHide{0.30f, 0.18f, 0.10f};
+constexpr PanelColour kEctoplasm{0.35f, 0.65f, 0.57f};
 
 // The trees of the far landscape stand in the preview's backdrop.
 constexpr size_t kFarTreeLayer = 3;
 
-void Fill(int x0, int y0, int x1, int y1, Colour c) { FillRect(x0, y0, x1 - x0, y1 - y0, c.r, c.g, c.b); }
+void FillBetween(int x0, int y0, int x1, int y1, PanelColour c) { FillRect(x0, y0, x1 - x0, y1 - y0, c.r, c.g, c.b); }
 
 // A shape of an item icon: x-range by y-range from (x, y), ends exclusive.
-void Shape(int x, int y, int left, int right, int top, int bottom, Colour c) {
-    Fill(x + left, y + top, x + right, y + bottom, c);
+void Shape(int x, int y, int left, int right, int top, int bottom, PanelColour c) {
+    FillBetween(x + left, y + top, x + right, y + bottom, c);
 }
 
 void Text(float x, float y, const std::string& text) {
@@ -143,19 +143,19 @@ void DrawLocalSpaceMap(GameSession& session) {
 
 void DrawEquipmentPreview(GameSession& session, const CharacterMenuState& menu, std::function<void()> toggleEquipment) {
     DrawPanel(448, 35, 184, 162);
-    Fill(450, 37, 630, 194, {0.10f, 0.15f, 0.16f});
-    Fill(450, 143, 630, 194, {0.16f, 0.19f, 0.14f});
+    FillBetween(450, 37, 630, 194, {0.10f, 0.15f, 0.16f});
+    FillBetween(450, 143, 630, 194, {0.16f, 0.19f, 0.14f});
     // Only the trees the far landscape has loaded: a list shorter than two
     // leaves the backdrop without the missing ones.
     const std::vector<GLuint>& trees = TheRenderResources().FoliageList(kFarTreeLayer);
     if (trees.size() > 0) DrawTexturedRect(trees[0], 451, 47, 52, 105);
     if (trees.size() > 1) DrawTexturedRect(trees[1], 584, 42, 44, 100);
-    Fill(481, 180, 599, 187, {0.27f, 0.29f, 0.23f});
-    Fill(506, 178, 574, 183, {0.055f, 0.07f, 0.065f});
+    FillBetween(481, 180, 599, 187, {0.27f, 0.29f, 0.23f});
+    FillBetween(506, 178, 574, 183, {0.055f, 0.07f, 0.065f});
 
     const ItemDefinition* body = session.EquippedItemDefinition(kEquipmentSlotBody);
     const bool robe = body != nullptr && body->armsStyle == "robe";
-    Colour clothes{0.40f, 0.43f, 0.32f};
+    PanelColour clothes{0.40f, 0.43f, 0.32f};
     if (body != nullptr && body->armorType == kArmorTypeHeavy) {
         clothes = {0.49f, 0.55f, 0.57f};
     } else if (body != nullptr && body->armorType == kArmorTypeLight) {
@@ -163,31 +163,31 @@ void DrawEquipmentPreview(GameSession& session, const CharacterMenuState& menu, 
     } else if (robe) {
         clothes = {0.29f, 0.27f, 0.42f};
     }
-    constexpr Colour kSkin{0.65f, 0.53f, 0.37f};
-    constexpr Colour kHair{0.22f, 0.16f, 0.11f};
-    constexpr Colour kLeather{0.16f, 0.13f, 0.10f};
+    constexpr PanelColour kSkin{0.65f, 0.53f, 0.37f};
+    constexpr PanelColour kHair{0.22f, 0.16f, 0.11f};
+    constexpr PanelColour kLeather{0.16f, 0.13f, 0.10f};
     const bool female = session.profile.gender == 1;
-    if (session.EquippedItemDefinition(kEquipmentSlotCape) != nullptr) Fill(516, 92, 565, 170, {0.25f, 0.20f, 0.30f});
-    Fill(531, 64, 550, 87, kSkin);
+    if (session.EquippedItemDefinition(kEquipmentSlotCape) != nullptr) FillBetween(516, 92, 565, 170, {0.25f, 0.20f, 0.30f});
+    FillBetween(531, 64, 550, 87, kSkin);
     if (female) {
-        Fill(529, 61, 552, 71, kHair);
-        Fill(529, 69, 532, 89, kHair);
-        Fill(549, 69, 552, 89, kHair);
+        FillBetween(529, 61, 552, 71, kHair);
+        FillBetween(529, 69, 532, 89, kHair);
+        FillBetween(549, 69, 552, 89, kHair);
     } else {
-        Fill(529, 61, 552, 67, kHair);
+        FillBetween(529, 61, 552, 67, kHair);
     }
-    Fill(536, 86, 545, 93, kSkin);
-    Fill(521, 93, 560, 142, clothes);
-    Fill(514, 95, 522, 136, clothes);
-    Fill(560, 95, 568, 136, clothes);
-    Fill(514, 136, 522, 146, kSkin);
-    Fill(560, 136, 568, 146, kSkin);
-    Fill(524, 142, 537, 176, clothes);
-    Fill(544, 142, 557, 176, clothes);
-    if (robe) Fill(521, 133, 560, 168, clothes);
-    Fill(521, 175, 538, 181, kLeather);
-    Fill(543, 175, 560, 181, kLeather);
-    Fill(521, 132, 560, 137, kLeather);
+    FillBetween(536, 86, 545, 93, kSkin);
+    FillBetween(521, 93, 560, 142, clothes);
+    FillBetween(514, 95, 522, 136, clothes);
+    FillBetween(560, 95, 568, 136, clothes);
+    FillBetween(514, 136, 522, 146, kSkin);
+    FillBetween(560, 136, 568, 146, kSkin);
+    FillBetween(524, 142, 537, 176, clothes);
+    FillBetween(544, 142, 557, 176, clothes);
+    if (robe) FillBetween(521, 133, 560, 168, clothes);
+    FillBetween(521, 175, 538, 181, kLeather);
+    FillBetween(543, 175, 560, 181, kLeather);
+    FillBetween(521, 132, 560, 137, kLeather);
 
     if (const ItemDefinition* main = session.EquippedItemDefinition(kEquipmentSlotMainHand)) {
         DrawEquippedItemIcon(main, 495, 121, 2);

@@ -10,16 +10,13 @@
 #include "streaming/streamer/tile_streamer.h"
 #include "town/travel/travel_quote.h"
 #include "ui/screens/character_menu/character_menu.h"
+#include "ui/screens/conversation_screen.h"
 #include "ui/screens/front_end.h"
 #include "ui/screens/world_build.h"
 
 namespace vantrel {
 
 namespace {
-
-bool InConversation(const FrontEndState& state) {
-    return state.runningGame && state.runningGame->conversationPartner != 0 && state.mode == AppMode::InGameScreen;
-}
 
 // Back from CONFIRM JOURNEY without travelling: to the conversation, or to
 // the travel map the quote came from.
