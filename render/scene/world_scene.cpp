@@ -404,6 +404,12 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     }
 
     timer.Done(ScenePass::Terrain);
+    // The software rasteriser starts filling only what has been flushed to
+    // it: handing over the sky, the far landscape and the ground here, and
+    // the entities below, lets its threads fill them while this thread is
+    // still sending the rest, instead of the whole picture after the last
+    // pass. Two hand-overs measured best; each costs a little setup.
+    glFlush();
 
     // 15.-16. Harbour boats and carriages.
     if (!in.interior && streamer != nullptr) DrawHarbour(world, *streamer, cameraTile, volume, resources);
@@ -415,6 +421,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     stats.entities = DrawSceneEntities(world, camera, pose, volume, lighting, resources);
     if (in.developer.hitboxes) DrawHitboxOutlines(world, camera);
     timer.Done(ScenePass::Entities);
+    glFlush();
     if (streamer != nullptr && macro != nullptr) {
         stats.flora = DrawWildernessFlora(*streamer, camera, pose, volume, lighting, resources, in.flowerPicked);
     }
