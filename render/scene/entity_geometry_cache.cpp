@@ -462,6 +462,14 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
     };
     std::vector<Glass> glass;
     uint32_t drawn = 0;
+    // Every box is closed and its faces turn counter-clockwise seen from
+    // outside: the faces turned away lie behind the ones facing the camera,
+    // and culling them spares the software rasteriser setting up and binning
+    // half the boxes' triangles. The night glass below is seen from both
+    // sides and is not culled.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     for (auto& [key, cell] : cells_) {
         if (!cell.gathered || cell.empty) continue;
         const float ox = static_cast<float>(cell.tile.x - cameraTile_.x) * 128.0f;
@@ -485,6 +493,7 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
             if (chunk.glass != 0) glass.push_back({ox, oz, chunk.glass});
         }
     }
+    glDisable(GL_CULL_FACE);
     if (lighting.nightLightFactor > 0.0f && !glass.empty()) {
         BeginNightGlass();
         glColor4f(1.0f, 1.0f, 1.0f, lighting.nightLightFactor);

@@ -23,12 +23,14 @@ void EmitLitBox(const LitBoxShape& b, float bottom, const Rgb& base, const Scene
         Direction n;
         Corner c[4];
     };
+    // Each face turns counter-clockwise seen from outside the box: the
+    // entity cache culls the faces turned away from the camera.
     const Face faces[6] = {
         {{0, 0, 1}, {{0, 0, b.x0, bottom, b.z1}, {w, 0, b.x1, bottom, b.z1}, {w, h, b.x1, b.top, b.z1}, {0, h, b.x0, b.top, b.z1}}},
         {{0, 0, -1}, {{0, 0, b.x1, bottom, b.z0}, {w, 0, b.x0, bottom, b.z0}, {w, h, b.x0, b.top, b.z0}, {0, h, b.x1, b.top, b.z0}}},
         {{-1, 0, 0}, {{0, 0, b.x0, bottom, b.z0}, {d, 0, b.x0, bottom, b.z1}, {d, h, b.x0, b.top, b.z1}, {0, h, b.x0, b.top, b.z0}}},
         {{1, 0, 0}, {{0, 0, b.x1, bottom, b.z1}, {d, 0, b.x1, bottom, b.z0}, {d, h, b.x1, b.top, b.z0}, {0, h, b.x1, b.top, b.z1}}},
-        {{0, 1, 0}, {{0, 0, b.x0, b.top, b.z0}, {w, 0, b.x1, b.top, b.z0}, {w, d, b.x1, b.top, b.z1}, {0, d, b.x0, b.top, b.z1}}},
+        {{0, 1, 0}, {{0, 0, b.x0, b.top, b.z0}, {0, d, b.x0, b.top, b.z1}, {w, d, b.x1, b.top, b.z1}, {w, 0, b.x1, b.top, b.z0}}},
         {{0, -1, 0}, {{0, 0, b.x0, bottom, b.z0}, {w, 0, b.x1, bottom, b.z0}, {w, d, b.x1, bottom, b.z1}, {0, d, b.x0, bottom, b.z1}}},
     };
     // Per-vertex light: the lights gathered at each of the 8 corners once
