@@ -332,8 +332,11 @@ bool WalkRoute(Player& p, const std::vector<WorldPosition>& route, double reach)
         const double distance = WorldPosition::PlanarDistance(body->position, route[i]);
         const WorldPosition point = route[i];
         const double near = i + 1 == route.size() ? reach : 2.0;
+        // A walk at the game's own pace covers about 4 units a second, 60
+        // frames: a leg gets twice the frames that takes, for the passers-by
+        // and corners it steps around.
         if (!WalkTo(p, [point] { return std::optional<WorldPosition>(point); }, near,
-                    60 + static_cast<int>(distance * 12.0))) {
+                    60 + static_cast<int>(distance * 30.0))) {
             return false;
         }
     }
