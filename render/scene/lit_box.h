@@ -15,12 +15,12 @@ struct LitBoxShape {
 enum class BoxTexturing { PerFace, WorldAligned, Stretched };
 
 // One quad batch of the faces +z, -z, -x, +x, top and, unless the bottom is
-// exactly 0, bottom, each counter-clockwise seen from outside. Each face is coloured by the base colour x (0.78, 0.77,
-// 0.72) lit with its normal turned by `normals`; when the lighting holds
-// point lights or the carried light, each vertex is lit at its world
-// position (origin + the vertex turned by yaw degrees). Texture coordinates
-// repeat every 2 metres per face, follow world metres / 3 (WorldAligned), or
-// stretch once over each face.
+// exactly 0, bottom, each counter-clockwise seen from outside. Each face is
+// coloured by the base colour x (0.78, 0.77, 0.72) lit with its normal turned
+// by `normals`; when the lighting holds point lights or the carried light,
+// each vertex is lit at its world position (origin + the vertex turned by
+// yaw degrees). Texture coordinates repeat every 2 metres per face, follow
+// world metres / 3 (WorldAligned), or stretch once over each face.
 void EmitLitBox(const LitBoxShape& box, float bottom, const Rgb& base, const SceneLighting& lighting,
                 const Mat3& normals, const Vec3& origin, BoxTexturing texturing, float yawDegrees,
                 GeometrySink& sink);
