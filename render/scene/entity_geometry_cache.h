@@ -63,8 +63,8 @@ public:
     // Deletes every list and forgets everything.
     void Release();
 
-    // For measuring and tests: display lists held, and cells and buildings
-    // lit and compiled in the last frame.
+    // For measuring (the world scene's counters) and tests: display lists
+    // held, and cells and buildings lit and compiled in the last frame.
     size_t ListCount() const;
     uint32_t RebuiltLastFrame() const { return rebuilt_; }
 

@@ -16,6 +16,7 @@
 #include "render/presentation/palette_presenter.h"
 #include "render/resources/render_resources.h"
 #include "render/scene/creature_labels.h"
+#include "render/scene/entity_geometry_cache.h"
 #include "render/scene/geometry_sink.h"
 #include "render/scene/hitbox_outlines.h"
 #include "render/scene/scene_entities.h"
@@ -419,6 +420,8 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     DrawStaticBoxes(world, cameraTile, resources, lighting, &inView);
     timer.Done(ScenePass::StaticBoxes);
     stats.entities = DrawSceneEntities(world, camera, pose, volume, lighting, resources);
+    stats.entityLists = resources.EntityGeometry().ListCount();
+    stats.entityRelit = resources.EntityGeometry().RebuiltLastFrame();
     if (in.developer.hitboxes) DrawHitboxOutlines(world, camera);
     timer.Done(ScenePass::Entities);
     glFlush();

@@ -68,6 +68,8 @@ struct WorldSceneStats {
     uint32_t vertices = 0;  // terrain vertices sent in immediate mode
     uint32_t entities = 0;  // entities drawn
     uint32_t flora = 0;     // flora sprites drawn
+    size_t entityLists = 0;     // display lists the entity geometry cache holds
+    uint32_t entityRelit = 0;  // its cells and buildings lit and compiled this frame
     float viewDistance = 0.0f;
     FarLandscapeStats far;  // zero while far terrain is off
     float farUpdateMs = 0.0f;  // UpdateFarTerrain, with any wait for distant chunks

@@ -612,15 +612,16 @@ int main(int argc, char** argv) {
                         cpu[cpu.size() / 2], Percentile(cpu, 99.0), cpu.back());
             std::printf("%-11s main thread per frame: median %.2f ms  p99 %.2f ms  worst %.2f ms\n", pose.name.c_str(),
                         mainThread[mainThread.size() / 2], Percentile(mainThread, 99.0), mainThread.back());
-            std::printf("%-11s GL work of the last scene: %llu vertices  %llu primitives  %llu fragments\n",
+            std::printf("%-11s GL work of the last scene: %llu vertices  %llu primitives  %llu fragments  "
+                        "entity lists %zu\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.work.vertices),
                         static_cast<unsigned long long>(m.work.primitives),
-                        static_cast<unsigned long long>(m.work.fragments));
+                        static_cast<unsigned long long>(m.work.fragments), m.stats.entityLists);
             std::printf("%-11s picture digest %016llx  worst frame #%d: stream %.2f ms  scene %.2f ms (far update "
-                        "%.2f)  present %.2f ms  swap %.2f ms\n",
+                        "%.2f, entity cells and buildings lit again %u)  present %.2f ms  swap %.2f ms\n",
                         pose.name.c_str(), static_cast<unsigned long long>(m.digest),
                         static_cast<int>(worst - m.frames.begin()), worst->stream, worst->scene,
-                        worst->stats.farUpdateMs, worst->present, worst->swap);
+                        worst->stats.farUpdateMs, worst->stats.entityRelit, worst->present, worst->swap);
             if (timePasses) {
                 std::printf("%-11s passes (mean ms):", pose.name.c_str());
                 for (size_t i = 0; i < m.passTotals.size(); ++i) {
