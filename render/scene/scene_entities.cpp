@@ -125,6 +125,26 @@ void SortIntoRuns(const std::vector<FloraInstance>& instances, uint32_t plants, 
     }
 }
 
+// Whether every plant of a tile's layer stands beyond `limit` (plus its
+// half width) of the camera: the grass, rocks and bushes of most resident
+// tiles, which are then neither sorted nor placed. The bound is the plants'
+// own reach from the tile centre (a plant filed under another tile keeps
+// the layer in); the metre of margin covers the rounding of placing each.
+bool OutOfReach(const std::vector<FloraInstance>& instances, TileCoord tile, TileCoord cameraTile,
+                const CameraPose& pose, float limit) {
+    if (instances.empty()) return true;
+    float reach = 0.0f;
+    for (const FloraInstance& f : instances) {
+        if (f.position.tileX != tile.x || f.position.tileZ != tile.z) return false;
+        reach = std::max({reach, std::fabs(f.position.localX) + f.width / 2.0f, std::fabs(f.position.localZ) + f.width / 2.0f});
+    }
+    const float cx = static_cast<float>(static_cast<double>(tile.x - cameraTile.x) * 128.0);
+    const float cz = static_cast<float>(static_cast<double>(tile.z - cameraTile.z) * 128.0);
+    const float dx = std::max(std::fabs(pose.x - cx) - reach, 0.0f);
+    const float dz = std::max(std::fabs(pose.z - cz) - reach, 0.0f);
+    return dx * dx + dz * dz > (limit + 1.0f) * (limit + 1.0f);
+}
+
 float EffectsClock(const World& world) {
     const auto* block = dynamic_cast<const EffectsBlock*>(world.effects.get());
     return block != nullptr ? block->clock : 0.0f;
@@ -372,7 +392,14 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
         const std::vector<GLuint>& textures = resources.FoliageList(layer);
         const uint32_t assets = FloraPickListSize(layer);
         if (assets == 0) continue;
-        for (size_t t = 0; t < resident.size(); ++t) SortIntoRuns(resident[t].second->flora[layer].instances, assets, runs[t]);
+        for (size_t t = 0; t < resident.size(); ++t) {
+            const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
+            if (OutOfReach(instances, resident[t].first, cameraTile, pose, limits[layer])) {
+                runs[t].start.assign(assets + 1, 0);
+                continue;
+            }
+            SortIntoRuns(instances, assets, runs[t]);
+        }
         for (uint32_t j = 0; j < assets; ++j) {
             // A plant's quads of every tile go into one draw, bound only when
             // one is in view; the trees' screen door changes with each tile's
