@@ -45,14 +45,11 @@ size_t PartFacets(const DistantChunk& chunk, int part) {
 }
 
 // The tree colours come lit (facing up) and meet the light table's white
-// texel.
-void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose& pose, bool vivid,
-               const std::vector<std::array<float, 3>>& treeColours, const std::array<float, 3>& plain,
-               const std::array<float, 3>& layer, FarLandscapeStats& stats) {
-    if (chunk.trees.empty()) return;
+// texel. Appends one triangle per tree to `vertices`.
+void AppendTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose& pose, bool vivid,
+                 const std::vector<std::array<float, 3>>& treeColours, const std::array<float, 3>& plain,
+                 const std::array<float, 3>& layer, std::vector<ColouredVertex>& vertices, FarLandscapeStats& stats) {
     const float white = FarLightCoord(kFarLightWhite);
-    std::vector<ColouredVertex> vertices;
-    vertices.reserve(chunk.trees.size() * 3);
     for (const FloraInstance& tree : chunk.trees) {
         Vec3 p;
         if (!tree.position.InTileFrame(cameraTile, p)) continue;
@@ -64,9 +61,8 @@ void DrawTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose
         vertices.push_back({c[0], c[1], c[2], white, white, p.x + w * rx, p.y + 0.15f * h, p.z + w * rz});
         vertices.push_back({c[0], c[1], c[2], white, white, p.x, p.y + 0.9f * h, p.z});
         ++stats.trees;
+        stats.vertices += 3;
     }
-    DrawColouredVertices(Primitive::Triangles, vertices);
-    stats.vertices += static_cast<uint32_t>(vertices.size());
 }
 
 // The ground is a height field seen from above: a facet turned away from
@@ -153,6 +149,12 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
     const std::array<float, 3> layerTree = FarLitColour(state.colours[kFarTreeColour], up, lighting);
 
     std::vector<uint64_t> buildings;
+    // The trees of chunks drawn whole go into one draw after the ground:
+    // opaque and depth-tested, they leave the same pixels as drawn chunk by
+    // chunk, and a draw per chunk cost more than its few triangles. A chunk
+    // fading under its near tile keeps its own draw within its screen door.
+    std::vector<ColouredVertex> solidTrees;
+    std::vector<ColouredVertex> fadingTrees;
     for (const auto& chunk : state.heldChunks) {
         const float cx = static_cast<float>(static_cast<double>(chunk->tile.x - cameraTile.x) * 128.0);
         const float cz = static_cast<float>(static_cast<double>(chunk->tile.z - cameraTile.z) * 128.0);
@@ -170,9 +172,17 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
         const bool full = d < kFullDetailDistance || (d < kRoadDetailDistance && FarChunkHasRoads(chunk));
         CallPart(chunk, full ? 0 : coarsePart, stats);
         glPopMatrix();
-        DrawTrees(*chunk, cameraTile, pose, vivid, treeColours, plainTree, layerTree, stats);
+        if (StippleLevelFor(near) == 0) {
+            AppendTrees(*chunk, cameraTile, pose, vivid, treeColours, plainTree, layerTree, solidTrees, stats);
+        } else {
+            fadingTrees.clear();
+            AppendTrees(*chunk, cameraTile, pose, vivid, treeColours, plainTree, layerTree, fadingTrees, stats);
+            DrawColouredVertices(Primitive::Triangles, fadingTrees);
+        }
         ++stats.chunks;
     }
+    EndStippleOpacity();
+    DrawColouredVertices(Primitive::Triangles, solidTrees);
 
     const MacroWorld* macro = streamer.Macro();
     const auto* settlements = macro != nullptr ? dynamic_cast<const SettlementWorld*>(macro->Settlements().get()) : nullptr;
