@@ -138,12 +138,32 @@ bool BuyAndRideHorse(Player& p) {
     if (route.empty()) route.push_back(stall);
     if (!route.empty()) route.pop_back();
     WalkRoute(p, route, 2.0);
-    if (!p.Check(Approach(p, horse, 1.8, 600), "could not walk up to the horse")) return false;
+    // The bought horse stands at its stall inside the paddock: a straight
+    // walk from the street ends against the fence, so the last stretch goes
+    // round it and in by the gate.
+    if (!p.Check(WalkIntoSight(p, horse, 1.8) || Approach(p, horse, 1.8, 600), "could not walk up to the horse")) {
+        return false;
+    }
     if (!p.Check(UseEntity(p, horse, [&game] { return game.horse.mounted; }),
                  "E did not mount the horse: \"" + game.statusMessage + "\"")) {
         return false;
     }
     p.Picture("10_mounted");
+
+    // Out of the paddock by its gate first: a straight ride for the road
+    // ends against a rail. The gate is the side of the fence where a body
+    // fits at the middle.
+    if (stable->paddockWidth > 0.0f) {
+        const auto along = [stable](float dz) {
+            WorldPosition q = stable->paddockCentre;
+            q.Offset({0.0f, 0.0f, dz});
+            return q;
+        };
+        const float half = stable->paddockDepth / 2.0f;
+        const bool shut = game.CurrentWorld().IsBlockedAt(game.ActivePlayerEntityId(), along(-half), true);
+        const float side = shut ? 1.0f : -1.0f;
+        for (const float dz : {half - 2.0f, half + 4.0f}) RideTo(p, along(side * dz), 1.5, 1, 400);
+    }
 
     // Away from the town by the road from its gate, across tile boundaries.
     const Settlement& town = settlements->settlements[static_cast<size_t>(stable->settlementIndex)];
@@ -152,6 +172,14 @@ bool BuyAndRideHorse(Player& p) {
     if (!p.Check(road.size() >= 2, "no road leads away from the stall")) return false;
     p.Say("  the road starts " + std::to_string(static_cast<int>(WorldPosition::PlanarDistance(start, road.front()))) +
           " units away; " + std::to_string(road.size()) + " points");
+    // By the streets to the road: the paddock's gate opens on a lane along
+    // the town wall, and the road leaves by the town's gate.
+    std::vector<WorldPosition> way = StreetWalk(*settlements, start, road.front());
+    if (!way.empty()) way.pop_back();
+    for (const WorldPosition& point : way) {
+        const double distance = WorldPosition::PlanarDistance(p.Body()->position, point);
+        RideTo(p, point, 2.0, 2, 60 + static_cast<int>(distance * 8.0), false);
+    }
     std::set<std::pair<int32_t, int32_t>> tiles;
     for (const WorldPosition& point : road) {
         const double distance = WorldPosition::PlanarDistance(p.Body()->position, point);
