@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "render/scene/entity_geometry_cache.h"
+#include "render/scene/terrain_geometry_cache.h"
 
 namespace vantrel {
 
@@ -25,7 +26,9 @@ size_t GlNameHasher::operator()(GLuint name) const noexcept {
 }
 
 RenderResources::RenderResources()
-    : owner_(std::this_thread::get_id()), entityGeometry_(std::make_unique<EntityGeometryCache>()) {}
+    : owner_(std::this_thread::get_id()),
+      entityGeometry_(std::make_unique<EntityGeometryCache>()),
+      terrainGeometry_(std::make_unique<TerrainGeometryCache>()) {}
 
 RenderResources::~RenderResources() {
     if (std::this_thread::get_id() == owner_) ReleaseAll();
@@ -126,6 +129,7 @@ void RenderResources::ReleaseAll() {
     CheckOwnerThread();
     ++textureGeneration_;
     entityGeometry_->Release();
+    terrainGeometry_->Release();
     DropTileUpload();
     colourCache_.clear();
     clearanceCache_.clear();

@@ -22,6 +22,7 @@
 namespace vantrel {
 
 class EntityGeometryCache;
+class TerrainGeometryCache;
 class MacroWorld;
 class TileStreamer;
 class World;
@@ -67,6 +68,8 @@ public:
 
     // The scene's lit boxes and buildings kept in display lists.
     EntityGeometryCache& EntityGeometry() { return *entityGeometry_; }
+    // The resident tiles' ground kept in display lists.
+    TerrainGeometryCache& TerrainGeometry() { return *terrainGeometry_; }
 
     // Mean colour of level 0, weighted by alpha, as 0..1 floats; (1, 1, 1)
     // for an empty or fully transparent texture. Cached per id until
@@ -101,7 +104,7 @@ public:
     // commits the tile before the focus update (so the worker never sees it
     // wanted and missing) and takes no other.
     void StreamFrame(TileStreamer& streamer, const WorldPosition& player);
-    // Drops the textures, water lists and clearance entries of tiles no longer
+    // Drops the textures, water and ground lists and clearance entries of tiles no longer
     // resident, or all of them when the world (seed, layout, settlement or
     // dungeon world) changed.
     void EvictTerrain(const TileStreamer& streamer);
@@ -170,6 +173,7 @@ private:
 
     std::thread::id owner_;
     std::unique_ptr<EntityGeometryCache> entityGeometry_;
+    std::unique_ptr<TerrainGeometryCache> terrainGeometry_;
     uint64_t textureGeneration_ = 0;
     bool streamingLive_ = false;
     int32_t terrainFilter_ = 1;

@@ -7,6 +7,7 @@
 #include "core/progress/generation_progress.h"
 #include "render/resources/png_texture.h"
 #include "render/resources/render_resources.h"
+#include "render/scene/terrain_geometry_cache.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "streaming/preparation/prepared_tile.h"
@@ -126,6 +127,7 @@ void RenderResources::EvictTerrain(const TileStreamer& streamer) {
             it = waterLists_.erase(it);
         }
     }
+    terrainGeometry_->Evict(passes);
     for (auto it = tileTextures_.begin(); it != tileTextures_.end();) {
         if (passes(it->first)) {
             ++it;

@@ -26,15 +26,9 @@ constexpr Rgb kBoxWhite{1.0f, 1.0f, 1.0f};
 constexpr float kSmallBoxShare = 0.003f;
 constexpr std::array<float, 6> kClassRadius{0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 0.0f};  // 0: no limit
 
-// A colour step of drift is caught up over a few frames, four at once.
-constexpr float kSoonDrift = 1.0f / 255.0f;
-constexpr float kNowDrift = 4.0f / 255.0f;
 // Boxes and buildings lit again a frame only to catch up with the sky.
 constexpr uint32_t kSoonBoxesPerFrame = 160;
 constexpr uint32_t kSoonBuildingsPerFrame = 4;
-// Light positions are narrowed floats of world coordinates: bounds are
-// widened by this much before testing whether a light reaches them.
-constexpr float kLightMargin = 0.5f;
 
 constexpr double kDegreeRadians = 0.017453292519943295;
 
@@ -164,14 +158,6 @@ std::vector<ColouredVertex>& RunFor(std::vector<TextureRun>& runs, GLuint textur
     return runs.back().vertices;
 }
 
-// The squared distance from a point to a box, 0 inside.
-float SquaredDistance(const Vec3& lo, const Vec3& hi, float x, float y, float z) {
-    const float dx = std::max({lo.x - x, 0.0f, x - hi.x});
-    const float dy = std::max({lo.y - y, 0.0f, y - hi.y});
-    const float dz = std::max({lo.z - z, 0.0f, z - hi.z});
-    return dx * dx + dy * dy + dz * dz;
-}
-
 }  // namespace
 
 bool IsPackTexture(const std::string& name) {
@@ -189,21 +175,6 @@ bool EntityGeometryCache::BoxRecord::Matches(const Entity& e, bool isWindow) con
            material == e.visual.material;
 }
 
-bool EntityGeometryCache::LocalLights::operator==(const LocalLights& o) const {
-    if (count != o.count) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const PointLight& a = points[i];
-        const PointLight& b = o.points[i];
-        if (a.x != b.x || a.y != b.y || a.z != b.z || a.radius != b.radius || a.strength != b.strength ||
-            a.colour != b.colour || a.facing != b.facing) {
-            return false;
-        }
-    }
-    const CarriedLight& a = carried;
-    const CarriedLight& b = o.carried;
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.radius == b.radius && a.strength == b.strength;
-}
-
 size_t EntityGeometryCache::CellKeyHasher::operator()(const CellKey& k) const noexcept {
     uint64_t h = 14695981039346656037ull;
     for (uint64_t v : {static_cast<uint64_t>(k.tileX), static_cast<uint64_t>(k.tileZ),
@@ -215,65 +186,10 @@ size_t EntityGeometryCache::CellKeyHasher::operator()(const CellKey& k) const no
     return static_cast<size_t>(h);
 }
 
-namespace {
-
-// The point lights and the carried light of `lighting` that add anything
-// within the box lo..hi (world x, local height, world z), in their order: the
-// lights left out add exactly nothing to any vertex inside it.
-template <typename Lights>
-Lights LightsReaching(const SceneLighting& l, Vec3 lo, Vec3 hi) {
-    lo = {lo.x - kLightMargin, lo.y - kLightMargin, lo.z - kLightMargin};
-    hi = {hi.x + kLightMargin, hi.y + kLightMargin, hi.z + kLightMargin};
-    Lights out;
-    for (uint32_t i = 0; i < l.pointLightCount && i < kMaxPointLights; ++i) {
-        const PointLight& p = l.pointLights[i];
-        if (!(p.radius > 0.0f) || !(p.strength > 0.0f)) continue;
-        if (SquaredDistance(lo, hi, p.x, p.y, p.z) < p.radius * p.radius) out.points[out.count++] = p;
-    }
-    if (l.CarriedLightOn() && SquaredDistance(lo, hi, l.carried.x, l.carried.y, l.carried.z) <
-                                  l.carried.radius * l.carried.radius) {
-        out.carried = l.carried;
-    }
-    return out;
-}
-
-}  // namespace
-
-EntityGeometryCache::SkyLight EntityGeometryCache::SkyOf(const SceneLighting& l) {
-    SkyLight s;
-    s.ambient = l.ambient;
-    s.sunDirection = l.sunDirection;
-    s.moonDirection = l.moonDirection;
-    for (int c = 0; c < 3; ++c) {
-        s.sun[c] = l.sunColour[c] * l.sunStrength;
-        s.moon[c] = l.moonColour[c] * l.moonStrength;
-    }
-    return s;
-}
-
-// A bound on how far any colour lit by `a` can lie from the same lit by `b`.
-float EntityGeometryCache::SkyDrift(const SkyLight& a, const SkyLight& b) {
-    const auto most = [](const Rgb& x, const Rgb& y) {
-        return std::max({std::fabs(x[0] - y[0]), std::fabs(x[1] - y[1]), std::fabs(x[2] - y[2])});
-    };
-    const auto turn = [](const Direction& x, const Direction& y) {
-        const float dx = x[0] - y[0], dy = x[1] - y[1], dz = x[2] - y[2];
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
-    const float sun = std::max({a.sun[0], a.sun[1], a.sun[2], b.sun[0], b.sun[1], b.sun[2]});
-    const float moon = std::max({a.moon[0], a.moon[1], a.moon[2], b.moon[0], b.moon[1], b.moon[2]});
-    const float drift = most(a.ambient, b.ambient) + most(a.sun, b.sun) + most(a.moon, b.moon) +
-                        sun * turn(a.sunDirection, b.sunDirection) + moon * turn(a.moonDirection, b.moonDirection);
-    return std::isfinite(drift) ? drift : kNowDrift * 2.0f;
-}
-
-EntityGeometryCache::Refresh EntityGeometryCache::NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky,
-                                                               const LocalLights& before,
-                                                               const LocalLights& now) const {
-    if (changed || textures != textureGeneration_ || !(before == now)) return Refresh::Now;
-    const float drift = SkyDrift(sky, frameSky_);
-    if (drift > kNowDrift) return Refresh::Now;
-    return drift > kSoonDrift ? Refresh::Soon : Refresh::None;
+Relight EntityGeometryCache::NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky,
+                                          const ReachingLights& before, const ReachingLights& now) const {
+    if (changed || textures != textureGeneration_) return Relight::Now;
+    return RelightWhen(sky, frameSky_, before, now);
 }
 
 void EntityGeometryCache::BeginFrame(TileCoord cameraTile, uint64_t textureGeneration, const SceneLighting& lighting) {
@@ -421,7 +337,7 @@ void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, Ren
         }
         glEndList();
     }
-    cell.lights = LightsReaching<LocalLights>(lighting, cell.lo, cell.hi);
+    cell.lights = LightsReaching(lighting, cell.lo, cell.hi);
     cell.sky = frameSky_;
     cell.litFrame = frame_;
     cell.textures = textureGeneration_;
@@ -439,12 +355,12 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
             cell.boxes.resize(cell.cursor);
             cell.changed = true;
         }
-        const LocalLights now =
-            cell.empty ? LocalLights{} : LightsReaching<LocalLights>(lighting, cell.lo, cell.hi);
+        const ReachingLights now =
+            cell.empty ? ReachingLights{} : LightsReaching(lighting, cell.lo, cell.hi);
         switch (NeedsRefresh(cell.changed, cell.textures, cell.sky, cell.lights, now)) {
-            case Refresh::Now: Rebuild(cell, lighting, resources); break;
-            case Refresh::Soon: soon.push_back(&cell); break;
-            case Refresh::None: break;
+            case Relight::Now: Rebuild(cell, lighting, resources); break;
+            case Relight::Soon: soon.push_back(&cell); break;
+            case Relight::None: break;
         }
     }
     std::sort(soon.begin(), soon.end(), [](const Cell* a, const Cell* b) { return a->litFrame < b->litFrame; });
@@ -518,13 +434,13 @@ void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float rad
     const float y = entity.position.localY;
     // Twice the radius holds every wing's own reach (WingLightSet).
     const float r = 2.0f * radius;
-    const LocalLights now = LightsReaching<LocalLights>(lighting, {x - r, y - r, z - r}, {x + r, y + r, z + r});
-    Refresh refresh = NeedsRefresh(changed, b.textures, b.sky, b.lights, now);
-    if (refresh == Refresh::Soon && soonBuildings_ < kSoonBuildingsPerFrame) {
+    const ReachingLights now = LightsReaching(lighting, {x - r, y - r, z - r}, {x + r, y + r, z + r});
+    Relight refresh = NeedsRefresh(changed, b.textures, b.sky, b.lights, now);
+    if (refresh == Relight::Soon && soonBuildings_ < kSoonBuildingsPerFrame) {
         ++soonBuildings_;
-        refresh = Refresh::Now;
+        refresh = Relight::Now;
     }
-    if (refresh == Refresh::Now) {
+    if (refresh == Relight::Now) {
         b.entity = &entity;
         b.id = entity.id;
         b.position = entity.position;

@@ -12,6 +12,7 @@
 #include "core/world/entity.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/scene/camera_pose.h"
+#include "render/scene/relight.h"
 
 namespace vantrel {
 
@@ -27,7 +28,7 @@ class SettlementEntity;
 // anything it was built from differs: its boxes (place, turns, size,
 // material, texturing, their order), the point lights or the carried light
 // that reach it, or the textures' names. The sun, moon and ambient light
-// drift slowly with the clock: a drift of more than half a colour step is
+// drift slowly with the clock: a drift of more than a colour step is
 // caught up a few cells a frame, stalest first, one of more than three steps
 // at once. Lists of cells and buildings a frame did not gather are deleted at
 // the end of that frame (their tile left, their entities went away), and all
@@ -78,19 +79,6 @@ private:
         bool window = false;
         bool Matches(const Entity& e, bool window) const;
     };
-    // The sky's part of the lighting, compared with a tolerance.
-    struct SkyLight {
-        Rgb ambient{};
-        Direction sunDirection{}, moonDirection{};
-        Rgb sun{}, moon{};  // colour x strength
-    };
-    // The lights that reach something, compared exactly.
-    struct LocalLights {
-        std::array<PointLight, kMaxPointLights> points{};
-        uint32_t count = 0;
-        CarriedLight carried;  // radius 0: does not reach
-        bool operator==(const LocalLights& other) const;
-    };
     struct Chunk {
         GLuint boxes = 0;  // display list; 0 when the chunk is empty
         GLuint glass = 0;  // display list of the night glass; 0 without windows
@@ -107,7 +95,7 @@ private:
         std::array<Chunk, kSizeClasses> chunks{};
         Vec3 lo, hi;  // bounds of every chunk, world x, local height, world z
         bool empty = true;
-        LocalLights lights;
+        ReachingLights lights;
         SkyLight sky;
         uint64_t litFrame = 0;
         uint64_t textures = 0;
@@ -118,7 +106,7 @@ private:
         WorldPosition position;
         float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
         GLuint list = 0;
-        LocalLights lights;
+        ReachingLights lights;
         SkyLight sky;
         uint64_t litFrame = 0;
         uint64_t textures = 0;
@@ -132,12 +120,8 @@ private:
     struct CellKeyHasher {
         size_t operator()(const CellKey& k) const noexcept;
     };
-    enum class Refresh { None, Soon, Now };
-
-    static SkyLight SkyOf(const SceneLighting& lighting);
-    static float SkyDrift(const SkyLight& a, const SkyLight& b);
-    Refresh NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky, const LocalLights& before,
-                         const LocalLights& now) const;
+    Relight NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky, const ReachingLights& before,
+                         const ReachingLights& now) const;
     void Rebuild(Cell& cell, const SceneLighting& lighting, RenderResources& resources);
 
     std::unordered_map<CellKey, Cell, CellKeyHasher> cells_;

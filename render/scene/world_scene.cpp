@@ -21,6 +21,7 @@
 #include "render/scene/hitbox_outlines.h"
 #include "render/scene/scene_entities.h"
 #include "render/scene/static_box_drawing.h"
+#include "render/scene/terrain_geometry_cache.h"
 #include "render/scene/water_layer.h"
 #include "render/sky/sky_drawing.h"
 #include "render/text/bitmap_font.h"
@@ -67,8 +68,9 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
     resources.EvictTerrain(streamer);
     glEnable(GL_TEXTURE_2D);
     const MacroWorld* macro = streamer.Macro();
+    TerrainGeometryCache& cache = resources.TerrainGeometry();
+    cache.BeginFrame(lighting);
     std::vector<ColouredVertex> vertices;
-    vertices.reserve(512 * 3);
     for (const auto& [coord, tile] : streamer.ResidentTiles()) {
         if (!tile.heightMesh || macro == nullptr) continue;
         const TileHeightMesh& mesh = *tile.heightMesh;
@@ -87,19 +89,11 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
         glBindTexture(GL_TEXTURE_2D, resources.TileTexture(*macro, coord));
         glPushMatrix();
         glTranslatef(at.x, 0.0f, at.z);
-        const float wx = static_cast<float>(coord.x) * 128.0f, wz = static_cast<float>(coord.z) * 128.0f;
-        vertices.clear();
-        for (const TileHeightMesh::Triangle& t : mesh.triangles) {
-            const Direction n{t.normal.x, t.normal.y, t.normal.z};
-            Rgb c{};
-            if (!lit) c = ShadeColour(kWhite, n, lighting);
-            for (uint16_t index : t.index) {
-                const Vec3& v = mesh.vertices[index];
-                if (lit) c = lighting.ShadeAt(kWhite, n, wx + v.x, v.y, wz + v.z);
-                vertices.push_back({c[0], c[1], c[2], (v.x + 64.0f) / 128.0f, (v.z + 64.0f) / 128.0f, v.x, v.y, v.z});
-            }
+        if (!cache.DrawTile(coord, mesh, lit, lighting)) {
+            vertices.clear();
+            AppendLitGround(mesh, coord, lit, lighting, vertices);
+            DrawColouredVertices(Primitive::Triangles, vertices);
         }
-        DrawColouredVertices(Primitive::Triangles, vertices);
         glPopMatrix();
         ++stats.terrainTiles;
         stats.vertices += static_cast<uint32_t>(mesh.triangles.size() * 3);
