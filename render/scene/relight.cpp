@@ -66,8 +66,8 @@ ReachingLights LightsReaching(const SceneLighting& l, Vec3 lo, Vec3 hi) {
         if (!(p.radius > 0.0f) || !(p.strength > 0.0f)) continue;
         if (SquaredDistance(lo, hi, p.x, p.y, p.z) < p.radius * p.radius) out.points[out.count++] = p;
     }
-    if (l.CarriedLightOn() && SquaredDistance(lo, hi, l.carried.x, l.carried.y, l.carried.z) <
-                                  l.carried.radius * l.carried.radius) {
+    if (l.CarriedLightOn() &&
+        SquaredDistance(lo, hi, l.carried.x, l.carried.y, l.carried.z) < l.carried.radius * l.carried.radius) {
         out.carried = l.carried;
     }
     return out;

@@ -136,7 +136,8 @@ bool OutOfReach(const std::vector<FloraInstance>& instances, TileCoord tile, Til
     float reach = 0.0f;
     for (const FloraInstance& f : instances) {
         if (f.position.tileX != tile.x || f.position.tileZ != tile.z) return false;
-        reach = std::max({reach, std::fabs(f.position.localX) + f.width / 2.0f, std::fabs(f.position.localZ) + f.width / 2.0f});
+        const float foot = std::max(std::fabs(f.position.localX), std::fabs(f.position.localZ));
+        reach = std::max(reach, foot + f.width / 2.0f);
     }
     const float cx = static_cast<float>(static_cast<double>(tile.x - cameraTile.x) * 128.0);
     const float cz = static_cast<float>(static_cast<double>(tile.z - cameraTile.z) * 128.0);

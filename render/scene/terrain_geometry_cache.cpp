@@ -50,7 +50,8 @@ bool TerrainGeometryCache::DrawTile(TileCoord tile, const TileHeightMesh& mesh, 
         if (lights.carried.radius > 0.0f) return false;
     }
     Entry& entry = tiles_[tile];
-    Relight when = entry.list == 0 || entry.lit != lit ? Relight::Now : RelightWhen(entry.sky, frameSky_, entry.lights, lights);
+    Relight when =
+        entry.list == 0 || entry.lit != lit ? Relight::Now : RelightWhen(entry.sky, frameSky_, entry.lights, lights);
     if (when == Relight::Soon && soon_ < kSoonTilesPerFrame) {
         ++soon_;
         when = Relight::Now;

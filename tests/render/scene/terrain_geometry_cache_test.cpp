@@ -23,14 +23,16 @@ TileHeightMesh RollingGround(float phase) {
     TileHeightMesh mesh;
     for (int r = 0; r < 17; ++r) {
         for (int c = 0; c < 17; ++c) {
-            mesh.vertices.push_back({8.0f * c - 64.0f, 6.0f * std::sin(0.7f * c + phase) * std::cos(0.5f * r), 8.0f * r - 64.0f});
+            mesh.vertices.push_back(
+                {8.0f * c - 64.0f, 6.0f * std::sin(0.7f * c + phase) * std::cos(0.5f * r), 8.0f * r - 64.0f});
         }
     }
     for (int r = 0; r < 16; ++r) {
         for (int c = 0; c < 16; ++c) {
             const uint16_t d = static_cast<uint16_t>(17 * r + c);
-            for (const auto& index : {std::array<uint16_t, 3>{d, static_cast<uint16_t>(d + 18), static_cast<uint16_t>(d + 1)},
-                                      std::array<uint16_t, 3>{d, static_cast<uint16_t>(d + 17), static_cast<uint16_t>(d + 18)}}) {
+            for (const auto& index :
+                 {std::array<uint16_t, 3>{d, static_cast<uint16_t>(d + 18), static_cast<uint16_t>(d + 1)},
+                  std::array<uint16_t, 3>{d, static_cast<uint16_t>(d + 17), static_cast<uint16_t>(d + 18)}}) {
                 TileHeightMesh::Triangle t;
                 t.index = index;
                 const Vec3 a = mesh.vertices[index[0]], b = mesh.vertices[index[1]], e = mesh.vertices[index[2]];
@@ -96,7 +98,8 @@ protected:
     }
     Picture Cached() {
         cache_.BeginFrame(lighting_);
-        return Frame([this](const Tile& t, bool lit) { EXPECT_TRUE(cache_.DrawTile(t.coord, t.mesh, lit, lighting_)); });
+        return Frame(
+            [this](const Tile& t, bool lit) { EXPECT_TRUE(cache_.DrawTile(t.coord, t.mesh, lit, lighting_)); });
     }
     Picture Direct() {
         return Frame([this](const Tile& t, bool lit) {
@@ -129,8 +132,14 @@ TEST_F(TerrainGeometryCacheTest, AChangeOfTheLightsShowsInTheNextFrame) {
         {"the lamp burns brighter", [&] { lighting_.pointLights[0].strength = 1.4f; }},
         {"the lamp carried to the next tile", [&] { lighting_.pointLights[0].x = 120.0f; }},
         {"the lamp out", [&] { lighting_.pointLightCount = 0; }},
-        {"dusk: the sky darker", [&] { lighting_.ambient = {0.2f, 0.22f, 0.25f}; }},
-        {"the sun lower", [&] { lighting_.sunDirection = {0.8f, 0.3f, 0.5f}; }},
+        {"dusk: the sky darker",
+         [&] {
+             lighting_.ambient = {0.2f, 0.22f, 0.25f};
+         }},
+        {"the sun lower",
+         [&] {
+             lighting_.sunDirection = {0.8f, 0.3f, 0.5f};
+         }},
     };
     for (const auto& c : kChanges) {
         SCOPED_TRACE(c.what);
