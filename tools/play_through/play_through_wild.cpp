@@ -172,20 +172,37 @@ bool BuyAndRideHorse(Player& p) {
     if (!p.Check(road.size() >= 2, "no road leads away from the stall")) return false;
     p.Say("  the road starts " + std::to_string(static_cast<int>(WorldPosition::PlanarDistance(start, road.front()))) +
           " units away; " + std::to_string(road.size()) + " points");
-    // By the streets to the road: the paddock's gate opens on a lane along
-    // the town wall, and the road leaves by the town's gate.
-    std::vector<WorldPosition> way = StreetWalk(*settlements, start, road.front());
-    if (!way.empty()) way.pop_back();
-    for (const WorldPosition& point : way) {
-        const double distance = WorldPosition::PlanarDistance(p.Body()->position, point);
-        RideTo(p, point, 2.0, 2, 60 + static_cast<int>(distance * 8.0), false);
-    }
+    // Each road point by the streets: the paddock's gate opens on a lane
+    // along the town wall, and the road runs between houses to the town's
+    // gate. Held up on the way (townsfolk, the guards at the gate), the
+    // rider turns aside a few units, to either side in turn, and on again.
+    float aside = 1.0f;
+    const auto rideRound = [&](const WorldPosition& point, double reach, int gait) {
+        std::vector<WorldPosition> way = StreetWalk(*settlements, p.Body()->position, point);
+        if (!way.empty()) way.pop_back();
+        way.push_back(point);
+        bool arrived = false;
+        for (size_t i = 0; i < way.size(); ++i) {
+            const bool last = i + 1 == way.size();
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const double distance = WorldPosition::PlanarDistance(p.Body()->position, way[i]);
+                arrived = RideTo(p, way[i], last ? reach : 2.0, gait, 60 + static_cast<int>(distance * 8.0), false);
+                Vec3 span;
+                if (arrived || !p.Body()->position.DeltaTo(way[i], span)) break;
+                const float length = std::hypot(span.x, span.z);
+                if (!(length > 0.5f)) break;
+                WorldPosition side = p.Body()->position;
+                side.Offset({(2.0f * span.x - 4.0f * aside * span.z) / length, 0.0f,
+                             (2.0f * span.z + 4.0f * aside * span.x) / length});
+                aside = -aside;
+                RideTo(p, side, 1.0, 1, 120);
+            }
+        }
+        return arrived;
+    };
     std::set<std::pair<int32_t, int32_t>> tiles;
     for (const WorldPosition& point : road) {
-        const double distance = WorldPosition::PlanarDistance(p.Body()->position, point);
-        if (!RideTo(p, point, 6.0, 4, 40 + static_cast<int>(distance * 4.0), false)) {
-            p.Say("  the horse stopped short of a road point");
-        }
+        if (!rideRound(point, 6.0, 4)) p.Say("  the horse stopped short of a road point");
         tiles.insert({p.Body()->position.tileX, p.Body()->position.tileZ});
         if (tiles.size() >= 3 && WorldPosition::PlanarDistance(start, p.Body()->position) > 300.0) break;
     }
