@@ -29,7 +29,7 @@ class SettlementEntity;
 // material, texturing, their order), the point lights or the carried light
 // that reach it, or the textures' names. The sun, moon and ambient light
 // drift slowly with the clock: a drift of more than a colour step is
-// caught up a few cells a frame, stalest first, one of more than three steps
+// caught up a few cells a frame, stalest first, one of more than four steps
 // at once. Lists of cells and buildings a frame did not gather are deleted at
 // the end of that frame (their tile left, their entities went away), and all
 // are forgotten when the GL context they were made in is gone. Main thread

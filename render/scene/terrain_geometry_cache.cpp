@@ -1,7 +1,5 @@
 #include "render/scene/terrain_geometry_cache.h"
 
-#include <algorithm>
-
 #include "platform/window/gl_window.h"
 
 namespace vantrel {
@@ -39,14 +37,12 @@ void TerrainGeometryCache::BeginFrame(const SceneLighting& lighting) {
     soon_ = 0;
 }
 
-bool TerrainGeometryCache::DrawTile(TileCoord tile, const TileHeightMesh& mesh, bool lit,
+bool TerrainGeometryCache::DrawTile(TileCoord tile, const TileHeightMesh& mesh, float lowest, float highest, bool lit,
                                     const SceneLighting& lighting) {
     ReachingLights lights;
-    if (lit && !mesh.vertices.empty()) {
+    if (lit) {
         const float wx = static_cast<float>(tile.x) * 128.0f, wz = static_cast<float>(tile.z) * 128.0f;
-        float lo = mesh.vertices[0].y, hi = lo;
-        for (const Vec3& v : mesh.vertices) lo = std::min(lo, v.y), hi = std::max(hi, v.y);
-        lights = LightsReaching(lighting, {wx - 64.0f, lo, wz - 64.0f}, {wx + 64.0f, hi, wz + 64.0f});
+        lights = LightsReaching(lighting, {wx - 64.0f, lowest, wz - 64.0f}, {wx + 64.0f, highest, wz + 64.0f});
         if (lights.carried.radius > 0.0f) return false;
     }
     Entry& entry = tiles_[tile];

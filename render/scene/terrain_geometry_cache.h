@@ -40,9 +40,11 @@ public:
 
     void BeginFrame(const SceneLighting& lighting);
     // Draws the tile's ground (AppendLitGround) under a modelview translated
-    // to the tile's centre, from its list. False, drawing nothing, when the
-    // carried light reaches the tile.
-    bool DrawTile(TileCoord tile, const TileHeightMesh& mesh, bool lit, const SceneLighting& lighting);
+    // to the tile's centre, from its list; `lowest` and `highest` bound the
+    // mesh's heights. False, drawing nothing, when the carried light reaches
+    // the tile.
+    bool DrawTile(TileCoord tile, const TileHeightMesh& mesh, float lowest, float highest, bool lit,
+                  const SceneLighting& lighting);
     // Deletes the lists of the tiles `keep` refuses.
     void Evict(const std::function<bool(TileCoord)>& keep);
     // Deletes every list and forgets everything.

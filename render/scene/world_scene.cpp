@@ -89,7 +89,7 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
         glBindTexture(GL_TEXTURE_2D, resources.TileTexture(*macro, coord));
         glPushMatrix();
         glTranslatef(at.x, 0.0f, at.z);
-        if (!cache.DrawTile(coord, mesh, lit, lighting)) {
+        if (!cache.DrawTile(coord, mesh, lo, hi, lit, lighting)) {
             vertices.clear();
             AppendLitGround(mesh, coord, lit, lighting, vertices);
             DrawColouredVertices(Primitive::Triangles, vertices);

@@ -65,7 +65,7 @@ const char* ScenePassName(ScenePass pass);
 // Counters of one frame, for measuring.
 struct WorldSceneStats {
     uint32_t terrainTiles = 0;
-    uint32_t vertices = 0;  // terrain vertices sent in immediate mode
+    uint32_t vertices = 0;  // terrain vertices drawn
     uint32_t entities = 0;  // entities drawn
     uint32_t flora = 0;     // flora sprites drawn
     size_t entityLists = 0;     // display lists the entity geometry cache holds

@@ -98,8 +98,9 @@ protected:
     }
     Picture Cached() {
         cache_.BeginFrame(lighting_);
-        return Frame(
-            [this](const Tile& t, bool lit) { EXPECT_TRUE(cache_.DrawTile(t.coord, t.mesh, lit, lighting_)); });
+        return Frame([this](const Tile& t, bool lit) {
+            EXPECT_TRUE(cache_.DrawTile(t.coord, t.mesh, -6.0f, 6.0f, lit, lighting_));
+        });
     }
     Picture Direct() {
         return Frame([this](const Tile& t, bool lit) {
@@ -161,7 +162,7 @@ TEST_F(TerrainGeometryCacheTest, TheSkysDriftIsCaughtUpAndTheCarriedLightLeftToT
 
     lighting_.carried = {0.0f, 2.0f, 0.0f, 10.0f, 1.15f};
     cache_.BeginFrame(lighting_);
-    EXPECT_FALSE(cache_.DrawTile(tiles_[1].coord, tiles_[1].mesh, true, lighting_));
+    EXPECT_FALSE(cache_.DrawTile(tiles_[1].coord, tiles_[1].mesh, -6.0f, 6.0f, true, lighting_));
 
     const auto lists = [] {
         size_t n = 0;
