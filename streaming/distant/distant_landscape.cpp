@@ -86,9 +86,11 @@ void DistantLandscape::Run() {
             const TileCoord tile = requests_.back();
             requests_.pop_back();
             if (cache_.contains(tile)) continue;
+            building_ = true;
             lock.unlock();
             std::shared_ptr<const DistantChunk> chunk = builder_(tile);
             lock.lock();
+            building_ = false;
             // The centre may have moved far away while the chunk was built.
             if (TileDistance(tile, centre_) <= radius_ + 3 && cache_.size() < kMaxChunks) {
                 cache_[tile] = std::move(chunk);
@@ -97,6 +99,7 @@ void DistantLandscape::Run() {
         }
     } catch (...) {
         if (!lock.owns_lock()) lock.lock();
+        building_ = false;
         failure_ = std::current_exception();
         changed_.notify_all();
     }
@@ -142,7 +145,7 @@ std::vector<std::shared_ptr<const DistantChunk>> DistantLandscape::ChunksAround(
 
 size_t DistantLandscape::PendingRequests() const {
     std::lock_guard lock(mutex_);
-    return requests_.size();
+    return requests_.size() + (building_ ? 1 : 0);
 }
 
 size_t DistantLandscape::CachedChunks() const {

@@ -56,7 +56,8 @@ public:
     const MacroWorld* Macro() const { return macro_; }
     const WorldSites* Sites() const { return sites_; }
 
-    // For tests: tiles still requested and chunks cached.
+    // For tests: tiles still requested (the one being built among them)
+    // and chunks cached.
     size_t PendingRequests() const;
     size_t CachedChunks() const;
 
@@ -74,6 +75,7 @@ private:
     std::condition_variable changed_;
     std::unordered_map<TileCoord, std::shared_ptr<const DistantChunk>, TileCoordHasher> cache_;
     std::vector<TileCoord> requests_;  // nearest last: the builder takes from the back
+    bool building_ = false;            // the builder holds a request taken from requests_
     TileCoord centre_{};
     int32_t radius_ = -1;
     bool stop_ = false;
