@@ -82,8 +82,15 @@ bool TileStreamer::ComputeWantedTiles(const WorldPosition& position, std::vector
     return true;
 }
 
+std::pair<const void*, const void*> TileStreamer::SiteWorlds() const {
+    if (!macro_) return {nullptr, nullptr};
+    return {macro_->Settlements().get(), macro_->Dungeons().get()};
+}
+
 void TileStreamer::UpdateFocus(const WorldPosition& player) {
     if (!worker_ || paused_) return;
+    if (steady_ && player.Tile() == focus_ && SiteWorlds() == syncedSiteWorlds_) return;
+    steady_ = false;
     std::vector<TileCoord> wanted;
     if (!ComputeWantedTiles(player, wanted)) return;
     wanted_ = std::move(wanted);
@@ -114,6 +121,8 @@ void TileStreamer::UpdateFocus(const WorldPosition& player) {
     for (const auto& [coord, tile] : resident_) resident.push_back(coord);
     if (taken_) resident.push_back(*taken_);
     worker_->Enqueue(request, resident);
+    steady_ = !taken_ && heldBack_.empty() &&
+              std::all_of(wanted_.begin(), wanted_.end(), [this](TileCoord t) { return IsResident(t); });
 }
 
 void TileStreamer::ReconcileResidency() {
@@ -146,6 +155,7 @@ std::unique_ptr<PreparedTile> TileStreamer::TakeReadyTile() {
         UnloadTile(unwanted->first);
     }
     taken_ = tile->Coord();
+    steady_ = false;
     return tile;
 }
 
@@ -176,6 +186,7 @@ bool TileStreamer::CommitPreparedTile(std::unique_ptr<PreparedTile> prepared) {
     }
     const TileCoord coord = tile.tile;
     resident_.insert_or_assign(coord, std::move(tile));
+    steady_ = false;
     if (residencyHook_) residencyHook_(coord, true);
     ReconcileResidency();
     return true;
@@ -208,6 +219,7 @@ void TileStreamer::HoldBack(TileCoord tile) {
     if (!(heldBackFocus_ == focus_)) heldBack_.clear();
     heldBackFocus_ = focus_;
     if (!Contains(heldBack_, tile)) heldBack_.push_back(tile);
+    steady_ = false;
 }
 
 void TileStreamer::UnloadTile(TileCoord coord) {
@@ -216,10 +228,12 @@ void TileStreamer::UnloadTile(TileCoord coord) {
     if (residencyHook_) residencyHook_(coord, false);
     for (EntityID id : found->second.entityIds) world_->RetireEntity(id);
     resident_.erase(found);
+    steady_ = false;
 }
 
 void TileStreamer::StartWorker(std::shared_ptr<const TerrainMaterialSet> materials) {
     paused_ = false;
+    steady_ = false;
     if (!worker_ && macro_) {
         worker_ = std::make_unique<TilePrepWorker>(*macro_, sites_, worldSeed_, std::move(materials));
     }
@@ -231,16 +245,21 @@ void TileStreamer::StopWorker() {
     loadOrder_.clear();
     taken_.reset();
     paused_ = false;
+    steady_ = false;
 }
 
 void TileStreamer::Pause() {
     paused_ = true;
+    steady_ = false;
     loadOrder_.clear();
     taken_.reset();
     if (worker_) worker_->Enqueue({}, {});
 }
 
-void TileStreamer::Resume() { paused_ = false; }
+void TileStreamer::Resume() {
+    paused_ = false;
+    steady_ = false;
+}
 
 void TileStreamer::SetAnchors(std::vector<TileCoord> anchors) {
     std::sort(anchors.begin(), anchors.end(),
@@ -250,6 +269,7 @@ void TileStreamer::SetAnchors(std::vector<TileCoord> anchors) {
     if (anchors == anchors_) return;
     anchors_ = std::move(anchors);
     loaded_ = false;
+    steady_ = false;
 }
 
 bool TileStreamer::AttachEntity(TileCoord coord, EntityID id) {

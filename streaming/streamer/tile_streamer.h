@@ -48,8 +48,14 @@ public:
 
     // The terrain and layout, set once they exist (not owned). They must not
     // change while a worker runs.
-    void SetMacroWorld(const MacroWorld* macro) { macro_ = macro; }
-    void SetWorldSites(const WorldSites* sites) { sites_ = sites; }
+    void SetMacroWorld(const MacroWorld* macro) {
+        macro_ = macro;
+        steady_ = false;
+    }
+    void SetWorldSites(const WorldSites* sites) {
+        sites_ = sites;
+        steady_ = false;
+    }
     const MacroWorld* Macro() const { return macro_; }
     const WorldSites* Sites() const { return sites_; }
     uint64_t WorldSeed() const { return worldSeed_; }
@@ -61,7 +67,10 @@ public:
 
     // Streaming: recomputes the wanted tiles around the player, evicts the
     // unwanted and hands the rest, nearest first, to the worker. Does
-    // nothing without a worker or while paused.
+    // nothing without a worker or while paused, nor when the last update
+    // found every wanted tile resident and nothing has changed since: the
+    // player is in the same tile, no tile came or went, the anchors, the
+    // worker and the site worlds are the same.
     void UpdateFocus(const WorldPosition& player);
     // At most one finished tile that is still wanted and of the current
     // worker; stale tiles are destroyed. A tile whose preparation failed is
@@ -159,6 +168,8 @@ private:
     void InstantiateTile(ResidentTile& tile);
     void SyncBuildings(const class SettlementWorld& settlements);
     bool IsResident(TileCoord tile) const { return resident_.count(tile) != 0; }
+    // The site worlds as the macro world holds them now (null without one).
+    std::pair<const void*, const void*> SiteWorlds() const;
     static bool Contains(const std::vector<TileCoord>& list, TileCoord tile) {
         return std::find(list.begin(), list.end(), tile) != list.end();
     }
@@ -187,6 +198,14 @@ private:
     // Taken from the worker and not yet committed (its texture goes up over
     // two frames, while the session's steps keep updating the focus).
     std::optional<TileCoord> taken_;
+    // Every wanted tile of focus_ was resident at the last focus update,
+    // nothing taken or held back, and the site entities were brought in
+    // line with the site worlds recorded here: a focus update from the same
+    // tile would change nothing, and is skipped (it ran twice a frame, at a
+    // third of a millisecond in a city). Whatever changes the residency,
+    // the anchors or the worker clears it.
+    bool steady_ = false;
+    std::pair<const void*, const void*> syncedSiteWorlds_{nullptr, nullptr};
 };
 
 }  // namespace vantrel

@@ -63,6 +63,7 @@ bool TileStreamer::LoadAround(const WorldPosition& position) {
         const size_t entities = tile.entityIds.size();
         const TileData data = tile.tileData;
         resident_.insert_or_assign(coord, std::move(tile));
+        steady_ = false;
         if (residencyHook_) residencyHook_(coord, true);
         world_->Log("Load tile " + TileLabel(coord) + ": " + std::to_string(entities) +
                     " entities; tileSeed=" + std::to_string(data.tileSeed) +

@@ -84,6 +84,7 @@ void SpawnPaddockFence(World& world, const SettlementBuilding& building, EntityI
 }  // namespace
 
 void TileStreamer::SyncSiteEntities() {
+    syncedSiteWorlds_ = SiteWorlds();
     if (!macro_) return;
     const SettlementWorld* settlements = SettlementWorldOf(*macro_);
     if (!settlements) return;  // dungeon sites too wait for the settlements

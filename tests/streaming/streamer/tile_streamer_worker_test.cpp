@@ -48,6 +48,32 @@ TEST(TileStreamerWorker, TwoAnchorsKeepFiftyTiles) {
     EXPECT_EQ(off, 25u);
 }
 
+// Once every wanted tile is resident, updates from the same tile are
+// skipped; a door (pause and resume) or a step into the next tile must
+// still bring the load order back and stream the new column.
+TEST(TileStreamerWorker, AStreamedNeighbourhoodFollowsTheDoorAndTheNextStep) {
+    const auto macro = testing::FlatMacroWorld(7);  // outlives the worker that reads it
+    testing::StreamerRig rig;
+    TileStreamer& streamer = rig.streamer;
+    streamer.SetMacroWorld(macro.get());
+    streamer.StartWorker(testing::FlatMaterials());
+    ASSERT_TRUE(RunFrames(streamer, TileCentre(0, 0), [&] { return streamer.ResidentTiles().size() == 25; }));
+    streamer.UpdateFocus(TileCentre(0, 0, 30.0f, -20.0f));
+    EXPECT_EQ(streamer.LoadOrder().size(), 25u);
+
+    streamer.Pause();
+    EXPECT_TRUE(streamer.LoadOrder().empty());
+    streamer.Resume();
+    streamer.UpdateFocus(TileCentre(0, 0));
+    EXPECT_EQ(streamer.LoadOrder().size(), 25u);
+    EXPECT_EQ(streamer.ResidentTiles().size(), 25u);
+
+    ASSERT_TRUE(RunFrames(streamer, TileCentre(1, 0), [&] { return streamer.FindResidentTile({3, 2}) != nullptr; }));
+    EXPECT_EQ(streamer.FindResidentTile({-2, 0}), nullptr);
+    EXPECT_EQ(streamer.CompleteFocus(), (TileCoord{1, 0}));
+    streamer.StopWorker();
+}
+
 TEST(TileStreamerWorker, AFailingCommitIsHeldBackUntilThePlayerMoves) {
     // Tile (0, 0) carries the house; the hook refuses its door after the
     // rest of the house exists.
