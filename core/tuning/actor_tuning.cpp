@@ -46,9 +46,8 @@ std::string CivilianAppearanceOf(const EntityVisual& visual) {
     return {};
 }
 
-EntityVisual CreatureTuningSnapshot(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type) {
-    EntityVisual copy = visual;
-    if (type.empty()) return copy;
+SpriteTuning CreatureSpriteTuning(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type) {
+    if (type.empty()) return {};
     const std::string set = CivilianAppearanceOf(visual);
     float variantScale = 1.0f;
     float variantOffset = 0.0f;
@@ -57,15 +56,12 @@ EntityVisual CreatureTuningSnapshot(const TuningRegistry& registry, const Entity
         variantScale = registry.Get(variant, tuning_keys::kScale, false);
         variantOffset = registry.Get(variant, tuning_keys::kOffsetY, false);
     }
-    const float factor = registry.Get(type, tuning_keys::kScale, false) * variantScale;
-    copy.spriteWidth *= factor;
-    copy.spriteHeight *= factor;
-    copy.spriteOffsetY += registry.Get(type, tuning_keys::kOffsetY, false) + variantOffset;
-    return copy;
+    return {registry.Get(type, tuning_keys::kScale, false) * variantScale,
+            registry.Get(type, tuning_keys::kOffsetY, false) + variantOffset};
 }
 
-EntityVisual CreatureTuningSnapshot(const Entity& entity) {
-    return CreatureTuningSnapshot(TuningRegistry::Instance(), entity.visual, TuningTypeOf(entity));
+SpriteTuning CreatureSpriteTuning(const Entity& entity) {
+    return CreatureSpriteTuning(TuningRegistry::Instance(), entity.visual, TuningTypeOf(entity));
 }
 
 bool SetNameMatches(std::string_view candidate, std::string_view baseName) {

@@ -44,11 +44,17 @@ float MoveSpeedFor(const Entity& entity, float baseSpeed, bool running);
 // The art set of a "civilian/<set>" sprite set, or "".
 std::string CivilianAppearanceOf(const EntityVisual& visual);
 
-// The appearance to draw: sprite size times "scale" and sprite offset plus
-// "offset_y" of the type, and for a civilian art set also of "variant.<set>".
-// An empty type leaves the appearance as it is. The entity is never changed.
-EntityVisual CreatureTuningSnapshot(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type);
-EntityVisual CreatureTuningSnapshot(const Entity& entity);
+// How the sprite is drawn: its size times `scale`, the product of "scale" of
+// the type and, for a civilian art set, of "variant.<set>"; its offset plus
+// `lift`, the sum of their "offset_y". An empty type leaves the sprite as it
+// is (1 and 0). The scene reads this for hundreds of sprites a frame, so it
+// leaves the visual uncopied; the entity is never changed.
+struct SpriteTuning {
+    float scale = 1.0f;
+    float lift = 0.0f;
+};
+SpriteTuning CreatureSpriteTuning(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type);
+SpriteTuning CreatureSpriteTuning(const Entity& entity);
 
 // True when the candidate is the base name or begins with it followed by "_".
 bool SetNameMatches(std::string_view candidate, std::string_view baseName);

@@ -222,12 +222,13 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
     SpriteBatch sprites;
     for (Entity* owned : rest) {
         Entity& e = *owned;
-        // Tuning scales and lifts sprites only; everything else draws from
-        // the entity's own visual.
-        const bool spriteKind = e.visual.kind == 6 || e.visual.kind == 7;
-        EntityVisual tuned;
-        if (spriteKind) tuned = CreatureTuningSnapshot(e);
-        const EntityVisual& visual = spriteKind ? tuned : e.visual;
+        const EntityVisual& visual = e.visual;
+        // Tuning scales and lifts sprites only.
+        const bool spriteKind = visual.kind == 6 || visual.kind == 7;
+        const SpriteTuning tuning = spriteKind ? CreatureSpriteTuning(e) : SpriteTuning{};
+        const float spriteWidth = visual.spriteWidth * tuning.scale;
+        const float spriteHeight = visual.spriteHeight * tuning.scale;
+        const float spriteOffsetY = visual.spriteOffsetY + tuning.lift;
         Vec3 p;
         if (!e.position.InTileFrame(cameraTile, p)) continue;
         const int kind = visual.kind;
@@ -239,8 +240,8 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         const bool isFlame = e.definitionId == "night_lamp_flame";
         const float anchor = 0.0f;
         if (sprite) {
-            const float centreY = p.y + visual.spriteOffsetY + anchor + (0.5f - anchor) * visual.spriteHeight;
-            if (!IsInViewCone(volume, {p.x, centreY, p.z}, std::hypot(visual.spriteWidth, visual.spriteHeight) / 2.0f)) {
+            const float centreY = p.y + spriteOffsetY + anchor + (0.5f - anchor) * spriteHeight;
+            if (!IsInViewCone(volume, {p.x, centreY, p.z}, std::hypot(spriteWidth, spriteHeight) / 2.0f)) {
                 continue;
             }
         }
@@ -257,30 +258,35 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
         const auto local = [&] { return lighting.AccumulatePointLights(wx, wy, wz); };
         const auto normals = [&] { return Mat3::NormalMatrix(e.pitch, e.yaw, e.roll, e.scale.x, e.scale.y, e.scale.z); };
 
-        std::string texture = visual.material;
+        // The texture's name: the visual's material but for flames and
+        // creatures, whose names are made here.
+        std::string made;
+        const std::string* texture = &visual.material;
         int facing = 0;
         float share = 1.0f;
         if (isFlame) {
-            texture = VfxFrameTextureName(0, VfxFrameAt(0, EffectsClock(world)));
+            made = VfxFrameTextureName(0, VfxFrameAt(0, EffectsClock(world)));
+            texture = &made;
         } else if (kind == 7) {
             const Vec3 toCamera{pose.x - p.x, pose.y - p.y, pose.z - p.z};
             facing = SpriteFacingIndex(visual.spriteFacing, toCamera, e.visual.spriteState);
             if (visual.spriteSet == "horse") {
-                texture = "horse_idle";
+                made = "horse_idle";
                 share = HorseFacingShare(facing);
             } else {
-                texture = CreatureSpriteKey(visual.spriteSet, visual.animationClip, visual.animationTime, facing);
+                made = CreatureSpriteKey(visual.spriteSet, visual.animationClip, visual.animationTime, facing);
             }
+            texture = &made;
         }
-        const GLuint id = resources.TextureByName(texture);
+        const GLuint id = resources.TextureByName(*texture);
         if (sprite) {
             float rx = 0.0f, rz = 0.0f;
             SpriteRight(pose, p, rx, rz);
             const DecorationAsset* asset = FindDecorationAsset(visual.material);
-            const float w = visual.spriteWidth;
+            const float w = spriteWidth;
             const float s = asset != nullptr ? (0.5f - asset->pivot_x) * w : 0.0f;
-            const float h = visual.spriteHeight * share;
-            const Vec3 at{p.x + rx * s, p.y + visual.spriteOffsetY + anchor, p.z + rz * s};
+            const float h = spriteHeight * share;
+            const Vec3 at{p.x + rx * s, p.y + spriteOffsetY + anchor, p.z + rz * s};
             Rgb colour = kWhite;
             if (!isFlame) {
                 colour = kind == 6 ? ShadeColour({visual.tint[0], visual.tint[1], visual.tint[2]}, {0, 1, 0}, local())
@@ -339,13 +345,13 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             }
             glEnd();
         } else if (kind == 1) {
-            EmitEntityBox(e, IsPackTexture(texture), lighting, sink);
+            EmitEntityBox(e, IsPackTexture(*texture), lighting, sink);
             sink.Flush();
         } else if (kind == kVisualKindRock) {
             if (const auto* rock = dynamic_cast<const RockEntity*>(&e)) DrawRock(*rock, resources, local());
         } else {
             const Rgb base = kind == 3 ? Rgb{0.94f, 0.57f, 0.23f} : Rgb{visual.tint[0], visual.tint[1], visual.tint[2]};
-            EmitLitBox(LitBoxShape{}, -0.5f, base, local(), normals(), {}, IsPackTexture(texture)
+            EmitLitBox(LitBoxShape{}, -0.5f, base, local(), normals(), {}, IsPackTexture(*texture)
                                                                         ? BoxTexturing::Stretched
                                                                         : BoxTexturing::PerFace,
                        0.0f, sink);

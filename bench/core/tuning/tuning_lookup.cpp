@@ -36,7 +36,7 @@ void BM_GameplayValueDefaultLast(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayValueDefaultLast);
 
-// One creature's reads per update: walk speed, animation rate and snapshot.
+// One creature's reads per update: walk speed, animation rate and sprite tuning.
 void BM_CreatureUpdateReads(benchmark::State& state) {
     const TuningRegistry& registry = PreparedRegistry();
     EntityVisual visual;
@@ -44,7 +44,7 @@ void BM_CreatureUpdateReads(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(MoveSpeedFor(registry, "wolf", 3.0f, false));
         benchmark::DoNotOptimize(AnimationRateFor(registry, "wolf", 1));
-        benchmark::DoNotOptimize(CreatureTuningSnapshot(registry, visual, "wolf"));
+        benchmark::DoNotOptimize(CreatureSpriteTuning(registry, visual, "wolf"));
     }
 }
 BENCHMARK(BM_CreatureUpdateReads);

@@ -52,7 +52,9 @@ TEST(ActorTuning, EmptyRegistryLeavesActorsAsTheyAre) {
     for (int state = -1; state <= 8; ++state) EXPECT_EQ(AnimationRateFor(deer, state), 1.0f);
     EXPECT_EQ(MoveSpeedFor(deer, 3.5f, true), 3.5f);
     EXPECT_EQ(MoveSpeedFor(deer, 3.5f, false), 3.5f);
-    EXPECT_EQ(CreatureTuningSnapshot(deer), deer.visual);
+    const SpriteTuning tuning = CreatureSpriteTuning(deer);
+    EXPECT_EQ(tuning.scale, 1.0f);
+    EXPECT_EQ(tuning.lift, 0.0f);
 }
 
 TEST(ActorTuning, RatesSpeedsAndClampedStates) {
@@ -85,18 +87,19 @@ TEST(ActorTuning, TownspersonIsTunedByRoleAndArtSet) {
     visual.spriteWidth = 1.0f;
     visual.spriteHeight = 2.0f;
     visual.spriteOffsetY = 0.5f;
-    const EntityVisual drawn = CreatureTuningSnapshot(registry, visual, "npc.city_guard");
-    EXPECT_FLOAT_EQ(drawn.spriteWidth, 1.8f);
-    EXPECT_FLOAT_EQ(drawn.spriteHeight, 3.6f);
-    EXPECT_FLOAT_EQ(drawn.spriteOffsetY, 0.8f);
-    EXPECT_EQ(drawn.spriteSet, visual.spriteSet);
+    const SpriteTuning drawn = CreatureSpriteTuning(registry, visual, "npc.city_guard");
+    EXPECT_FLOAT_EQ(visual.spriteWidth * drawn.scale, 1.8f);
+    EXPECT_FLOAT_EQ(visual.spriteHeight * drawn.scale, 3.6f);
+    EXPECT_FLOAT_EQ(visual.spriteOffsetY + drawn.lift, 0.8f);
 
     // Without a type nothing applies, not even the art set's variant.
-    EXPECT_EQ(CreatureTuningSnapshot(registry, visual, ""), visual);
+    const SpriteTuning untyped = CreatureSpriteTuning(registry, visual, "");
+    EXPECT_EQ(untyped.scale, 1.0f);
+    EXPECT_EQ(untyped.lift, 0.0f);
     // A bare "civilian/" names no art set.
     visual.spriteSet = "civilian/";
     EXPECT_EQ(CivilianAppearanceOf(visual), "");
-    EXPECT_FLOAT_EQ(CreatureTuningSnapshot(registry, visual, "npc.city_guard").spriteWidth, 1.2f);
+    EXPECT_FLOAT_EQ(CreatureSpriteTuning(registry, visual, "npc.city_guard").scale, 1.2f);
     visual.spriteSet = "critter/civilian/guard_male";
     EXPECT_EQ(CivilianAppearanceOf(visual), "");
 }
