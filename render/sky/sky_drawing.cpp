@@ -53,31 +53,32 @@ void DrawSkySprite(GLuint texture, V3 dir, V3 right, V3 up, float halfSize, cons
     glEnd();
 }
 
-// One star in the sky, to be drawn with the others of its texture.
+// One star in the sky: frame `frame` of the star atlas (set x 8 + frame).
 struct StarQuad {
-    GLuint texture;
+    int frame;
     V3 dir;
     float halfSize;
 };
 
-// The stars share one colour and are drawn one texture at a time, each
-// texture's stars in their own order: on a software renderer a bind and a
-// draw per star cost the main thread more than all the stars' pixels. Stars
-// lie apart, so the order between textures shows nowhere.
-void DrawStars(std::vector<StarQuad>& stars, V3 right, V3 up, float alpha) {
-    if (alpha < 0.002f || stars.empty()) return;
-    std::stable_sort(stars.begin(), stars.end(),
-                     [](const StarQuad& a, const StarQuad& b) { return a.texture < b.texture; });
+// The stars share one colour and one texture, the atlas, and are one draw.
+// They go in the order of their frames, each frame's stars in their own
+// order, where stars overlap the same as drawing frame by frame.
+void DrawStars(const SkySprites& sprites, std::vector<StarQuad>& stars, V3 right, V3 up, float alpha) {
+    if (alpha < 0.002f || stars.empty() || sprites.starAtlas == 0) return;
+    std::stable_sort(stars.begin(), stars.end(), [](const StarQuad& a, const StarQuad& b) { return a.frame < b.frame; });
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    for (size_t i = 0; i < stars.size();) {
-        glBindTexture(GL_TEXTURE_2D, stars[i].texture);
-        glBegin(GL_QUADS);
-        const GLuint texture = stars[i].texture;
-        for (; i < stars.size() && stars[i].texture == texture; ++i) {
-            SkySpriteCorners(stars[i].dir, right, up, stars[i].halfSize);
+    glBindTexture(GL_TEXTURE_2D, sprites.starAtlas);
+    glBegin(GL_QUADS);
+    for (const StarQuad& star : stars) {
+        const StarFrameRect& r =
+            sprites.starFrames[static_cast<size_t>(star.frame / kStarFrames)][static_cast<size_t>(star.frame % kStarFrames)];
+        for (const auto& c : kCorners) {
+            glTexCoord2f(c[0] < 0.0f ? r.u0 : r.u1, c[1] < 0.0f ? r.v1 : r.v0);
+            const V3 p = star.dir + (right * c[0] + up * c[1]) * star.halfSize;
+            glVertex3f(p.x, p.y, p.z);
         }
-        glEnd();
     }
+    glEnd();
 }
 
 }  // namespace
@@ -131,9 +132,9 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
         const double frameValue = 8.0 * FinalMixUnit24(a + 2) + twinkle * sky.gameMinutes / def.minutesPerFrame;
         const int frame = static_cast<int>(static_cast<int64_t>(std::floor(frameValue)) % 8);
         const float half = starSize * 0.026f * (set >= 9 ? 1.25f : 1.0f);
-        stars.push_back({sprites.stars[static_cast<size_t>(set)][static_cast<size_t>(frame)], dir, half});
+        stars.push_back({set * kStarFrames + frame, dir, half});
     }
-    DrawStars(stars, right, up, sky.starVisibility);
+    DrawStars(sprites, stars, right, up, sky.starVisibility);
     const V3 sun{sky.sunDirection[0], sky.sunDirection[1], sky.sunDirection[2]};
     if (sun.y > -0.06f && Dot(sun, forward) > -0.1f) DrawSkySprite(sprites.sun, sun, right, up, 0.065f, white, sky.sunVisibility);
     const V3 moon{sky.moonDirection[0], sky.moonDirection[1], sky.moonDirection[2]};

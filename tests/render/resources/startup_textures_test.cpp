@@ -151,7 +151,7 @@ TEST_F(StartupTextures, SkySpritesLoadAndAWrongSizeIsMissing) {
     SkySprites sky;
     ASSERT_NO_THROW(sky.Load(Root()));
     EXPECT_NE(sky.clouds[9], 0u);
-    EXPECT_NE(sky.stars[11][7], 0u);
+    EXPECT_NE(sky.starAtlas, 0u);
     EXPECT_NE(sky.sun, 0u);
     EXPECT_NE(sky.moon, 0u);
     const std::filesystem::path star = Root() / "sky/sprites/star9_0.rgba";
