@@ -120,19 +120,23 @@ void LoadStencilScreenDoor(int width, int height, uint64_t target) {
     fade.stencilTarget = target;
 }
 
+StippleCover StippleCoverFor(float opacity, bool direct) {
+    if (!SceneFarFade().farActive) return StippleCover::All;
+    const int level = StippleLevelFor(opacity);
+    if (level == (direct ? 64 : 0)) return StippleCover::All;
+    if (level == (direct ? 0 : 64)) return StippleCover::None;
+    return StippleCover::Door;
+}
+
 void SetStippleOpacity(float opacity, bool direct) {
-    if (!SceneFarFade().farActive) {
+    // A full pattern lets every fragment through: drawing without the
+    // stipple gives the same pixels, and software rasterisers run a slower
+    // path for any stipple at all.
+    if (StippleCoverFor(opacity, direct) == StippleCover::All) {
         EndStippleOpacity();
         return;
     }
     const int level = StippleLevelFor(opacity);
-    // A full pattern lets every fragment through: drawing without the
-    // stipple gives the same pixels, and software rasterisers run a slower
-    // path for any stipple at all.
-    if ((direct && level == 64) || (!direct && level == 0)) {
-        EndStippleOpacity();
-        return;
-    }
     if (SceneFarFade().stencilDoor) {
         // The pattern passes the pixels whose threshold is below the level;
         // its complement the others.

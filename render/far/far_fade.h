@@ -48,6 +48,12 @@ StipplePattern StipplePatternAt(int level, bool direct);
 // The level drawn for an opacity: round(64 x opacity) within 0..64.
 int StippleLevelFor(float opacity);
 
+// What SetStippleOpacity lets through for an opacity: every fragment (it
+// draws solid), none (level 0 direct, 64 inverted, far terrain active), or
+// a screen door. Needs no GL context.
+enum class StippleCover { All, None, Door };
+StippleCover StippleCoverFor(float opacity, bool direct);
+
 // Screen-door transparency for what is drawn next: off (solid) while far
 // terrain is inactive, else the pattern of the opacity, complemented when
 // not direct, so a near version drawn direct and its far version inverted

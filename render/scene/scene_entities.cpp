@@ -409,57 +409,78 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
         }
         for (uint32_t j = 0; j < assets; ++j) {
             // A plant's quads of every tile go into one draw, bound only when
-            // one is in view; the trees' screen door changes with each tile's
-            // fade, so theirs is a draw per tile. A draw begun only at its
+            // one is in view. The trees' screen door changes with each tile's
+            // fade: those of tiles drawn solid go into one draw first, then
+            // each fading tile's in a draw of its own; a tile faded out is
+            // left out. Opaque alpha-tested quads under the depth test leave
+            // the same pixels in either order. A draw begun only at its
             // first quad spares the software renderer a state change and a
             // draw for each plant that is out of sight.
             bool bound = false;
             bool open = false;
+            bool door = false;
             const DecorationAsset* asset = FloraPickListEntry(layer, j);
-            for (size_t t = 0; t < resident.size(); ++t) {
-                const PlantRuns& run = runs[t];
-                if (run.start[j] == run.start[j + 1]) continue;  // none of this plant: nothing drawn
-                const TileCoord coord = resident[t].first;
-                const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
-                for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) {
-                    const FloraInstance& f = instances[run.order[k]];
-                    if (layer == 0 && picked && picked(f.seed)) continue;
-                    Vec3 p;
-                    if (!f.position.InTileFrame(cameraTile, p)) continue;
-                    const float w = f.width, h = f.height;
-                    const float dx = p.x - pose.x, dz = p.z - pose.z;
-                    const float reach = w / 2.0f + limits[layer];
-                    if (dx * dx + dz * dz > reach * reach) continue;
-                    float rx = 0.0f, rz = 0.0f;
-                    SpriteRight(pose, p, rx, rz);
-                    if (asset != nullptr) {
-                        p.y -= (1.0f - asset->pivot_y) * h;
-                        const float shift = (0.5f - asset->pivot_x) * w;
-                        p.x += rx * shift;
-                        p.z += rz * shift;
+            for (const bool solidPass : {true, false}) {
+                if (!solidPass && layer != 3) break;
+                for (size_t t = 0; t < resident.size(); ++t) {
+                    const PlantRuns& run = runs[t];
+                    if (run.start[j] == run.start[j + 1]) continue;  // none of this plant: nothing drawn
+                    const TileCoord coord = resident[t].first;
+                    const StippleCover cover =
+                        layer == 3 ? StippleCoverFor(TileFadeAlpha(coord), true) : StippleCover::All;
+                    if (cover == StippleCover::None || (cover == StippleCover::All) != solidPass) continue;
+                    const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
+                    for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) {
+                        const FloraInstance& f = instances[run.order[k]];
+                        if (layer == 0 && picked && picked(f.seed)) continue;
+                        Vec3 p;
+                        if (!f.position.InTileFrame(cameraTile, p)) continue;
+                        const float w = f.width, h = f.height;
+                        const float dx = p.x - pose.x, dz = p.z - pose.z;
+                        const float reach = w / 2.0f + limits[layer];
+                        if (dx * dx + dz * dz > reach * reach) continue;
+                        float rx = 0.0f, rz = 0.0f;
+                        SpriteRight(pose, p, rx, rz);
+                        if (asset != nullptr) {
+                            p.y -= (1.0f - asset->pivot_y) * h;
+                            const float shift = (0.5f - asset->pivot_x) * w;
+                            p.x += rx * shift;
+                            p.z += rz * shift;
+                        }
+                        if (!IsInViewCone(volume, {p.x, p.y + h / 2.0f, p.z}, std::hypot(w, h) / 2.0f)) continue;
+                        if (!open) {
+                            if (!bound) glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
+                            bound = true;
+                            if (cover == StippleCover::Door) {
+                                SetStippleOpacity(TileFadeAlpha(coord), true);
+                            } else {
+                                EndStippleOpacity();
+                            }
+                            glBegin(GL_QUADS);
+                            open = true;
+                        }
+                        const float hw = w / 2.0f;
+                        ++drawn;
+                        glTexCoord2f(0, 0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
+                        glTexCoord2f(0, 1), glVertex3f(p.x - rx * hw, p.y + h, p.z - rz * hw);
+                        glTexCoord2f(1, 1), glVertex3f(p.x + rx * hw, p.y + h, p.z + rz * hw);
+                        glTexCoord2f(1, 0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
                     }
-                    if (!IsInViewCone(volume, {p.x, p.y + h / 2.0f, p.z}, std::hypot(w, h) / 2.0f)) continue;
-                    if (!open) {
-                        if (!bound) glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
-                        bound = true;
-                        if (layer == 3) SetStippleOpacity(TileFadeAlpha(coord), true);
-                        glBegin(GL_QUADS);
-                        open = true;
+                    if (open && cover == StippleCover::Door) {
+                        glEnd();
+                        open = false;
+                        door = true;
                     }
-                    const float hw = w / 2.0f;
-                    ++drawn;
-                    glTexCoord2f(0, 0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
-                    glTexCoord2f(0, 1), glVertex3f(p.x - rx * hw, p.y + h, p.z - rz * hw);
-                    glTexCoord2f(1, 1), glVertex3f(p.x + rx * hw, p.y + h, p.z + rz * hw);
-                    glTexCoord2f(1, 0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
                 }
-                if (open && layer == 3) {
+                if (open) {
                     glEnd();
-                    EndStippleOpacity();
                     open = false;
                 }
             }
-            if (open) glEnd();
+            // The screen door stays on from one fading tile to the next, its
+            // level changed: switching it off and on between them costs the
+            // software renderer a state change each time.
+            if (door) EndStippleOpacity();
         }
     }
     glDisable(GL_ALPHA_TEST);
