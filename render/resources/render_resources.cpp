@@ -142,6 +142,8 @@ void RenderResources::ReleaseAll() {
     for (GLuint id : distinct) glDeleteTextures(1, &id);
     namedTextures_.clear();
     for (auto& list : foliageLists_) list.clear();
+    foliageAtlas_ = 0;
+    for (auto& rects : foliageRects_) rects.clear();
     for (const auto& [tile, id] : tileTextures_) glDeleteTextures(1, &id);
     tileTextures_.clear();
     terrainMaterials_.reset();

@@ -18,6 +18,7 @@
 #include "core/math/vec3.h"
 #include "core/math/world_position.h"
 #include "core/world/entity.h"
+#include "render/resources/texture_atlas.h"
 
 namespace vantrel {
 
@@ -135,6 +136,15 @@ public:
     // 2 bushes, 3 trees), by the layer's pick-list index.
     void SetFoliageList(size_t layer, std::vector<GLuint> textures);
     const std::vector<GLuint>& FoliageList(size_t layer) const { return foliageLists_.at(layer); }
+    // Every foliage texture of the four layers in one texture, made with the
+    // startup textures (0 before), and where plant j of a layer lies in it
+    // (a rect of no area for one it lacks): the scene's plants are drawn
+    // from it in a draw or a few instead of one per plant.
+    GLuint FoliageAtlas() const { return foliageAtlas_; }
+    AtlasRect FoliageRect(size_t layer, size_t plant) const {
+        const std::vector<AtlasRect>& rects = foliageRects_.at(layer);
+        return plant < rects.size() ? rects[plant] : AtlasRect{};
+    }
 
     uint64_t TileTextureCount() const { return tileTextures_.size(); }
     size_t NamedTextureCount() const { return namedTextures_.size(); }
@@ -188,6 +198,8 @@ private:
     bool stampDungeons_ = false;
     std::map<std::string, GLuint> namedTextures_;
     std::array<std::vector<GLuint>, 4> foliageLists_;
+    GLuint foliageAtlas_ = 0;  // filed among the named textures, which own it
+    std::array<std::vector<AtlasRect>, 4> foliageRects_;
     std::unordered_map<TileCoord, GLuint, TileCoordHasher> waterLists_;
     std::unordered_map<TileCoord, std::unordered_map<uint64_t, bool, PlantSeedHasher>, TileCoordHasher> clearanceCache_;
     float clearanceScale_ = 0.0f;

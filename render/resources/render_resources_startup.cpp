@@ -288,6 +288,29 @@ void RenderResources::LoadStartupTextures(const std::filesystem::path& exeFolder
         }
         SetFoliageList(static_cast<size_t>(layer), std::move(list));
     }
+    {
+        std::vector<AtlasPicture> pictures;
+        for (const std::vector<GLuint>& list : foliageLists_) {
+            for (GLuint id : list) {
+                AtlasPicture& picture = pictures.emplace_back();
+                if (id == 0) continue;
+                glBindTexture(GL_TEXTURE_2D, id);
+                GLint width = 0, height = 0;
+                picture.rgba = ReadBoundLevel0(width, height);
+                picture.width = width;
+                picture.height = height;
+            }
+        }
+        const PackedAtlas atlas = PackAtlas(pictures);
+        foliageAtlas_ = UploadRgba(atlas.width, atlas.height, atlas.rgba, GL_CLAMP);
+        put("foliage_atlas", foliageAtlas_);
+        size_t next = 0;
+        for (size_t layer = 0; layer < foliageLists_.size(); ++layer) {
+            foliageRects_[layer].assign(atlas.rects.begin() + static_cast<std::ptrdiff_t>(next),
+                                        atlas.rects.begin() + static_cast<std::ptrdiff_t>(next + foliageLists_[layer].size()));
+            next += foliageLists_[layer].size();
+        }
+    }
 
     for (size_t i = 0; i < 6; ++i) {
         const std::string pack = std::string("pack/") + kTerrainMaterialNames[i];

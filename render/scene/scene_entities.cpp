@@ -389,100 +389,104 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
     const Rgb colour = ShadeColour(kWhite, {0, 1, 0}, lighting);
     glColor4f(colour[0], colour[1], colour[2], 1.0f);
     const float limits[4] = {100.0f, 160.0f, 220.0f, volume.farDistance};
+    // Every plant's picture is in the foliage atlas: the plants of tiles
+    // drawn solid are one draw, in the order of their layers, their plants
+    // (pick-list entries) and the resident tiles, each plant's quads in
+    // placement order. The trees' screen door changes with each tile's fade:
+    // each fading tile's trees come after, in a draw of their own; a tile
+    // faded out is left out. Opaque alpha-tested quads under the depth test
+    // leave the same pixels in either order.
+    glBindTexture(GL_TEXTURE_2D, resources.FoliageAtlas());
+    bool open = false;
+    float doorOpacity = -1.0f;  // a fading tile's, while its trees are drawn
+    bool door = false;
+    const auto quad = [&](const FloraInstance& f, uint64_t layer, const DecorationAsset* asset, const AtlasRect& r) {
+        if (layer == 0 && picked && picked(f.seed)) return;
+        Vec3 p;
+        if (!f.position.InTileFrame(cameraTile, p)) return;
+        const float w = f.width, h = f.height;
+        const float dx = p.x - pose.x, dz = p.z - pose.z;
+        const float reach = w / 2.0f + limits[layer];
+        if (dx * dx + dz * dz > reach * reach) return;
+        float rx = 0.0f, rz = 0.0f;
+        SpriteRight(pose, p, rx, rz);
+        if (asset != nullptr) {
+            p.y -= (1.0f - asset->pivot_y) * h;
+            const float shift = (0.5f - asset->pivot_x) * w;
+            p.x += rx * shift;
+            p.z += rz * shift;
+        }
+        if (!IsInViewCone(volume, {p.x, p.y + h / 2.0f, p.z}, std::hypot(w, h) / 2.0f)) return;
+        // A draw begun only at its first quad spares the software renderer
+        // a draw when nothing is in view.
+        if (!open) {
+            if (doorOpacity >= 0.0f) {
+                // The screen door stays on from one fading tile to the
+                // next, its level changed: switching it off and on costs
+                // the software renderer a state change each time.
+                SetStippleOpacity(doorOpacity, true);
+                door = true;
+            }
+            glBegin(GL_QUADS);
+            open = true;
+        }
+        const float hw = w / 2.0f;
+        ++drawn;
+        glTexCoord2f(r.u0, r.v0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
+        glTexCoord2f(r.u0, r.v1), glVertex3f(p.x - rx * hw, p.y + h, p.z - rz * hw);
+        glTexCoord2f(r.u1, r.v1), glVertex3f(p.x + rx * hw, p.y + h, p.z + rz * hw);
+        glTexCoord2f(r.u1, r.v0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
+    };
+    const auto close = [&] {
+        if (open) glEnd();
+        open = false;
+    };
     // The resident tiles in the map's order, and each tile's plants of the
-    // layer sorted into one run per plant, each run in placement order: the
-    // same quads in the same order as scanning every plant per asset.
+    // layer sorted into one run per plant, each run in placement order.
     std::vector<std::pair<TileCoord, const ResidentTile*>> resident;
     for (const auto& [coord, tile] : tiles.ResidentTiles()) resident.emplace_back(coord, &tile);
     std::vector<PlantRuns> runs(resident.size());
+    std::vector<StippleCover> covers(resident.size(), StippleCover::All);
+    EndStippleOpacity();
     for (uint64_t layer = 0; layer < 4; ++layer) {
-        const std::vector<GLuint>& textures = resources.FoliageList(layer);
         const uint32_t assets = FloraPickListSize(layer);
         if (assets == 0) continue;
         for (size_t t = 0; t < resident.size(); ++t) {
             const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
-            if (OutOfReach(instances, resident[t].first, cameraTile, pose, limits[layer])) {
+            if (layer == 3) covers[t] = StippleCoverFor(TileFadeAlpha(resident[t].first), true);
+            if (covers[t] == StippleCover::None || OutOfReach(instances, resident[t].first, cameraTile, pose, limits[layer])) {
                 runs[t].start.assign(assets + 1, 0);
                 continue;
             }
             SortIntoRuns(instances, assets, runs[t]);
         }
         for (uint32_t j = 0; j < assets; ++j) {
-            // A plant's quads of every tile go into one draw, bound only when
-            // one is in view. The trees' screen door changes with each tile's
-            // fade: those of tiles drawn solid go into one draw first, then
-            // each fading tile's in a draw of its own; a tile faded out is
-            // left out. Opaque alpha-tested quads under the depth test leave
-            // the same pixels in either order. A draw begun only at its
-            // first quad spares the software renderer a state change and a
-            // draw for each plant that is out of sight.
-            bool bound = false;
-            bool open = false;
-            bool door = false;
             const DecorationAsset* asset = FloraPickListEntry(layer, j);
-            for (const bool solidPass : {true, false}) {
-                if (!solidPass && layer != 3) break;
-                for (size_t t = 0; t < resident.size(); ++t) {
-                    const PlantRuns& run = runs[t];
-                    if (run.start[j] == run.start[j + 1]) continue;  // none of this plant: nothing drawn
-                    const TileCoord coord = resident[t].first;
-                    const StippleCover cover =
-                        layer == 3 ? StippleCoverFor(TileFadeAlpha(coord), true) : StippleCover::All;
-                    if (cover == StippleCover::None || (cover == StippleCover::All) != solidPass) continue;
-                    const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
-                    for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) {
-                        const FloraInstance& f = instances[run.order[k]];
-                        if (layer == 0 && picked && picked(f.seed)) continue;
-                        Vec3 p;
-                        if (!f.position.InTileFrame(cameraTile, p)) continue;
-                        const float w = f.width, h = f.height;
-                        const float dx = p.x - pose.x, dz = p.z - pose.z;
-                        const float reach = w / 2.0f + limits[layer];
-                        if (dx * dx + dz * dz > reach * reach) continue;
-                        float rx = 0.0f, rz = 0.0f;
-                        SpriteRight(pose, p, rx, rz);
-                        if (asset != nullptr) {
-                            p.y -= (1.0f - asset->pivot_y) * h;
-                            const float shift = (0.5f - asset->pivot_x) * w;
-                            p.x += rx * shift;
-                            p.z += rz * shift;
-                        }
-                        if (!IsInViewCone(volume, {p.x, p.y + h / 2.0f, p.z}, std::hypot(w, h) / 2.0f)) continue;
-                        if (!open) {
-                            if (!bound) glBindTexture(GL_TEXTURE_2D, j < textures.size() ? textures[j] : 0);
-                            bound = true;
-                            if (cover == StippleCover::Door) {
-                                SetStippleOpacity(TileFadeAlpha(coord), true);
-                            } else {
-                                EndStippleOpacity();
-                            }
-                            glBegin(GL_QUADS);
-                            open = true;
-                        }
-                        const float hw = w / 2.0f;
-                        ++drawn;
-                        glTexCoord2f(0, 0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
-                        glTexCoord2f(0, 1), glVertex3f(p.x - rx * hw, p.y + h, p.z - rz * hw);
-                        glTexCoord2f(1, 1), glVertex3f(p.x + rx * hw, p.y + h, p.z + rz * hw);
-                        glTexCoord2f(1, 0), glVertex3f(p.x + rx * hw, p.y, p.z + rz * hw);
-                    }
-                    if (open && cover == StippleCover::Door) {
-                        glEnd();
-                        open = false;
-                        door = true;
-                    }
-                }
-                if (open) {
-                    glEnd();
-                    open = false;
-                }
+            const AtlasRect rect = resources.FoliageRect(layer, j);
+            for (size_t t = 0; t < resident.size(); ++t) {
+                if (covers[t] != StippleCover::All) continue;
+                const PlantRuns& run = runs[t];
+                const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
+                for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) quad(instances[run.order[k]], layer, asset, rect);
             }
-            // The screen door stays on from one fading tile to the next, its
-            // level changed: switching it off and on between them costs the
-            // software renderer a state change each time.
-            if (door) EndStippleOpacity();
         }
     }
+    close();
+    // The fading tiles' trees (the runs are still the trees').
+    for (size_t t = 0; t < resident.size(); ++t) {
+        if (covers[t] != StippleCover::Door) continue;
+        doorOpacity = TileFadeAlpha(resident[t].first);
+        const PlantRuns& run = runs[t];
+        const std::vector<FloraInstance>& instances = resident[t].second->flora[3].instances;
+        const uint32_t assets = FloraPickListSize(3);
+        for (uint32_t j = 0; j < assets; ++j) {
+            const DecorationAsset* asset = FloraPickListEntry(3, j);
+            const AtlasRect rect = resources.FoliageRect(3, j);
+            for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) quad(instances[run.order[k]], 3, asset, rect);
+        }
+        close();
+    }
+    if (door) EndStippleOpacity();
     glDisable(GL_ALPHA_TEST);
     return drawn;
 }

@@ -70,7 +70,7 @@ void DrawStars(const SkySprites& sprites, std::vector<StarQuad>& stars, V3 right
     glBindTexture(GL_TEXTURE_2D, sprites.starAtlas);
     glBegin(GL_QUADS);
     for (const StarQuad& star : stars) {
-        const StarFrameRect& r =
+        const AtlasRect& r =
             sprites.starFrames[static_cast<size_t>(star.frame / kStarFrames)][static_cast<size_t>(star.frame % kStarFrames)];
         for (const auto& c : kCorners) {
             glTexCoord2f(c[0] < 0.0f ? r.u0 : r.u1, c[1] < 0.0f ? r.v1 : r.v0);

@@ -1,6 +1,5 @@
 #include "render/sky/sky_sprites.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/fs/executable_folder.h"
@@ -16,7 +15,7 @@ constexpr std::array<StarSet, kStarSetCount> kStarSets{{
     {16, 0.26f}, {32, 0.28f}, {32, 0.30f}, {32, 0.24f},
 }};
 
-GLuint UploadSkyTexture(int size, const std::vector<uint8_t>& pixels) {
+GLuint UploadSkyTexture(int width, int height, const std::vector<uint8_t>& pixels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -24,29 +23,8 @@ GLuint UploadSkyTexture(int size, const std::vector<uint8_t>& pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return texture;
-}
-
-// Star frames in cells of 34 texels (the largest frame and its border), a
-// set to a row: 8 x 34 by 12 x 34 texels within 512 x 512. Powers of two
-// keep the texture coordinates exact.
-constexpr int kStarCell = 34;
-constexpr int kStarAtlasSize = 512;
-static_assert(kStarCell * kStarFrames <= kStarAtlasSize && kStarCell * kStarSetCount <= kStarAtlasSize);
-
-// Copies a size x size sprite into the atlas with its top-left texel at
-// (x0, y0), and its edge texels once more around it.
-void PlaceInAtlas(std::vector<uint8_t>& atlas, const std::vector<uint8_t>& sprite, int size, int x0, int y0) {
-    for (int y = -1; y <= size; ++y) {
-        const int sy = std::clamp(y, 0, size - 1);
-        for (int x = -1; x <= size; ++x) {
-            const int sx = std::clamp(x, 0, size - 1);
-            const uint8_t* from = &sprite[static_cast<size_t>((sy * size + sx) * 4)];
-            uint8_t* to = &atlas[static_cast<size_t>(((y0 + y) * kStarAtlasSize + x0 + x) * 4)];
-            std::copy(from, from + 4, to);
-        }
-    }
 }
 
 bool OnDisc(int x, int y) {
@@ -105,24 +83,20 @@ void SkySprites::Load(const std::filesystem::path& exeFolder) {
     const std::filesystem::path folder = exeFolder / "sky" / "sprites";
     for (int i = 0; i < kCloudSpriteCount; ++i) {
         const std::vector<uint8_t> pixels = ReadSkySprite(folder, "cloud" + std::to_string(i), kCloudSpriteSize);
-        clouds[static_cast<size_t>(i)] = UploadSkyTexture(kCloudSpriteSize, pixels);
+        clouds[static_cast<size_t>(i)] = UploadSkyTexture(kCloudSpriteSize, kCloudSpriteSize, pixels);
     }
-    std::vector<uint8_t> atlas(static_cast<size_t>(kStarAtlasSize) * kStarAtlasSize * 4, 0);
-    constexpr float kTexel = 1.0f / kStarAtlasSize;
+    std::vector<AtlasPicture> frames;
     for (int j = 0; j < kStarSetCount; ++j) {
         const int size = kStarSets[static_cast<size_t>(j)].size;
         for (int k = 0; k < kStarFrames; ++k) {
-            const std::vector<uint8_t> pixels = ReadSkySprite(folder, "star" + std::to_string(j) + "_" + std::to_string(k), size);
-            const int x0 = k * kStarCell + 1, y0 = j * kStarCell + 1;
-            PlaceInAtlas(atlas, pixels, size, x0, y0);
-            starFrames[static_cast<size_t>(j)][static_cast<size_t>(k)] = {
-                static_cast<float>(x0) * kTexel, static_cast<float>(y0) * kTexel,
-                static_cast<float>(x0 + size) * kTexel, static_cast<float>(y0 + size) * kTexel};
+            frames.push_back({size, size, ReadSkySprite(folder, "star" + std::to_string(j) + "_" + std::to_string(k), size)});
         }
     }
-    starAtlas = UploadSkyTexture(kStarAtlasSize, atlas);
-    sun = UploadSkyTexture(kSkyDiscSize, SunDiscPixels());
-    moon = UploadSkyTexture(kSkyDiscSize, MoonDiscPixels());
+    const PackedAtlas atlas = PackAtlas(frames);
+    for (size_t i = 0; i < atlas.rects.size(); ++i) starFrames[i / kStarFrames][i % kStarFrames] = atlas.rects[i];
+    starAtlas = UploadSkyTexture(atlas.width, atlas.height, atlas.rgba);
+    sun = UploadSkyTexture(kSkyDiscSize, kSkyDiscSize, SunDiscPixels());
+    moon = UploadSkyTexture(kSkyDiscSize, kSkyDiscSize, MoonDiscPixels());
 }
 
 void SkySprites::Load() { Load(ExecutableFolder()); }

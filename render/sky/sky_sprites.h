@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/resources/texture_atlas.h"
+
 namespace vantrel {
 
 inline constexpr int kCloudSpriteCount = 10;
@@ -35,25 +37,14 @@ std::vector<uint8_t> ReadSkySprite(const std::filesystem::path& folder, const st
 std::vector<uint8_t> SunDiscPixels();
 std::vector<uint8_t> MoonDiscPixels();
 
-// Where one star frame lies in the star atlas, in texture coordinates: u0,
-// v0 its first texel's corner (the sprite's top left), u1, v1 the corner
-// after its last.
-struct StarFrameRect {
-    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
-};
-
 // The 13 sky textures: 10 clouds, the star atlas, sun, moon. GL names, 0 for
 // none. Touched only on the thread of the GL context.
 struct SkySprites {
     std::array<GLuint, kCloudSpriteCount> clouds{};
     // The 12 star sets x 8 frames in one texture, so that the night's few
-    // hundred stars are one draw and not one per frame drawn: on a software
-    // renderer each bind and draw costs the main thread more than the stars'
-    // pixels. Each frame keeps a one-texel border of its own edge texels, so
-    // that sampling its very edge reads what a clamped texture of its own
-    // would.
+    // hundred stars are one draw and not one per frame drawn.
     GLuint starAtlas = 0;
-    std::array<std::array<StarFrameRect, kStarFrames>, kStarSetCount> starFrames{};
+    std::array<std::array<AtlasRect, kStarFrames>, kStarSetCount> starFrames{};
     GLuint sun = 0;
     GLuint moon = 0;
 
