@@ -5,7 +5,6 @@
 #include <array>
 #include <filesystem>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -196,7 +195,8 @@ private:
     uint64_t stampSeed_ = 0;
     bool stampSettlements_ = false;
     bool stampDungeons_ = false;
-    std::map<std::string, GLuint> namedTextures_;
+    // Looked up by name for hundreds of entities a frame: hashed.
+    std::unordered_map<std::string, GLuint> namedTextures_;
     std::array<std::vector<GLuint>, 4> foliageLists_;
     GLuint foliageAtlas_ = 0;  // filed among the named textures, which own it
     std::array<std::vector<AtlasRect>, 4> foliageRects_;
