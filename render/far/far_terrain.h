@@ -61,8 +61,10 @@ struct FarLandscapeStats {
 // from the baked light table, the buildings under fixed-function lighting)
 // and cross-faded with the near versions. Only while far terrain is
 // active; after the scene's projection is installed.
+// A chunk is culled by the sphere around it and its buildings (`inView`),
+// then its ground and trees by the box around them (`boxInView`).
 FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const CameraPose& pose,
                                    const SceneLighting& lighting, const ViewConePredicate& inView,
-                                   RenderResources& resources);
+                                   const ViewBoxPredicate& boxInView, RenderResources& resources);
 
 }  // namespace vantrel

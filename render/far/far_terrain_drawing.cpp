@@ -116,7 +116,7 @@ void DrawFarBuildings(const std::vector<uint64_t>& indices, const SettlementWorl
 
 FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const CameraPose& pose,
                                    const SceneLighting& lighting, const ViewConePredicate& inView,
-                                   RenderResources& resources) {
+                                   const ViewBoxPredicate& boxInView, RenderResources& resources) {
     FarLandscapeStats stats;
     if (!SceneFarFade().farActive) return stats;
     FarTerrainState& state = SceneFarTerrain();
@@ -166,6 +166,19 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
         buildings.insert(buildings.end(), chunk->buildings.begin(), chunk->buildings.end());
         const float near = TileFadeAlpha(chunk->tile);
         if (near >= 1.0f) continue;  // the near tile has replaced it
+        // Ground and trees wholly outside the view leave no pixel, and the
+        // software rasteriser would still set up every vertex: the box
+        // around them is tighter than the sphere above at the view's edges,
+        // which stays for the buildings reaching out of their chunk.
+        Vec3 lo{cx - 64.0f, chunk->lowest, cz - 64.0f}, hi{cx + 64.0f, chunk->highest, cz + 64.0f};
+        for (const FloraInstance& tree : chunk->trees) {
+            Vec3 p;
+            if (!tree.position.InTileFrame(cameraTile, p)) continue;
+            const float w = tree.width * 0.35f;
+            lo = {std::min(lo.x, p.x - w), std::min(lo.y, p.y + 0.15f * tree.height), std::min(lo.z, p.z - w)};
+            hi = {std::max(hi.x, p.x + w), std::max(hi.y, p.y + 0.9f * tree.height), std::max(hi.z, p.z + w)};
+        }
+        if (!boxInView(lo, hi)) continue;
         SetStippleOpacity(near, false);
         glPushMatrix();
         glTranslatef(cx, 0.0f, cz);

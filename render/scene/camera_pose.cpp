@@ -1,5 +1,6 @@
 #include "render/scene/camera_pose.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,36 @@ bool IsInViewCone(const ViewVolume& volume, const Vec3& centre, float radius) {
 
 ViewConePredicate MakeViewConePredicate(const ViewVolume& volume) {
     return [volume](const Vec3& centre, float radius) { return IsInViewCone(volume, centre, radius); };
+}
+
+bool IsBoxInView(const ViewVolume& volume, const Vec3& lo, const Vec3& hi) {
+    constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+    constexpr float kMargin = 0.5f;
+    const float a = volume.pose.yaw * kDegrees;
+    const float b = volume.pose.pitch * kDegrees;
+    const float t = std::tan(35.0f * kDegrees);
+    const float m = t * 640.0f / 360.0f;
+    // How far each corner lies beyond each side (positive: outside it).
+    float nearest[6] = {INFINITY, INFINITY, INFINITY, INFINITY, INFINITY, INFINITY};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 d{((corner & 1) ? hi.x : lo.x) - volume.pose.x, ((corner & 2) ? hi.y : lo.y) - volume.pose.y,
+                     ((corner & 4) ? hi.z : lo.z) - volume.pose.z};
+        const float zc = std::cos(a) * d.z - std::sin(a) * d.x;
+        const float depth = -(std::cos(b) * zc + std::sin(b) * d.y);
+        const float xc = std::sin(a) * d.z + std::cos(a) * d.x;
+        const float yc = std::cos(b) * d.y - std::sin(b) * zc;
+        const float beyond[6] = {-depth, depth - volume.farDistance, xc - m * depth, -xc - m * depth, yc - t * depth,
+                                 -yc - t * depth};
+        for (int side = 0; side < 6; ++side) nearest[side] = std::min(nearest[side], beyond[side]);
+    }
+    for (float n : nearest) {
+        if (n > kMargin) return false;
+    }
+    return true;
+}
+
+ViewBoxPredicate MakeViewBoxPredicate(const ViewVolume& volume) {
+    return [volume](const Vec3& lo, const Vec3& hi) { return IsBoxInView(volume, lo, hi); };
 }
 
 void SpriteRight(const CameraPose& pose, const Vec3& p, float& rx, float& rz) {

@@ -32,6 +32,18 @@ using ViewConePredicate = std::function<bool(const Vec3& centre, float radius)>;
 
 ViewConePredicate MakeViewConePredicate(const ViewVolume& volume);
 
+// True when the box (corners `lo` and `hi` in the camera tile's frame) may
+// be seen: false only when all its corners lie beyond one side of the view
+// (behind the eye, past the far distance, or past an edge), half a metre
+// given for rounding. Tighter than the sphere around a broad, flat box such
+// as a tile's ground at the edge of the view.
+bool IsBoxInView(const ViewVolume& volume, const Vec3& lo, const Vec3& hi);
+
+// The box test handed to the passes that cull by it.
+using ViewBoxPredicate = std::function<bool(const Vec3& lo, const Vec3& hi)>;
+
+ViewBoxPredicate MakeViewBoxPredicate(const ViewVolume& volume);
+
 // The horizontal right vector (rx, rz) of an upright sprite at `p` (camera
 // tile frame) turned to face the eye; a sprite at the eye itself faces
 // along the camera's heading.

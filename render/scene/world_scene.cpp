@@ -81,9 +81,7 @@ void DrawTerrainTiles(const TileStreamer& streamer, TileCoord cameraTile, const 
         if (!centre.InTileFrame(cameraTile, at)) continue;
         float lo = mesh.vertices.empty() ? 0.0f : mesh.vertices[0].y, hi = lo;
         for (const Vec3& v : mesh.vertices) lo = std::min(lo, v.y), hi = std::max(hi, v.y);
-        if (!IsInViewCone(volume, {at.x, (lo + hi) / 2.0f, at.z}, std::sqrt((hi - lo) * (hi - lo) * 0.25f + 8192.0f))) {
-            continue;
-        }
+        if (!IsBoxInView(volume, {at.x - 64.0f, lo, at.z - 64.0f}, {at.x + 64.0f, hi, at.z + 64.0f})) continue;
         const bool lit = LightReachesTile(lighting, coord);
         SetStippleOpacity(TileFadeAlpha(coord), true);
         glBindTexture(GL_TEXTURE_2D, resources.TileTexture(*macro, coord));
@@ -385,7 +383,7 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
 
     // 13. Far landscape.
     if (farActive && streamer != nullptr && camera != nullptr) {
-        stats.far = DrawFarLandscape(*streamer, *camera, pose, lighting, inView, resources);
+        stats.far = DrawFarLandscape(*streamer, *camera, pose, lighting, inView, MakeViewBoxPredicate(volume), resources);
     }
 
     timer.Done(ScenePass::FarLandscape);

@@ -60,9 +60,11 @@ struct StarQuad {
     float halfSize;
 };
 
-// The stars share one colour and one texture, the atlas, and are one draw.
-// They go in the order of their frames, each frame's stars in their own
-// order, where stars overlap the same as drawing frame by frame.
+// The stars share one colour and one texture, the atlas, and are one draw:
+// on a software renderer a bind and a draw per frame drawn cost the main
+// thread more than all the stars' pixels. They go in the order of their
+// frames, each frame's stars in their own order, so that where stars
+// overlap they blend as when drawn frame by frame.
 void DrawStars(const SkySprites& sprites, std::vector<StarQuad>& stars, V3 right, V3 up, float alpha) {
     if (alpha < 0.002f || stars.empty() || sprites.starAtlas == 0) return;
     std::stable_sort(stars.begin(), stars.end(), [](const StarQuad& a, const StarQuad& b) { return a.frame < b.frame; });
