@@ -131,6 +131,7 @@ FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk
         ReleaseFarListSlots(slots);
         slots.chunk = chunk;
         slots.roads = -1;
+        slots.bounded = false;
     }
     return slots;
 }
@@ -144,6 +145,28 @@ bool FarChunkHasRoads(const std::shared_ptr<const DistantChunk>& chunk) {
                           : 0;
     }
     return slots.roads == 1;
+}
+
+void FarChunkBounds(const std::shared_ptr<const DistantChunk>& chunk, Vec3& lo, Vec3& hi) {
+    FarListSlots& slots = FarListCacheEntry(chunk);
+    if (!slots.bounded) {
+        slots.lo = {-64.0f, chunk->lowest, -64.0f};
+        slots.hi = {64.0f, chunk->highest, 64.0f};
+        // A tree's silhouette (AppendTrees) turns with the camera about its
+        // foot: its half-width of 0.35 x its width bounds it either way.
+        for (const FloraInstance& tree : chunk->trees) {
+            Vec3 p;
+            if (!tree.position.InTileFrame(chunk->tile, p)) continue;
+            const float w = tree.width * 0.35f;
+            slots.lo = {std::min(slots.lo.x, p.x - w), std::min(slots.lo.y, p.y + 0.15f * tree.height),
+                        std::min(slots.lo.z, p.z - w)};
+            slots.hi = {std::max(slots.hi.x, p.x + w), std::max(slots.hi.y, p.y + 0.9f * tree.height),
+                        std::max(slots.hi.z, p.z + w)};
+        }
+        slots.bounded = true;
+    }
+    lo = slots.lo;
+    hi = slots.hi;
 }
 
 bool CompileFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part) {

@@ -22,6 +22,8 @@ struct FarListSlots {
     std::shared_ptr<const DistantChunk> chunk;  // what the lists were compiled from
     std::array<GLuint, 4> lists{};
     int8_t roads = -1;  // whether any full facet is a road: -1 not looked at yet
+    bool bounded = false;  // whether lo and hi are set
+    Vec3 lo, hi;           // the ground's and trees' bounds, about the tile's centre
 };
 
 inline constexpr int kFarWaterPart = 3;
@@ -84,6 +86,9 @@ FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk
 // Whether any full-detail facet of the chunk is a road (colour 3 or 4),
 // remembered in its cache entry.
 bool FarChunkHasRoads(const std::shared_ptr<const DistantChunk>& chunk);
+// The box holding the chunk's ground and its trees' silhouettes, about its
+// tile's centre, remembered in its cache entry.
+void FarChunkBounds(const std::shared_ptr<const DistantChunk>& chunk, Vec3& lo, Vec3& hi);
 // Compiles the part's list (0..2) unless it exists; true when it compiled.
 bool CompileFarDetailList(const std::shared_ptr<const DistantChunk>& chunk, int part);
 // Calls the part's list (0..2), compiling it on first use.

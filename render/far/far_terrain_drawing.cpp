@@ -170,15 +170,9 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
         // software rasteriser would still set up every vertex: the box
         // around them is tighter than the sphere above at the view's edges,
         // which stays for the buildings reaching out of their chunk.
-        Vec3 lo{cx - 64.0f, chunk->lowest, cz - 64.0f}, hi{cx + 64.0f, chunk->highest, cz + 64.0f};
-        for (const FloraInstance& tree : chunk->trees) {
-            Vec3 p;
-            if (!tree.position.InTileFrame(cameraTile, p)) continue;
-            const float w = tree.width * 0.35f;
-            lo = {std::min(lo.x, p.x - w), std::min(lo.y, p.y + 0.15f * tree.height), std::min(lo.z, p.z - w)};
-            hi = {std::max(hi.x, p.x + w), std::max(hi.y, p.y + 0.9f * tree.height), std::max(hi.z, p.z + w)};
-        }
-        if (!boxInView(lo, hi)) continue;
+        Vec3 lo, hi;
+        FarChunkBounds(chunk, lo, hi);
+        if (!boxInView({lo.x + cx, lo.y, lo.z + cz}, {hi.x + cx, hi.y, hi.z + cz})) continue;
         SetStippleOpacity(near, false);
         glPushMatrix();
         glTranslatef(cx, 0.0f, cz);
