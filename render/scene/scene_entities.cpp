@@ -103,28 +103,6 @@ private:
     std::vector<SpriteQuad> quads_;
 };
 
-// A tile's plants of one layer as one run per plant (pick-list entry),
-// each in placement order: run v is order[start[v] .. start[v + 1]).
-// Plants beyond the pick list are left out, as they are never drawn.
-struct PlantRuns {
-    std::vector<uint32_t> order;
-    std::vector<uint32_t> start;
-};
-
-void SortIntoRuns(const std::vector<FloraInstance>& instances, uint32_t plants, PlantRuns& runs) {
-    runs.start.assign(plants + 1, 0);
-    for (const FloraInstance& f : instances) {
-        if (f.variant < plants) ++runs.start[f.variant + 1];
-    }
-    for (uint32_t v = 0; v < plants; ++v) runs.start[v + 1] += runs.start[v];
-    runs.order.resize(runs.start[plants]);
-    std::vector<uint32_t> next(runs.start.begin(), runs.start.end() - 1);
-    for (uint32_t i = 0; i < instances.size(); ++i) {
-        const uint32_t v = instances[i].variant;
-        if (v < plants) runs.order[next[v]++] = i;
-    }
-}
-
 // Whether every plant of a tile's layer stands beyond `limit` (plus its
 // half width) of the camera: the grass, rocks and bushes of most resident
 // tiles, which are then neither sorted nor placed. The bound is the plants'
@@ -390,9 +368,8 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
     glColor4f(colour[0], colour[1], colour[2], 1.0f);
     const float limits[4] = {100.0f, 160.0f, 220.0f, volume.farDistance};
     // Every plant's picture is in the foliage atlas: the plants of tiles
-    // drawn solid are one draw, in the order of their layers, their plants
-    // (pick-list entries) and the resident tiles, each plant's quads in
-    // placement order. The trees' screen door changes with each tile's fade:
+    // drawn solid are one draw, layer by layer, each tile's in placement
+    // order. The trees' screen door changes with each tile's fade:
     // each fading tile's trees come after, in a draw of their own; a tile
     // faded out is left out. Opaque alpha-tested quads under the depth test
     // leave the same pixels in either order.
@@ -400,7 +377,7 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
     bool open = false;
     float doorOpacity = -1.0f;  // a fading tile's, while its trees are drawn
     bool door = false;
-    const auto quad = [&](const FloraInstance& f, uint64_t layer, const DecorationAsset* asset, const AtlasRect& r) {
+    const auto quad = [&](const FloraInstance& f, uint64_t layer) {
         if (layer == 0 && picked && picked(f.seed)) return;
         Vec3 p;
         if (!f.position.InTileFrame(cameraTile, p)) return;
@@ -408,6 +385,7 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
         const float dx = p.x - pose.x, dz = p.z - pose.z;
         const float reach = w / 2.0f + limits[layer];
         if (dx * dx + dz * dz > reach * reach) return;
+        const DecorationAsset* asset = FloraPickListEntry(layer, f.variant);
         float rx = 0.0f, rz = 0.0f;
         SpriteRight(pose, p, rx, rz);
         if (asset != nullptr) {
@@ -431,6 +409,7 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
             open = true;
         }
         const float hw = w / 2.0f;
+        const AtlasRect r = resources.FoliageRect(layer, f.variant);
         ++drawn;
         glTexCoord2f(r.u0, r.v0), glVertex3f(p.x - rx * hw, p.y, p.z - rz * hw);
         glTexCoord2f(r.u0, r.v1), glVertex3f(p.x - rx * hw, p.y + h, p.z - rz * hw);
@@ -441,49 +420,36 @@ uint32_t DrawWildernessFlora(const TileStreamer& tiles, const Entity* camera, co
         if (open) glEnd();
         open = false;
     };
-    // The resident tiles in the map's order, and each tile's plants of the
-    // layer sorted into one run per plant, each run in placement order.
     std::vector<std::pair<TileCoord, const ResidentTile*>> resident;
     for (const auto& [coord, tile] : tiles.ResidentTiles()) resident.emplace_back(coord, &tile);
-    std::vector<PlantRuns> runs(resident.size());
     std::vector<StippleCover> covers(resident.size(), StippleCover::All);
+    std::vector<bool> treesInReach(resident.size(), false);
+    // A tile's plants of a layer in placement order, but those beyond the
+    // layer's pick list, which are never drawn.
+    const auto plants = [&](size_t t, uint64_t layer) {
+        const uint32_t assets = FloraPickListSize(layer);
+        for (const FloraInstance& f : resident[t].second->flora[layer].instances) {
+            if (f.variant < assets) quad(f, layer);
+        }
+    };
     EndStippleOpacity();
     for (uint64_t layer = 0; layer < 4; ++layer) {
-        const uint32_t assets = FloraPickListSize(layer);
-        if (assets == 0) continue;
         for (size_t t = 0; t < resident.size(); ++t) {
-            const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
             if (layer == 3) covers[t] = StippleCoverFor(TileFadeAlpha(resident[t].first), true);
-            if (covers[t] == StippleCover::None || OutOfReach(instances, resident[t].first, cameraTile, pose, limits[layer])) {
-                runs[t].start.assign(assets + 1, 0);
+            if (covers[t] == StippleCover::None ||
+                OutOfReach(resident[t].second->flora[layer].instances, resident[t].first, cameraTile, pose, limits[layer])) {
                 continue;
             }
-            SortIntoRuns(instances, assets, runs[t]);
-        }
-        for (uint32_t j = 0; j < assets; ++j) {
-            const DecorationAsset* asset = FloraPickListEntry(layer, j);
-            const AtlasRect rect = resources.FoliageRect(layer, j);
-            for (size_t t = 0; t < resident.size(); ++t) {
-                if (covers[t] != StippleCover::All) continue;
-                const PlantRuns& run = runs[t];
-                const std::vector<FloraInstance>& instances = resident[t].second->flora[layer].instances;
-                for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) quad(instances[run.order[k]], layer, asset, rect);
-            }
+            if (layer == 3) treesInReach[t] = true;
+            if (covers[t] == StippleCover::All) plants(t, layer);
         }
     }
     close();
-    // The fading tiles' trees (the runs are still the trees').
+    // The fading tiles' trees.
     for (size_t t = 0; t < resident.size(); ++t) {
-        if (covers[t] != StippleCover::Door) continue;
+        if (covers[t] != StippleCover::Door || !treesInReach[t]) continue;
         doorOpacity = TileFadeAlpha(resident[t].first);
-        const PlantRuns& run = runs[t];
-        const std::vector<FloraInstance>& instances = resident[t].second->flora[3].instances;
-        const uint32_t assets = FloraPickListSize(3);
-        for (uint32_t j = 0; j < assets; ++j) {
-            const DecorationAsset* asset = FloraPickListEntry(3, j);
-            const AtlasRect rect = resources.FoliageRect(3, j);
-            for (uint32_t k = run.start[j]; k < run.start[j + 1]; ++k) quad(instances[run.order[k]], 3, asset, rect);
-        }
+        plants(t, 3);
         close();
     }
     if (door) EndStippleOpacity();
