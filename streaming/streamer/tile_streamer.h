@@ -132,7 +132,6 @@ public:
 
     const std::vector<TileCoord>& LoadOrder() const { return loadOrder_; }
     const std::vector<TileCoord>& WantedTiles() const { return wanted_; }
-    TileCoord FocusTile() const { return focus_; }
     TileCoord CompleteFocus() const { return completeFocus_; }
     bool Loaded() const { return loaded_; }
     // Callers that need the next synchronous load to run in full.
