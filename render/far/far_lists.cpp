@@ -132,6 +132,7 @@ FarListSlots& FarListCacheEntry(const std::shared_ptr<const DistantChunk>& chunk
         slots.chunk = chunk;
         slots.roads = -1;
         slots.bounded = false;
+        slots.waterBounded = false;
     }
     return slots;
 }
@@ -207,7 +208,12 @@ void ReleaseFarListsNotHeld() {
     }
 }
 
-void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePredicate& inView) {
+bool WaterReachesSide(float low, float high, float eye, WaterSide side) {
+    constexpr float kMargin = 0.01f;
+    return side == WaterSide::BelowEye ? low <= eye + kMargin : high >= eye - kMargin;
+}
+
+void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePredicate& inView, WaterSide side) {
     if (!SceneFarFade().farActive) return;
     FarTerrainState& state = SceneFarTerrain();
     for (const auto& chunk : state.heldChunks) {
@@ -216,10 +222,19 @@ void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePr
         const Vec3 c = ChunkOffset(chunk->tile, cameraTile);
         if (std::hypot(c.x - pose.x, c.z - pose.z) > state.range + 100.0f) continue;
         if (!inView({c.x, chunk->water.front().y, c.z}, 110.0f)) continue;
+        FarListSlots& slots = FarListCacheEntry(chunk);
+        if (!slots.waterBounded) {
+            const auto [low, high] = std::minmax_element(chunk->water.begin(), chunk->water.end(),
+                                                         [](const Vec3& a, const Vec3& b) { return a.y < b.y; });
+            slots.waterLow = low->y;
+            slots.waterHigh = high->y;
+            slots.waterBounded = true;
+        }
+        if (!WaterReachesSide(slots.waterLow, slots.waterHigh, pose.y, side)) continue;
         SetStippleOpacity(fade, false);
         glPushMatrix();
         glTranslatef(c.x, 0.0f, c.z);
-        GLuint& list = FarListCacheEntry(chunk).lists[kFarWaterPart];
+        GLuint& list = slots.lists[kFarWaterPart];
         if (list == 0) {
             list = glGenLists(1);
             glNewList(list, GL_COMPILE);

@@ -24,6 +24,8 @@ struct FarListSlots {
     int8_t roads = -1;  // whether any full facet is a road: -1 not looked at yet
     bool bounded = false;  // whether lo and hi are set
     Vec3 lo, hi;           // the ground's and trees' bounds, about the tile's centre
+    bool waterBounded = false;            // whether waterLow and waterHigh are set
+    float waterLow = 0.0f, waterHigh = 0.0f;  // the water's lowest and highest vertex
 };
 
 inline constexpr int kFarWaterPart = 3;
@@ -100,9 +102,18 @@ void ReleaseFarTerrainLists();
 // Drops the cached lists of tiles no longer among the held chunks.
 void ReleaseFarListsNotHeld();
 
-// The far water of the held chunks that are in view and not replaced by a
-// fully opaque near tile, with the water texture already bound; texture
-// coordinates repeat every 8 metres. Only while far terrain is active.
-void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePredicate& inView);
+// The water surfaces are drawn in two passes clipped at the eye's height:
+// what lies below the eye, then what lies above it.
+enum class WaterSide { BelowEye, AboveEye };
+// Whether water between heights `low` and `high` has any part on `side` of
+// the eye's height, with a centimetre to spare for the clip plane's own
+// rounding. A sheet wholly on the other side would only be clipped away.
+bool WaterReachesSide(float low, float high, float eye, WaterSide side);
+
+// The far water of the held chunks that are in view, not replaced by a
+// fully opaque near tile and reaching `side` of the eye, with the water
+// texture already bound; texture coordinates repeat every 8 metres. Only
+// while far terrain is active.
+void DrawFarWater(TileCoord cameraTile, const CameraPose& pose, const ViewConePredicate& inView, WaterSide side);
 
 }  // namespace vantrel

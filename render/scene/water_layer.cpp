@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -111,18 +112,34 @@ void DrawSurfaces(const TileStreamer& tiles, const Entity& player, const CameraP
     glDepthMask(GL_FALSE);
     glEnable(GL_CLIP_PLANE0);
     const TileCoord cameraTile = player.position.Tile();
+    // Each near sheet's height range, found once for both passes.
+    struct NearSheet {
+        TileCoord coord;
+        const std::vector<Vec3>* triangles;
+        float low, high;
+    };
+    std::vector<NearSheet> sheets;
+    for (const auto& [coord, tile] : tiles.ResidentTiles()) {
+        const std::vector<Vec3>& triangles = tile.water.surfaceTriangles;
+        if (triangles.empty()) continue;
+        const auto [low, high] = std::minmax_element(triangles.begin(), triangles.end(),
+                                                     [](const Vec3& a, const Vec3& b) { return a.y < b.y; });
+        sheets.push_back({coord, &triangles, low->y, high->y});
+    }
     for (int pass = 0; pass < 2; ++pass) {
+        const WaterSide side = pass == 0 ? WaterSide::BelowEye : WaterSide::AboveEye;
         const double below[4] = {0.0, -1.0, 0.0, static_cast<double>(view.y)};
         const double above[4] = {0.0, 1.0, 0.0, -static_cast<double>(view.y) - 0.00001};
         glClipPlane(GL_CLIP_PLANE0, pass == 0 ? below : above);
         const float alpha = pass == 0 ? GameplayTuning(tuning_keys::kWaterOpacity) : 0.5f;
         glColor4f(red, green, blue, alpha);
         glBindTexture(GL_TEXTURE_2D, ocean);
-        DrawFarWater(cameraTile, view, visible);
+        DrawFarWater(cameraTile, view, visible, side);
         glBindTexture(GL_TEXTURE_2D, ocean);
         glColor4f(red, green, blue, alpha);
-        for (const auto& [coord, tile] : tiles.ResidentTiles()) {
-            if (tile.water.surfaceTriangles.empty()) continue;
+        for (const NearSheet& sheet : sheets) {
+            if (!WaterReachesSide(sheet.low, sheet.high, view.y, side)) continue;
+            const TileCoord coord = sheet.coord;
             SetStippleOpacity(TileFadeAlpha(coord), true);
             const float x = static_cast<float>(coord.x - cameraTile.x) * 128.0f;
             const float z = static_cast<float>(coord.z - cameraTile.z) * 128.0f;
@@ -133,7 +150,7 @@ void DrawSurfaces(const TileStreamer& tiles, const Entity& player, const CameraP
             if (!visible({x, level, z}, 110.0f)) continue;
             glPushMatrix();
             glTranslatef(x, 0.0f, z);
-            glCallList(resources.WaterSurfaceList(coord, tile.water.surfaceTriangles));
+            glCallList(resources.WaterSurfaceList(coord, *sheet.triangles));
             glPopMatrix();
         }
     }

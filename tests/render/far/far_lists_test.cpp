@@ -1,5 +1,6 @@
 // Far display lists: compiled once per chunk and part, replaced for a
-// rebuilt chunk, dropped with their tile, and the far water drawn faded.
+// rebuilt chunk, dropped with their tile; the far water drawn faded, on the
+// sides of the eye it reaches.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -65,17 +66,40 @@ TEST_F(FarLists, WaterIsDrawnOnlyWhileActiveAndUnderAnOpaqueNearTileIsSkipped) {
     SceneFarTerrain().heldChunks = {near, far};
     const auto always = [](const Vec3&, float) { return true; };
 
-    DrawFarWater({0, 0}, CameraPose{}, always);  // far terrain inactive: nothing
+    DrawFarWater({0, 0}, CameraPose{}, always, WaterSide::BelowEye);  // far terrain inactive: nothing
     EXPECT_TRUE(SceneFarTerrain().lists.empty());
 
     SceneFarFade().farActive = true;
     SceneFarFade().tileFade[{0, 0}] = 1.0f;  // replaced by its near tile
-    DrawFarWater({0, 0}, CameraPose{}, always);
+    // The sea lies 2.5 m below the eye: the pass above the eye leaves it.
+    DrawFarWater({0, 0}, CameraPose{}, always, WaterSide::AboveEye);
+    ASSERT_TRUE(SceneFarTerrain().lists.contains({1, 0}));
+    EXPECT_EQ(SceneFarTerrain().lists.at({1, 0}).lists[kFarWaterPart], 0u);
+    DrawFarWater({0, 0}, CameraPose{}, always, WaterSide::BelowEye);
     EXPECT_FALSE(SceneFarTerrain().lists.contains({0, 0}));
     ASSERT_TRUE(SceneFarTerrain().lists.contains({1, 0}));
     EXPECT_NE(SceneFarTerrain().lists.at({1, 0}).lists[kFarWaterPart], 0u);
     EXPECT_EQ(glIsEnabled(GL_POLYGON_STIPPLE), GL_FALSE);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(WaterSides, ASheetIsDrawnInThePassOfEachSideItReaches) {
+    struct Case {
+        float low, high, eye;
+        bool below, above;
+    };
+    const Case cases[] = {
+        {-2.5f, -2.5f, 1.7f, true, false},    // standing on the shore
+        {-2.5f, -2.5f, -4.0f, false, true},   // diving beneath the sea
+        {-3.0f, 5.0f, 1.0f, true, true},      // a lake's rim above the eye, the sea below
+        {1.0f, 1.0f, 1.005f, true, true},     // within the clip plane's rounding
+        {1.0f, 1.0f, 1.02f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.low << ".." << c.high << " eye " << c.eye);
+        EXPECT_EQ(WaterReachesSide(c.low, c.high, c.eye, WaterSide::BelowEye), c.below);
+        EXPECT_EQ(WaterReachesSide(c.low, c.high, c.eye, WaterSide::AboveEye), c.above);
+    }
 }
 
 // The stencil screen door must pass exactly the pixels of the stipple it
