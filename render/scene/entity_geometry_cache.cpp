@@ -5,11 +5,13 @@
 #include <unordered_set>
 
 #include "content/catalogue/texture_pack_manifest.h"
+#include "content/rocks/rock_entity.h"
 #include "platform/window/gl_window.h"
 #include "render/resources/render_resources.h"
 #include "render/scene/building_exterior_drawing.h"
 #include "render/scene/geometry_sink.h"
 #include "render/scene/lit_box.h"
+#include "render/scene/rock_drawing.h"
 #include "sites/settlement/settlement_entity.h"
 
 namespace vantrel {
@@ -29,6 +31,7 @@ constexpr std::array<float, 6> kClassRadius{0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 0.0f};
 // Boxes and buildings lit again a frame only to catch up with the sky.
 constexpr uint32_t kSoonBoxesPerFrame = 160;
 constexpr uint32_t kSoonBuildingsPerFrame = 4;
+constexpr uint32_t kSoonRocksPerFrame = 8;
 
 constexpr double kDegreeRadians = 0.017453292519943295;
 
@@ -102,6 +105,18 @@ private:
     std::vector<ColouredVertex>& out_;
     Vec3& lo_;
     Vec3& hi_;
+};
+
+// A rock's lit vertices, which draw under one texture.
+class GatheringSink final : public GeometrySink {
+public:
+    void Texture(const std::string&) override {}
+    void Begin(Primitive) override {}
+    void End() override {}
+    void Vertex(const Rgb& colour, float s, float t, const Vec3& p) override {
+        vertices.push_back({colour[0], colour[1], colour[2], s, t, p.x, p.y, p.z});
+    }
+    std::vector<ColouredVertex> vertices;
 };
 
 // A building's lit vertices gathered by texture, so that its list draws
@@ -197,6 +212,7 @@ void EntityGeometryCache::BeginFrame(TileCoord cameraTile, uint64_t textureGener
     if (context_ != GlContextSerial()) {
         cells_.clear();
         buildings_.clear();
+        rocks_.clear();
         context_ = GlContextSerial();
     }
     ++frame_;
@@ -205,6 +221,7 @@ void EntityGeometryCache::BeginFrame(TileCoord cameraTile, uint64_t textureGener
     frameSky_ = SkyOf(lighting);
     rebuilding_ = 0;
     soonBuildings_ = 0;
+    soonRocks_ = 0;
     last_ = nullptr;
     for (auto& [key, cell] : cells_) {
         cell.cursor = 0;
@@ -244,6 +261,10 @@ void EntityGeometryCache::AddBox(const Entity& e) {
 
 void EntityGeometryCache::AddBuilding(const Entity& e) {
     if (auto hit = buildings_.find(e.id); hit != buildings_.end()) hit->second.usedFrame = frame_;
+}
+
+void EntityGeometryCache::AddRock(const Entity& e) {
+    if (auto hit = rocks_.find(e.id); hit != rocks_.end()) hit->second.usedFrame = frame_;
 }
 
 void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, RenderResources& resources) {
@@ -460,6 +481,40 @@ void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float rad
     glCallList(b.list);
 }
 
+void EntityGeometryCache::DrawRock(const RockEntity& entity, const SceneLighting& lighting,
+                                   const RenderResources& resources) {
+    Rock& r = rocks_[entity.id];
+    r.usedFrame = frame_;
+    // The mesh, its scale and the place belong to the entity; only its yaw
+    // turns the faces' shading, and the lights at its origin light it.
+    const bool changed = r.list == 0 || r.entity != &entity || r.id != entity.id || !(r.position == entity.position) ||
+                         r.yaw != entity.yaw;
+    const float x = static_cast<float>(entity.position.WorldX()), z = static_cast<float>(entity.position.WorldZ());
+    const float y = entity.position.localY;
+    const ReachingLights now = LightsReaching(lighting, {x, y, z}, {x, y, z});
+    Relight refresh = changed ? Relight::Now : RelightWhen(r.sky, frameSky_, r.lights, now);
+    if (refresh == Relight::Soon && soonRocks_ < kSoonRocksPerFrame) {
+        ++soonRocks_;
+        refresh = Relight::Now;
+    }
+    if (refresh == Relight::Now) {
+        r.entity = &entity;
+        r.id = entity.id;
+        r.position = entity.position;
+        r.yaw = entity.yaw;
+        if (r.list == 0) r.list = glGenLists(1);
+        GatheringSink sink;
+        EmitRock(entity, lighting.AccumulatePointLights(x, y, z), sink);
+        glNewList(r.list, GL_COMPILE);
+        DrawColouredVertices(Primitive::Triangles, sink.vertices);
+        glEndList();
+        r.lights = now;
+        r.sky = frameSky_;
+        ++rebuilding_;
+    }
+    DrawRockList(entity, resources, r.list);
+}
+
 void EntityGeometryCache::EndFrame() {
     for (auto it = cells_.begin(); it != cells_.end();) {
         if (it->second.gathered) {
@@ -480,17 +535,28 @@ void EntityGeometryCache::EndFrame() {
         if (it->second.list != 0) glDeleteLists(it->second.list, 1);
         it = buildings_.erase(it);
     }
+    for (auto it = rocks_.begin(); it != rocks_.end();) {
+        if (it->second.usedFrame == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.list != 0) glDeleteLists(it->second.list, 1);
+        it = rocks_.erase(it);
+    }
     last_ = nullptr;
     rebuilt_ = rebuilding_;
     soonBuildings_ = 0;
+    soonRocks_ = 0;
 }
 
 void EntityGeometryCache::Release() {
     for (auto& [key, cell] : cells_) cell.gathered = false;
     for (auto& [id, b] : buildings_) b.usedFrame = frame_ + 1;
+    for (auto& [id, r] : rocks_) r.usedFrame = frame_ + 1;
     EndFrame();
     cells_.clear();
     buildings_.clear();
+    rocks_.clear();
 }
 
 size_t EntityGeometryCache::ListCount() const {
@@ -499,6 +565,7 @@ size_t EntityGeometryCache::ListCount() const {
         for (const Chunk& chunk : cell.chunks) n += (chunk.boxes != 0 ? 1 : 0) + (chunk.glass != 0 ? 1 : 0);
     }
     for (const auto& [id, b] : buildings_) n += b.list != 0 ? 1 : 0;
+    for (const auto& [id, r] : rocks_) n += r.list != 0 ? 1 : 0;
     return n;
 }
 

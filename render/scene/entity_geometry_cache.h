@@ -17,6 +17,7 @@
 namespace vantrel {
 
 class RenderResources;
+class RockEntity;
 class SettlementEntity;
 
 // The lit boxes and settlement buildings of the scene kept lit in GL display
@@ -24,13 +25,13 @@ class SettlementEntity;
 // vertex again. Boxes are gathered into cells of 32 x 32 metres of their
 // tile, pre-turned into the tile's frame and split by size, so that small
 // boxes far away are left out as before; a building is one list in its own
-// frame. A cell or building is lit and compiled again in the frame where
+// frame, and so is a rock. A cell, building or rock is lit and compiled again in the frame where
 // anything it was built from differs: its boxes (place, turns, size,
 // material, texturing, their order), the point lights or the carried light
 // that reach it, or the textures' names. The sun, moon and ambient light
 // drift slowly with the clock: a drift of more than a colour step is
 // caught up a few cells a frame, stalest first, one of more than four steps
-// at once. Lists of cells and buildings a frame did not gather are deleted at
+// at once. Lists of cells, buildings and rocks a frame did not gather are deleted at
 // the end of that frame (their tile left, their entities went away), and all
 // are forgotten when the GL context they were made in is gone. Main thread
 // only; the owning RenderResources releases the lists with everything else.
@@ -47,6 +48,8 @@ public:
     void AddBox(const Entity& e);
     // A settlement building of the frame, drawn or not: its list is kept.
     void AddBuilding(const Entity& e);
+    // A rock of the frame, drawn or not: its list is kept.
+    void AddRock(const Entity& e);
     // Lights and compiles what changed, then draws the gathered boxes in
     // view (under the camera tile's modelview), and after them the night
     // glass of their windows when the night-light factor is above 0.
@@ -58,7 +61,11 @@ public:
     // around its position.
     void DrawBuilding(const SettlementEntity& building, float radius, const SceneLighting& lighting,
                       const RenderResources& resources);
-    // Deletes the lists of cells and buildings this frame did not gather.
+    // The rock's faces in its own frame (the caller installs its place and
+    // turns), lit by the point lights at its origin, from its list, with its
+    // texture bound and set to repeat for the draw.
+    void DrawRock(const RockEntity& rock, const SceneLighting& lighting, const RenderResources& resources);
+    // Deletes the lists of cells, buildings and rocks this frame did not gather.
     void EndFrame();
 
     // Deletes every list and forgets everything.
@@ -112,6 +119,16 @@ private:
         uint64_t textures = 0;
         uint64_t usedFrame = 0;
     };
+    struct Rock {
+        const RockEntity* entity = nullptr;
+        EntityID id = 0;
+        WorldPosition position;
+        float yaw = 0.0f;
+        GLuint list = 0;
+        ReachingLights lights;
+        SkyLight sky;
+        uint64_t usedFrame = 0;
+    };
     struct CellKey {
         int64_t tileX, tileZ;
         int32_t cx, cz;
@@ -126,6 +143,7 @@ private:
 
     std::unordered_map<CellKey, Cell, CellKeyHasher> cells_;
     std::unordered_map<EntityID, Building> buildings_;
+    std::unordered_map<EntityID, Rock> rocks_;
     Cell* last_ = nullptr;
     CellKey lastKey_{};
     TileCoord cameraTile_;
@@ -136,6 +154,7 @@ private:
     uint32_t rebuilt_ = 0;
     uint32_t rebuilding_ = 0;
     uint32_t soonBuildings_ = 0;
+    uint32_t soonRocks_ = 0;
 };
 
 // A texture of the texture pack, stretched once over each face of a box.

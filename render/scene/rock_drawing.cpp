@@ -37,16 +37,15 @@ void EmitRock(const RockEntity& rock, const SceneLighting& lighting, GeometrySin
     sink.End();
 }
 
-void DrawRock(const RockEntity& rock, RenderResources& resources, const SceneLighting& lighting) {
-    GlGeometrySink sink(resources);
-    sink.Texture(rock.visual.material);
+void DrawRockList(const RockEntity& rock, const RenderResources& resources, GLuint list) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, resources.TextureByName(rock.visual.material));
     GLint wrapS = GL_REPEAT, wrapT = GL_REPEAT;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    EmitRock(rock, lighting, sink);
-    sink.Flush();
+    glCallList(list);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/gl.h>
+
 #include "render/lighting/scene_lighting.h"
 
 namespace vantrel {
@@ -15,9 +17,9 @@ class RockEntity;
 // own plane (z for faces that look along x or y).
 void EmitRock(const RockEntity& rock, const SceneLighting& lighting, GeometrySink& sink);
 
-// EmitRock through GL with the rock's texture set to repeat for the draw
-// (its wrap modes are restored afterwards). Main thread, inside the
-// transform that places the rock.
-void DrawRock(const RockEntity& rock, RenderResources& resources, const SceneLighting& lighting);
+// Calls `list` (EmitRock's vertices compiled) with the rock's texture bound
+// and set to repeat for the draw (its wrap modes are restored afterwards).
+// Main thread, inside the transform that places the rock.
+void DrawRockList(const RockEntity& rock, const RenderResources& resources, GLuint list);
 
 }  // namespace vantrel

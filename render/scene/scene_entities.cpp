@@ -192,6 +192,8 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             continue;
         }
         if (e.visual.kind == kVisualKindSettlementStructure) cache.AddBuilding(e);
+        if (e.visual.kind == kVisualKindRock) cache.AddRock(e);
+        
         rest.push_back(&e);
     }
     uint32_t drawn = cache.DrawBoxes(pose, volume, lighting, resources);
@@ -326,7 +328,7 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             EmitEntityBox(e, IsPackTexture(*texture), lighting, sink);
             sink.Flush();
         } else if (kind == kVisualKindRock) {
-            if (const auto* rock = dynamic_cast<const RockEntity*>(&e)) DrawRock(*rock, resources, local());
+            if (const auto* rock = dynamic_cast<const RockEntity*>(&e)) cache.DrawRock(*rock, lighting, resources);
         } else {
             const Rgb base = kind == 3 ? Rgb{0.94f, 0.57f, 0.23f} : Rgb{visual.tint[0], visual.tint[1], visual.tint[2]};
             EmitLitBox(LitBoxShape{}, -0.5f, base, local(), normals(), {}, IsPackTexture(*texture)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/rocks/rock_entity.h"
 #include "core/world/world.h"
 #include "render/resources/render_resources.h"
 #include "render/scene/world_scene.h"
@@ -214,6 +215,62 @@ TEST_F(EntityGeometryCacheTest, ANewContextStartsAfresh) {
     window_ = testing::OpenTestWindow(kWindowWidth, kWindowHeight, why);
     ASSERT_TRUE(window_) << why;
     EXPECT_EQ(Frame(), first);
+}
+
+// A boulder kept in its list: changes to it or its light show in the next
+// frame, it is not lit again for being out of view a while, and its list
+// goes with it.
+TEST_F(EntityGeometryCacheTest, ARockShowsItsChangesInTheNextFrame) {
+    AddTexture("terrain_authored_2", 150, 140, 120);
+    RockPlacement placement;
+    placement.position = {0, 0, 0.0f, 0.25f, -6.0f};
+    placement.variant = 1;
+    placement.scale = 0.8f;
+    world_.AddEntity(std::make_unique<RockEntity>(placement, false));
+    Entity& rock = *world_.Entities().back();
+    Entity& camera = *world_.FindEntity(camera_);
+    // A low sun, so that the faces' shading turns with the rock.
+    lighting_.sunDirection = {0.8f, 0.4f, 0.2f};
+    lighting_.sunColour = {1.0f, 0.9f, 0.8f};
+    lighting_.sunStrength = 0.7f;
+
+    Picture before = Frame();
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u);
+    camera.SetYaw(180.0f);  // the rock behind the player
+    const Picture away = Frame();
+    EXPECT_NE(away, before);
+    camera.SetYaw(0.0f);
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u) << "kept while out of view";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } kChanges[] = {
+        {"the rock rolled", [&] { rock.SetYaw(130.0f); }},
+        {"the rock moved", [&] { rock.SetPosition({0, 0, 1.5f, 0.25f, -6.0f}); }},
+        {"a torch lit beside the rock",
+         [&] {
+             PointLight& torch = lighting_.pointLights[lighting_.pointLightCount++];
+             torch.x = 2.0f, torch.y = 1.0f, torch.z = -3.0f, torch.radius = 12.0f, torch.strength = 1.0f;
+         }},
+        {"the torch held over the rock", [&] { lighting_.carried = {1.5f, 2.0f, -5.0f, 10.0f, 1.15f}; }},
+        {"night: the sky darker", [&] { lighting_.ambient = {0.2f, 0.22f, 0.25f}; }},
+    };
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const Picture next = Frame();
+        EXPECT_NE(next, before);
+        EXPECT_EQ(next, Fresh());
+        before = next;
+    }
+    EXPECT_GT(TheRenderResources().EntityGeometry().ListCount(), 0u);
+    world_.RetireEntity(rock.id);
+    world_.PurgeRetired();
+    Frame();
+    EXPECT_EQ(TheRenderResources().EntityGeometry().ListCount(), 0u);
 }
 
 // Sprites are drawn after the boxes, one texture at a time: whatever the
