@@ -165,6 +165,50 @@ private:
     int corners_ = 0;
 };
 
+// A building's lit vertices turned and placed in its tile's frame, gathered
+// by texture with the vertices of the other buildings of its cell, as
+// GroupingSink gathers one building's.
+class PlacedGroupingSink final : public GeometrySink {
+public:
+    using Groups = std::vector<std::pair<std::string, std::vector<ColouredVertex>>>;
+    PlacedGroupingSink(const Placement& placement, Groups& groups, Vec3& lo, Vec3& hi)
+        : placement_(placement), groups_(groups), lo_(lo), hi_(hi) {}
+    void Texture(const std::string& name) override {
+        for (auto& [texture, vertices] : groups_) {
+            if (texture == name) {
+                current_ = &vertices;
+                return;
+            }
+        }
+        current_ = &groups_.emplace_back(name, std::vector<ColouredVertex>{}).second;
+    }
+    void Begin(Primitive primitive) override {
+        primitive_ = primitive;
+        corners_ = 0;
+    }
+    void End() override {}
+    void Vertex(const Rgb& colour, float s, float t, const Vec3& position) override {
+        if (current_ == nullptr) Texture("");
+        const Vec3 p = placement_.Apply(position);
+        current_->push_back({colour[0], colour[1], colour[2], s, t, p.x, p.y, p.z});
+        lo_ = {std::min(lo_.x, p.x), std::min(lo_.y, p.y), std::min(lo_.z, p.z)};
+        hi_ = {std::max(hi_.x, p.x), std::max(hi_.y, p.y), std::max(hi_.z, p.z)};
+        if (primitive_ == Primitive::Triangles && ++corners_ == 3) {
+            current_->push_back(current_->back());
+            corners_ = 0;
+        }
+    }
+
+private:
+    const Placement& placement_;
+    Groups& groups_;
+    std::vector<ColouredVertex>* current_ = nullptr;
+    Vec3& lo_;
+    Vec3& hi_;
+    Primitive primitive_ = Primitive::Quads;
+    int corners_ = 0;
+};
+
 std::vector<ColouredVertex>& RunFor(std::vector<TextureRun>& runs, GLuint texture) {
     for (TextureRun& run : runs) {
         if (run.texture == texture) return run.vertices;
@@ -190,6 +234,16 @@ bool EntityGeometryCache::BoxRecord::Matches(const Entity& e, bool isWindow) con
            material == e.visual.material;
 }
 
+bool EntityGeometryCache::BuildingRecord::Matches(const SettlementEntity& e, float r) const {
+    return entity == &e && id == e.id && position == e.position && pitch == e.pitch && yaw == e.yaw &&
+           roll == e.roll && radius == r;
+}
+
+EntityGeometryCache::CellKey EntityGeometryCache::KeyOf(const WorldPosition& p) {
+    return {p.tileX, p.tileZ, std::clamp(static_cast<int32_t>(std::floor((p.localX + 64.0f) / 32.0f)), 0, 3),
+            std::clamp(static_cast<int32_t>(std::floor((p.localZ + 64.0f) / 32.0f)), 0, 3)};
+}
+
 size_t EntityGeometryCache::CellKeyHasher::operator()(const CellKey& k) const noexcept {
     uint64_t h = 14695981039346656037ull;
     for (uint64_t v : {static_cast<uint64_t>(k.tileX), static_cast<uint64_t>(k.tileZ),
@@ -211,6 +265,7 @@ void EntityGeometryCache::BeginFrame(TileCoord cameraTile, uint64_t textureGener
     // The lists of a context that is gone went with it.
     if (context_ != GlContextSerial()) {
         cells_.clear();
+        buildingCells_.clear();
         buildings_.clear();
         rocks_.clear();
         context_ = GlContextSerial();
@@ -228,12 +283,16 @@ void EntityGeometryCache::BeginFrame(TileCoord cameraTile, uint64_t textureGener
         cell.changed = false;
         cell.gathered = false;
     }
+    for (auto& [key, cell] : buildingCells_) {
+        cell.cursor = 0;
+        cell.changed = false;
+        cell.gathered = false;
+    }
 }
 
 void EntityGeometryCache::AddBox(const Entity& e) {
     const WorldPosition& p = e.position;
-    const CellKey key{p.tileX, p.tileZ, std::clamp(static_cast<int32_t>(std::floor((p.localX + 64.0f) / 32.0f)), 0, 3),
-                      std::clamp(static_cast<int32_t>(std::floor((p.localZ + 64.0f) / 32.0f)), 0, 3)};
+    const CellKey key = KeyOf(p);
     if (last_ == nullptr || !(key == lastKey_)) {
         auto [at, inserted] = cells_.try_emplace(key);
         last_ = &at->second;
@@ -259,8 +318,23 @@ void EntityGeometryCache::AddBox(const Entity& e) {
     ++cell.cursor;
 }
 
-void EntityGeometryCache::AddBuilding(const Entity& e) {
-    if (auto hit = buildings_.find(e.id); hit != buildings_.end()) hit->second.usedFrame = frame_;
+void EntityGeometryCache::AddBuilding(const SettlementEntity& e, float radius, bool solid) {
+    if (!solid) {
+        if (auto hit = buildings_.find(e.id); hit != buildings_.end()) hit->second.usedFrame = frame_;
+        return;
+    }
+    auto [at, inserted] = buildingCells_.try_emplace(KeyOf(e.position));
+    BuildingCell& cell = at->second;
+    if (inserted) cell.tile = e.position.Tile();
+    cell.gathered = true;
+    if (cell.cursor < cell.buildings.size() && cell.buildings[cell.cursor].Matches(e, radius)) {
+        ++cell.cursor;
+        return;
+    }
+    cell.changed = true;
+    cell.buildings.resize(cell.cursor);
+    cell.buildings.push_back({&e, e.id, e.position, e.pitch, e.yaw, e.roll, radius});
+    ++cell.cursor;
 }
 
 void EntityGeometryCache::AddRock(const Entity& e) {
@@ -445,6 +519,99 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
     return drawn;
 }
 
+void EntityGeometryCache::Rebuild(BuildingCell& cell, const SceneLighting& lighting,
+                                  const RenderResources& resources) {
+    PlacedGroupingSink::Groups groups;
+    cell.lo = {INFINITY, INFINITY, INFINITY};
+    cell.hi = {-INFINITY, -INFINITY, -INFINITY};
+    cell.reachLo = {INFINITY, INFINITY, INFINITY};
+    cell.reachHi = {-INFINITY, -INFINITY, -INFINITY};
+    for (const BuildingRecord& b : cell.buildings) {
+        const Placement placement(b.position, b.pitch, b.yaw, b.roll);
+        PlacedGroupingSink sink(placement, groups, cell.lo, cell.hi);
+        EmitSettlementExterior(*b.entity, lighting, sink);
+        // Twice the radius holds every wing's own reach (WingLightSet).
+        const float x = static_cast<float>(b.position.WorldX()), z = static_cast<float>(b.position.WorldZ());
+        const float y = b.position.localY, r = 2.0f * b.radius;
+        cell.reachLo = {std::min(cell.reachLo.x, x - r), std::min(cell.reachLo.y, y - r), std::min(cell.reachLo.z, z - r)};
+        cell.reachHi = {std::max(cell.reachHi.x, x + r), std::max(cell.reachHi.y, y + r), std::max(cell.reachHi.z, z + r)};
+    }
+    size_t used = 0;
+    for (const auto& [texture, vertices] : groups) {
+        if (vertices.empty()) continue;
+        if (used == cell.lists.size()) cell.lists.push_back({0, glGenLists(1)});
+        TextureList& out = cell.lists[used++];
+        out.texture = resources.TextureByName(texture);
+        glNewList(out.list, GL_COMPILE);
+        DrawColouredVertices(Primitive::Quads, vertices);
+        glEndList();
+    }
+    for (size_t i = used; i < cell.lists.size(); ++i) glDeleteLists(cell.lists[i].list, 1);
+    cell.lists.resize(used);
+    cell.lights = cell.buildings.empty() ? ReachingLights{} : LightsReaching(lighting, cell.reachLo, cell.reachHi);
+    cell.sky = frameSky_;
+    cell.litFrame = frame_;
+    cell.textures = textureGeneration_;
+    ++rebuilding_;
+}
+
+uint32_t EntityGeometryCache::DrawBuildings(const ViewVolume& volume, const SceneLighting& lighting,
+                                            RenderResources& resources) {
+    std::vector<BuildingCell*> soon;
+    for (auto& [key, cell] : buildingCells_) {
+        if (!cell.gathered) continue;
+        if (cell.cursor != cell.buildings.size()) {
+            cell.buildings.resize(cell.cursor);
+            cell.changed = true;
+        }
+        const ReachingLights now =
+            cell.buildings.empty() ? ReachingLights{} : LightsReaching(lighting, cell.reachLo, cell.reachHi);
+        switch (NeedsRefresh(cell.changed, cell.textures, cell.sky, cell.lights, now)) {
+            case Relight::Now: Rebuild(cell, lighting, resources); break;
+            case Relight::Soon: soon.push_back(&cell); break;
+            case Relight::None: break;
+        }
+    }
+    std::sort(soon.begin(), soon.end(),
+              [](const BuildingCell* a, const BuildingCell* b) { return a->litFrame < b->litFrame; });
+    uint32_t budget = kSoonBuildingsPerFrame;
+    for (BuildingCell* cell : soon) {
+        const uint32_t count = static_cast<uint32_t>(cell->buildings.size());
+        if (count > budget && budget < kSoonBuildingsPerFrame) break;
+        Rebuild(*cell, lighting, resources);
+        budget -= std::min(budget, count);
+    }
+
+    // The cells in view, then each texture bound once for all their lists:
+    // the buildings are opaque and depth-tested, so the order changes no pixel.
+    struct Call {
+        GLuint texture, list;
+        float x, z;
+    };
+    std::vector<Call> calls;
+    uint32_t drawn = 0;
+    for (const auto& [key, cell] : buildingCells_) {
+        if (!cell.gathered || cell.lists.empty()) continue;
+        const float ox = static_cast<float>(cell.tile.x - cameraTile_.x) * 128.0f;
+        const float oz = static_cast<float>(cell.tile.z - cameraTile_.z) * 128.0f;
+        if (!IsBoxInView(volume, {cell.lo.x + ox, cell.lo.y, cell.lo.z + oz}, {cell.hi.x + ox, cell.hi.y, cell.hi.z + oz})) {
+            continue;
+        }
+        for (const TextureList& l : cell.lists) calls.push_back({l.texture, l.list, ox, oz});
+        drawn += static_cast<uint32_t>(cell.buildings.size());
+    }
+    std::stable_sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.texture < b.texture; });
+    glEnable(GL_TEXTURE_2D);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (i == 0 || calls[i].texture != calls[i - 1].texture) glBindTexture(GL_TEXTURE_2D, calls[i].texture);
+        glPushMatrix();
+        glTranslatef(calls[i].x, 0.0f, calls[i].z);
+        glCallList(calls[i].list);
+        glPopMatrix();
+    }
+    return drawn;
+}
+
 void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float radius, const SceneLighting& lighting,
                                        const RenderResources& resources) {
     Building& b = buildings_[entity.id];
@@ -527,6 +694,14 @@ void EntityGeometryCache::EndFrame() {
         }
         it = cells_.erase(it);
     }
+    for (auto it = buildingCells_.begin(); it != buildingCells_.end();) {
+        if (it->second.gathered) {
+            ++it;
+            continue;
+        }
+        for (const TextureList& l : it->second.lists) glDeleteLists(l.list, 1);
+        it = buildingCells_.erase(it);
+    }
     for (auto it = buildings_.begin(); it != buildings_.end();) {
         if (it->second.usedFrame == frame_) {
             ++it;
@@ -551,10 +726,12 @@ void EntityGeometryCache::EndFrame() {
 
 void EntityGeometryCache::Release() {
     for (auto& [key, cell] : cells_) cell.gathered = false;
+    for (auto& [key, cell] : buildingCells_) cell.gathered = false;
     for (auto& [id, b] : buildings_) b.usedFrame = frame_ + 1;
     for (auto& [id, r] : rocks_) r.usedFrame = frame_ + 1;
     EndFrame();
     cells_.clear();
+    buildingCells_.clear();
     buildings_.clear();
     rocks_.clear();
 }
@@ -564,6 +741,7 @@ size_t EntityGeometryCache::ListCount() const {
     for (const auto& [key, cell] : cells_) {
         for (const Chunk& chunk : cell.chunks) n += (chunk.boxes != 0 ? 1 : 0) + (chunk.glass != 0 ? 1 : 0);
     }
+    for (const auto& [key, cell] : buildingCells_) n += cell.lists.size();
     for (const auto& [id, b] : buildings_) n += b.list != 0 ? 1 : 0;
     for (const auto& [id, r] : rocks_) n += r.list != 0 ? 1 : 0;
     return n;

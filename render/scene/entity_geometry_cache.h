@@ -20,21 +20,25 @@ class RenderResources;
 class RockEntity;
 class SettlementEntity;
 
-// The lit boxes and settlement buildings of the scene kept lit in GL display
-// lists, so that a frame replays them instead of lighting and sending every
-// vertex again. Boxes are gathered into cells of 32 x 32 metres of their
-// tile, pre-turned into the tile's frame and split by size, so that small
-// boxes far away are left out as before; a building is one list in its own
-// frame, and so is a rock. A cell, building or rock is lit and compiled again in the frame where
-// anything it was built from differs: its boxes (place, turns, size,
-// material, texturing, their order), the point lights or the carried light
-// that reach it, or the textures' names. The sun, moon and ambient light
-// drift slowly with the clock: a drift of more than a colour step is
-// caught up a few cells a frame, stalest first, one of more than four steps
-// at once. Lists of cells, buildings and rocks a frame did not gather are deleted at
-// the end of that frame (their tile left, their entities went away), and all
-// are forgotten when the GL context they were made in is gone. Main thread
-// only; the owning RenderResources releases the lists with everything else.
+// The lit boxes, settlement buildings and rocks of the scene kept lit in GL
+// display lists, so that a frame replays them instead of lighting and
+// sending every vertex again. Boxes are gathered into cells of 32 x 32
+// metres of their tile, pre-turned into the tile's frame and split by size,
+// so that small boxes far away are left out as before. Buildings drawn
+// solid are gathered the same way, one list per texture and cell, so that
+// a frame binds each texture once for all the cells in view; a building
+// fading in or out behind a screen door keeps a list in its own frame, and
+// so does a rock. A cell, building or rock is lit and compiled again in the
+// frame where anything it was built from differs: its boxes or buildings
+// (place, turns, size, material, texturing, their order), the point lights
+// or the carried light that reach it, or the textures' names. The sun, moon
+// and ambient light drift slowly with the clock: a drift of more than a
+// colour step is caught up a few cells a frame, stalest first, one of more
+// than four steps at once. Lists of cells, buildings and rocks a frame did
+// not gather are deleted at the end of that frame (their tile left, their
+// entities went away), and all are forgotten when the GL context they were
+// made in is gone. Main thread only; the owning RenderResources releases
+// the lists with everything else.
 class EntityGeometryCache {
 public:
     EntityGeometryCache() = default;
@@ -46,8 +50,11 @@ public:
     void BeginFrame(TileCoord cameraTile, uint64_t textureGeneration, const SceneLighting& lighting);
     // A lit box (visual kind 1) of the frame, in the world's order.
     void AddBox(const Entity& e);
-    // A settlement building of the frame, drawn or not: its list is kept.
-    void AddBuilding(const Entity& e);
+    // A settlement building of the frame, drawn or not, within `radius` of
+    // its position. A `solid` one (drawn without a screen door) joins its
+    // cell's lists, drawn by DrawBuildings; another keeps its own list,
+    // drawn by DrawBuilding.
+    void AddBuilding(const SettlementEntity& building, float radius, bool solid);
     // A rock of the frame, drawn or not: its list is kept.
     void AddRock(const Entity& e);
     // Lights and compiles what changed, then draws the gathered boxes in
@@ -56,6 +63,10 @@ public:
     // Returns the boxes drawn.
     uint32_t DrawBoxes(const CameraPose& pose, const ViewVolume& volume, const SceneLighting& lighting,
                        RenderResources& resources);
+    // Lights and compiles the solid buildings' cells that changed, then
+    // draws those in view (under the camera tile's modelview), one texture
+    // at a time across them. Returns the buildings in the cells drawn.
+    uint32_t DrawBuildings(const ViewVolume& volume, const SceneLighting& lighting, RenderResources& resources);
     // The building's exterior in its own frame (the caller installs its
     // place, turns and fade stipple), from its list; `radius` bounds it
     // around its position.
@@ -119,6 +130,33 @@ private:
         uint64_t textures = 0;
         uint64_t usedFrame = 0;
     };
+    // A solid building as its cell last saw it.
+    struct BuildingRecord {
+        const SettlementEntity* entity = nullptr;
+        EntityID id = 0;
+        WorldPosition position;
+        float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
+        float radius = 0.0f;
+        bool Matches(const SettlementEntity& e, float radius) const;
+    };
+    struct TextureList {
+        GLuint texture = 0;
+        GLuint list = 0;
+    };
+    struct BuildingCell {
+        TileCoord tile;
+        std::vector<BuildingRecord> buildings;
+        size_t cursor = 0;
+        bool changed = true;
+        bool gathered = false;
+        std::vector<TextureList> lists;
+        Vec3 lo, hi;            // what the lists draw, in the tile's frame
+        Vec3 reachLo, reachHi;  // where lights can reach the buildings: world x, local height, world z
+        ReachingLights lights;
+        SkyLight sky;
+        uint64_t litFrame = 0;
+        uint64_t textures = 0;
+    };
     struct Rock {
         const RockEntity* entity = nullptr;
         EntityID id = 0;
@@ -139,9 +177,12 @@ private:
     };
     Relight NeedsRefresh(bool changed, uint64_t textures, const SkyLight& sky, const ReachingLights& before,
                          const ReachingLights& now) const;
+    static CellKey KeyOf(const WorldPosition& p);
     void Rebuild(Cell& cell, const SceneLighting& lighting, RenderResources& resources);
+    void Rebuild(BuildingCell& cell, const SceneLighting& lighting, const RenderResources& resources);
 
     std::unordered_map<CellKey, Cell, CellKeyHasher> cells_;
+    std::unordered_map<CellKey, BuildingCell, CellKeyHasher> buildingCells_;
     std::unordered_map<EntityID, Building> buildings_;
     std::unordered_map<EntityID, Rock> rocks_;
     Cell* last_ = nullptr;

@@ -178,7 +178,8 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
     // The lit boxes come from the cache's lists, drawn first: they are
     // opaque and tested with GL_LESS, so their order among the rest changes
     // no pixel but those under the blended edges of sprites, which now blend
-    // over them. The rest is drawn after them in the world's order.
+    // over them. So are the buildings drawn solid, after them. The rest is
+    // drawn after them in the world's order.
     EntityGeometryCache& cache = resources.EntityGeometry();
     cache.BeginFrame(cameraTile, resources.TextureGeneration(), lighting);
     std::vector<Entity*> rest;
@@ -191,12 +192,20 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             cache.AddBox(e);
             continue;
         }
-        if (e.visual.kind == kVisualKindSettlementStructure) cache.AddBuilding(e);
+        if (e.visual.kind == kVisualKindSettlementStructure) {
+            if (const auto* building = dynamic_cast<const SettlementEntity*>(&e)) {
+                // A building the screen door hides wholly leaves no pixel;
+                // one it hides not at all is drawn with its cell.
+                const StippleCover cover = StippleCoverFor(BuildingFadeAlpha(building->Building().id), true);
+                cache.AddBuilding(*building, BuildingRadius(*building), cover == StippleCover::All);
+                if (cover != StippleCover::Door) continue;
+            }
+        }
         if (e.visual.kind == kVisualKindRock) cache.AddRock(e);
-        
         rest.push_back(&e);
     }
     uint32_t drawn = cache.DrawBoxes(pose, volume, lighting, resources);
+    drawn += cache.DrawBuildings(volume, lighting, resources);
 
     GlGeometrySink sink(resources);
     SpriteBatch sprites;

@@ -16,6 +16,8 @@
 #include "render/resources/render_resources.h"
 #include "render/scene/world_scene.h"
 #include "render/sky/sky_state.h"
+#include "sites/settlement/settlement_entity.h"
+#include "tests/sites/building_fixtures.h"
 #include "tests/support/gl_test_window.h"
 
 namespace vantrel {
@@ -51,6 +53,13 @@ protected:
         box->visual.material = material;
         box->definitionId = definition;
         world_.AddEntity(std::move(box));
+        return *world_.Entities().back();
+    }
+    // A one-storey house standing at `at`, its door towards +z.
+    Entity& AddHouse(const WorldPosition& at, float width = 7.0f, float depth = 5.0f) {
+        SettlementBuilding b = testing::MakeBuilding(kBuildingHouse, 0, width, depth, 1);
+        b.position = at;
+        world_.AddEntity(std::make_unique<SettlementEntity>(b));
         return *world_.Entities().back();
     }
     // A 2 x 2 texture of one colour filed under `name`.
@@ -215,6 +224,56 @@ TEST_F(EntityGeometryCacheTest, ANewContextStartsAfresh) {
     window_ = testing::OpenTestWindow(kWindowWidth, kWindowHeight, why);
     ASSERT_TRUE(window_) << why;
     EXPECT_EQ(Frame(), first);
+}
+
+// Houses drawn with the other solid houses of their cell: a change to any
+// of them or to their light shows in the next frame, and a cell's lists go
+// with its last house.
+TEST_F(EntityGeometryCacheTest, HousesShowTheirChangesInTheNextFrame) {
+    lighting_.sunDirection = {0.6f, 0.5f, 0.6f};
+    lighting_.sunColour = {1.0f, 0.9f, 0.8f};
+    lighting_.sunStrength = 0.6f;
+    // Two houses share a cell; the third stands in the next one.
+    const EntityID left = AddHouse({0, 0, -14.0f, 0.0f, -14.0f}).id;
+    const EntityID middle = AddHouse({0, 0, -3.0f, 0.0f, -16.0f}).id;
+    const EntityID right = AddHouse({0, 0, 9.0f, 0.0f, -14.0f}).id;
+    const auto house = [&](EntityID id) -> Entity& { return *world_.FindEntity(id); };
+
+    Picture before = Frame();
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } kChanges[] = {
+        {"a house turned", [&] { house(middle).SetYaw(35.0f); }},
+        {"a torch lit beside a house",
+         [&] {
+             PointLight& torch = lighting_.pointLights[lighting_.pointLightCount++];
+             torch.x = 9.0f, torch.y = 2.0f, torch.z = -9.0f, torch.radius = 8.0f, torch.strength = 1.2f;
+         }},
+        {"a torch in the player's hand", [&] { lighting_.carried = {-10.0f, 1.7f, -8.0f, 10.0f, 1.15f}; }},
+        {"night: the sky darker", [&] { lighting_.ambient = {0.2f, 0.22f, 0.25f}; }},
+        {"a house pulled down", [&] { world_.RetireEntity(left); }},
+        {"a house built", [&] { AddHouse({0, 0, -16.0f, 0.0f, -24.0f}, 9.0f, 6.0f); }},
+        {"the last house of a cell pulled down", [&] { world_.RetireEntity(right); }},
+    };
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const Picture next = Frame();
+        EXPECT_NE(next, before);
+        EXPECT_EQ(next, Fresh());
+        before = next;
+    }
+    const size_t others = GlLists() - TheRenderResources().EntityGeometry().ListCount();
+    for (const auto& e : world_.Entities()) {
+        if (e->id != camera_) world_.RetireEntity(e->id);
+    }
+    world_.PurgeRetired();
+    Frame();
+    EXPECT_EQ(TheRenderResources().EntityGeometry().ListCount(), 0u);
+    EXPECT_EQ(GlLists(), others);
 }
 
 // A boulder kept in its list: changes to it or its light show in the next
