@@ -119,60 +119,20 @@ public:
     std::vector<ColouredVertex> vertices;
 };
 
-// A building's lit vertices gathered by texture, so that its list draws
-// each texture once instead of once for every wing's walls, gables, door,
-// sign and roof in turn: they are opaque and depth-tested alike, so the
-// order they are drawn in changes no pixel. A triangle joins the quads as a
-// quad with its last corner repeated, which covers the same pixels.
+// Buildings' lit vertices gathered by texture, so that a list draws each
+// texture once instead of once for every wing's walls, gables, door, sign
+// and roof in turn: they are opaque and depth-tested alike, so the order
+// they are drawn in changes no pixel. A triangle joins the quads as a quad
+// with its last corner repeated, which covers the same pixels. With a
+// placement the vertices are turned and placed in the tile's frame (a
+// cell's buildings), and `lo` and `hi` grow to hold them.
+using TextureGroups = std::vector<std::pair<std::string, std::vector<ColouredVertex>>>;
+
 class GroupingSink final : public GeometrySink {
 public:
-    void Texture(const std::string& name) override {
-        for (auto& [texture, vertices] : groups_) {
-            if (texture == name) {
-                current_ = &vertices;
-                return;
-            }
-        }
-        current_ = &groups_.emplace_back(name, std::vector<ColouredVertex>{}).second;
-    }
-    void Begin(Primitive primitive) override {
-        primitive_ = primitive;
-        corners_ = 0;
-    }
-    void End() override {}
-    void Vertex(const Rgb& colour, float s, float t, const Vec3& p) override {
-        if (current_ == nullptr) Texture("");
-        current_->push_back({colour[0], colour[1], colour[2], s, t, p.x, p.y, p.z});
-        if (primitive_ == Primitive::Triangles && ++corners_ == 3) {
-            current_->push_back(current_->back());
-            corners_ = 0;
-        }
-    }
-    // Each texture as GlGeometrySink binds it, with its vertices.
-    void Draw(const RenderResources& resources) const {
-        for (const auto& [texture, vertices] : groups_) {
-            if (vertices.empty()) continue;
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, resources.TextureByName(texture));
-            DrawColouredVertices(Primitive::Quads, vertices);
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::vector<ColouredVertex>>> groups_;
-    std::vector<ColouredVertex>* current_ = nullptr;
-    Primitive primitive_ = Primitive::Quads;
-    int corners_ = 0;
-};
-
-// A building's lit vertices turned and placed in its tile's frame, gathered
-// by texture with the vertices of the other buildings of its cell, as
-// GroupingSink gathers one building's.
-class PlacedGroupingSink final : public GeometrySink {
-public:
-    using Groups = std::vector<std::pair<std::string, std::vector<ColouredVertex>>>;
-    PlacedGroupingSink(const Placement& placement, Groups& groups, Vec3& lo, Vec3& hi)
-        : placement_(placement), groups_(groups), lo_(lo), hi_(hi) {}
+    explicit GroupingSink(TextureGroups& groups) : groups_(groups) {}
+    GroupingSink(TextureGroups& groups, const Placement& placement, Vec3& lo, Vec3& hi)
+        : groups_(groups), placement_(&placement), lo_(&lo), hi_(&hi) {}
     void Texture(const std::string& name) override {
         for (auto& [texture, vertices] : groups_) {
             if (texture == name) {
@@ -189,10 +149,13 @@ public:
     void End() override {}
     void Vertex(const Rgb& colour, float s, float t, const Vec3& position) override {
         if (current_ == nullptr) Texture("");
-        const Vec3 p = placement_.Apply(position);
+        Vec3 p = position;
+        if (placement_ != nullptr) {
+            p = placement_->Apply(position);
+            *lo_ = {std::min(lo_->x, p.x), std::min(lo_->y, p.y), std::min(lo_->z, p.z)};
+            *hi_ = {std::max(hi_->x, p.x), std::max(hi_->y, p.y), std::max(hi_->z, p.z)};
+        }
         current_->push_back({colour[0], colour[1], colour[2], s, t, p.x, p.y, p.z});
-        lo_ = {std::min(lo_.x, p.x), std::min(lo_.y, p.y), std::min(lo_.z, p.z)};
-        hi_ = {std::max(hi_.x, p.x), std::max(hi_.y, p.y), std::max(hi_.z, p.z)};
         if (primitive_ == Primitive::Triangles && ++corners_ == 3) {
             current_->push_back(current_->back());
             corners_ = 0;
@@ -200,14 +163,24 @@ public:
     }
 
 private:
-    const Placement& placement_;
-    Groups& groups_;
+    TextureGroups& groups_;
+    const Placement* placement_ = nullptr;
+    Vec3* lo_ = nullptr;
+    Vec3* hi_ = nullptr;
     std::vector<ColouredVertex>* current_ = nullptr;
-    Vec3& lo_;
-    Vec3& hi_;
     Primitive primitive_ = Primitive::Quads;
     int corners_ = 0;
 };
+
+// Each texture as GlGeometrySink binds it, with its vertices.
+void DrawGroups(const TextureGroups& groups, const RenderResources& resources) {
+    for (const auto& [texture, vertices] : groups) {
+        if (vertices.empty()) continue;
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, resources.TextureByName(texture));
+        DrawColouredVertices(Primitive::Quads, vertices);
+    }
+}
 
 std::vector<ColouredVertex>& RunFor(std::vector<TextureRun>& runs, GLuint texture) {
     for (TextureRun& run : runs) {
@@ -521,14 +494,14 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
 
 void EntityGeometryCache::Rebuild(BuildingCell& cell, const SceneLighting& lighting,
                                   const RenderResources& resources) {
-    PlacedGroupingSink::Groups groups;
+    TextureGroups groups;
     cell.lo = {INFINITY, INFINITY, INFINITY};
     cell.hi = {-INFINITY, -INFINITY, -INFINITY};
     cell.reachLo = {INFINITY, INFINITY, INFINITY};
     cell.reachHi = {-INFINITY, -INFINITY, -INFINITY};
     for (const BuildingRecord& b : cell.buildings) {
         const Placement placement(b.position, b.pitch, b.yaw, b.roll);
-        PlacedGroupingSink sink(placement, groups, cell.lo, cell.hi);
+        GroupingSink sink(groups, placement, cell.lo, cell.hi);
         EmitSettlementExterior(*b.entity, lighting, sink);
         // Twice the radius holds every wing's own reach (WingLightSet).
         const float x = static_cast<float>(b.position.WorldX()), z = static_cast<float>(b.position.WorldZ());
@@ -614,7 +587,7 @@ uint32_t EntityGeometryCache::DrawBuildings(const ViewVolume& volume, const Scen
 
 void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float radius, const SceneLighting& lighting,
                                        const RenderResources& resources) {
-    Building& b = buildings_[entity.id];
+    Kept& b = buildings_[entity.id];
     b.usedFrame = frame_;
     const bool changed = b.list == 0 || b.entity != &entity || b.id != entity.id || !(b.position == entity.position) ||
                          b.pitch != entity.pitch || b.yaw != entity.yaw || b.roll != entity.roll;
@@ -634,10 +607,11 @@ void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float rad
         b.position = entity.position;
         b.pitch = entity.pitch, b.yaw = entity.yaw, b.roll = entity.roll;
         if (b.list == 0) b.list = glGenLists(1);
-        GroupingSink sink;
+        TextureGroups groups;
+        GroupingSink sink(groups);
         EmitSettlementExterior(entity, lighting, sink);
         glNewList(b.list, GL_COMPILE);
-        sink.Draw(resources);
+        DrawGroups(groups, resources);
         glEndList();
         b.lights = now;
         b.sky = frameSky_;
@@ -650,7 +624,7 @@ void EntityGeometryCache::DrawBuilding(const SettlementEntity& entity, float rad
 
 void EntityGeometryCache::DrawRock(const RockEntity& entity, const SceneLighting& lighting,
                                    const RenderResources& resources) {
-    Rock& r = rocks_[entity.id];
+    Kept& r = rocks_[entity.id];
     r.usedFrame = frame_;
     // The mesh, its scale and the place belong to the entity; only its yaw
     // turns the faces' shading, and the lights at its origin light it.
@@ -702,22 +676,19 @@ void EntityGeometryCache::EndFrame() {
         for (const TextureList& l : it->second.lists) glDeleteLists(l.list, 1);
         it = buildingCells_.erase(it);
     }
-    for (auto it = buildings_.begin(); it != buildings_.end();) {
-        if (it->second.usedFrame == frame_) {
-            ++it;
-            continue;
+    // Lists of one building or rock each: kept while gathered or drawn.
+    const auto sweep = [this](std::unordered_map<EntityID, Kept>& lists) {
+        for (auto it = lists.begin(); it != lists.end();) {
+            if (it->second.usedFrame == frame_) {
+                ++it;
+                continue;
+            }
+            if (it->second.list != 0) glDeleteLists(it->second.list, 1);
+            it = lists.erase(it);
         }
-        if (it->second.list != 0) glDeleteLists(it->second.list, 1);
-        it = buildings_.erase(it);
-    }
-    for (auto it = rocks_.begin(); it != rocks_.end();) {
-        if (it->second.usedFrame == frame_) {
-            ++it;
-            continue;
-        }
-        if (it->second.list != 0) glDeleteLists(it->second.list, 1);
-        it = rocks_.erase(it);
-    }
+    };
+    sweep(buildings_);
+    sweep(rocks_);
     last_ = nullptr;
     rebuilt_ = rebuilding_;
     soonBuildings_ = 0;

@@ -118,8 +118,9 @@ private:
         uint64_t litFrame = 0;
         uint64_t textures = 0;
     };
-    struct Building {
-        const SettlementEntity* entity = nullptr;
+    // A building behind a screen door, or a rock, in a list of its own.
+    struct Kept {
+        const Entity* entity = nullptr;
         EntityID id = 0;
         WorldPosition position;
         float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
@@ -157,16 +158,6 @@ private:
         uint64_t litFrame = 0;
         uint64_t textures = 0;
     };
-    struct Rock {
-        const RockEntity* entity = nullptr;
-        EntityID id = 0;
-        WorldPosition position;
-        float yaw = 0.0f;
-        GLuint list = 0;
-        ReachingLights lights;
-        SkyLight sky;
-        uint64_t usedFrame = 0;
-    };
     struct CellKey {
         int64_t tileX, tileZ;
         int32_t cx, cz;
@@ -183,8 +174,8 @@ private:
 
     std::unordered_map<CellKey, Cell, CellKeyHasher> cells_;
     std::unordered_map<CellKey, BuildingCell, CellKeyHasher> buildingCells_;
-    std::unordered_map<EntityID, Building> buildings_;
-    std::unordered_map<EntityID, Rock> rocks_;
+    std::unordered_map<EntityID, Kept> buildings_;
+    std::unordered_map<EntityID, Kept> rocks_;
     Cell* last_ = nullptr;
     CellKey lastKey_{};
     TileCoord cameraTile_;

@@ -93,6 +93,22 @@ protected:
         TheRenderResources().EntityGeometry().Release();
         return Frame();
     }
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    // Makes each change in turn: every one shows in the next frame, and that
+    // frame is the one drawn with nothing kept.
+    void ExpectEachShowsInTheNextFrame(Picture before, const std::vector<Change>& changes) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            c.change();
+            const Picture next = Frame();
+            EXPECT_NE(next, before);
+            EXPECT_EQ(next, Fresh());
+            before = next;
+        }
+    }
     // Display lists the GL holds among the first names.
     static size_t GlLists() {
         size_t n = 0;
@@ -120,10 +136,7 @@ TEST_F(EntityGeometryCacheTest, AChangeShowsInTheNextFrame) {
     EXPECT_EQ(Frame(), before);
     EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u) << "nothing changed: nothing lit again";
 
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } kChanges[] = {
+    ExpectEachShowsInTheNextFrame(before, {
         {"a box moved", [&] { box(row[1]).SetPosition({0, 0, -2.6f, 1.6f, 0.0f}); }},
         {"a door opened", [&] { box(door).SetYaw(75.0f); }},
         {"a box tipped over", [&] { box(row[4]).roll = 30.0f; }},
@@ -150,15 +163,7 @@ TEST_F(EntityGeometryCacheTest, AChangeShowsInTheNextFrame) {
              lighting_.sunStrength = 0.6f;
          }},
         {"the window shut", [&] { world_.RetireEntity(window); }},
-    };
-    for (const auto& c : kChanges) {
-        SCOPED_TRACE(c.what);
-        c.change();
-        const Picture next = Frame();
-        EXPECT_NE(next, before);
-        EXPECT_EQ(next, Fresh());
-        before = next;
-    }
+    });
 }
 
 // The sun moving a colour step at a time is caught up within a few frames.
@@ -242,10 +247,7 @@ TEST_F(EntityGeometryCacheTest, HousesShowTheirChangesInTheNextFrame) {
     Picture before = Frame();
     EXPECT_EQ(Frame(), before);
     EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u);
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } kChanges[] = {
+    ExpectEachShowsInTheNextFrame(before, {
         {"a house turned", [&] { house(middle).SetYaw(35.0f); }},
         {"a torch lit beside a house",
          [&] {
@@ -257,15 +259,7 @@ TEST_F(EntityGeometryCacheTest, HousesShowTheirChangesInTheNextFrame) {
         {"a house pulled down", [&] { world_.RetireEntity(left); }},
         {"a house built", [&] { AddHouse({0, 0, -16.0f, 0.0f, -24.0f}, 9.0f, 6.0f); }},
         {"the last house of a cell pulled down", [&] { world_.RetireEntity(right); }},
-    };
-    for (const auto& c : kChanges) {
-        SCOPED_TRACE(c.what);
-        c.change();
-        const Picture next = Frame();
-        EXPECT_NE(next, before);
-        EXPECT_EQ(next, Fresh());
-        before = next;
-    }
+    });
     const size_t others = GlLists() - TheRenderResources().EntityGeometry().ListCount();
     for (const auto& e : world_.Entities()) {
         if (e->id != camera_) world_.RetireEntity(e->id);
@@ -303,10 +297,7 @@ TEST_F(EntityGeometryCacheTest, ARockShowsItsChangesInTheNextFrame) {
     EXPECT_EQ(Frame(), before);
     EXPECT_EQ(TheRenderResources().EntityGeometry().RebuiltLastFrame(), 0u) << "kept while out of view";
 
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } kChanges[] = {
+    ExpectEachShowsInTheNextFrame(before, {
         {"the rock rolled", [&] { rock.SetYaw(130.0f); }},
         {"the rock moved", [&] { rock.SetPosition({0, 0, 1.5f, 0.25f, -6.0f}); }},
         {"a torch lit beside the rock",
@@ -316,15 +307,7 @@ TEST_F(EntityGeometryCacheTest, ARockShowsItsChangesInTheNextFrame) {
          }},
         {"the torch held over the rock", [&] { lighting_.carried = {1.5f, 2.0f, -5.0f, 10.0f, 1.15f}; }},
         {"night: the sky darker", [&] { lighting_.ambient = {0.2f, 0.22f, 0.25f}; }},
-    };
-    for (const auto& c : kChanges) {
-        SCOPED_TRACE(c.what);
-        c.change();
-        const Picture next = Frame();
-        EXPECT_NE(next, before);
-        EXPECT_EQ(next, Fresh());
-        before = next;
-    }
+    });
     EXPECT_GT(TheRenderResources().EntityGeometry().ListCount(), 0u);
     world_.RetireEntity(rock.id);
     world_.PurgeRetired();
