@@ -182,6 +182,21 @@ void DrawGroups(const TextureGroups& groups, const RenderResources& resources) {
     }
 }
 
+// Lights again the cells only drifting with the sky, stalest first, until
+// `budget` of their members (boxes or buildings) is spent; the first always,
+// however large.
+template <class CellT, class MembersFn, class RebuildFn>
+void CatchUp(std::vector<CellT*>& soon, uint32_t budget, MembersFn members, RebuildFn rebuild) {
+    std::sort(soon.begin(), soon.end(), [](const CellT* a, const CellT* b) { return a->litFrame < b->litFrame; });
+    const uint32_t full = budget;
+    for (CellT* cell : soon) {
+        const uint32_t count = static_cast<uint32_t>(members(*cell));
+        if (count > budget && budget < full) break;
+        rebuild(*cell);
+        budget -= std::min(budget, count);
+    }
+}
+
 std::vector<ColouredVertex>& RunFor(std::vector<TextureRun>& runs, GLuint texture) {
     for (TextureRun& run : runs) {
         if (run.texture == texture) return run.vertices;
@@ -431,14 +446,8 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
             case Relight::None: break;
         }
     }
-    std::sort(soon.begin(), soon.end(), [](const Cell* a, const Cell* b) { return a->litFrame < b->litFrame; });
-    uint32_t budget = kSoonBoxesPerFrame;
-    for (Cell* cell : soon) {
-        const uint32_t boxes = static_cast<uint32_t>(cell->boxes.size());
-        if (boxes > budget && budget < kSoonBoxesPerFrame) break;
-        Rebuild(*cell, lighting, resources);
-        budget -= std::min(budget, boxes);
-    }
+    CatchUp(soon, kSoonBoxesPerFrame, [](const Cell& cell) { return cell.boxes.size(); },
+            [&](Cell& cell) { Rebuild(cell, lighting, resources); });
 
     struct Glass {
         float x, z;
@@ -545,15 +554,8 @@ uint32_t EntityGeometryCache::DrawBuildings(const ViewVolume& volume, const Scen
             case Relight::None: break;
         }
     }
-    std::sort(soon.begin(), soon.end(),
-              [](const BuildingCell* a, const BuildingCell* b) { return a->litFrame < b->litFrame; });
-    uint32_t budget = kSoonBuildingsPerFrame;
-    for (BuildingCell* cell : soon) {
-        const uint32_t count = static_cast<uint32_t>(cell->buildings.size());
-        if (count > budget && budget < kSoonBuildingsPerFrame) break;
-        Rebuild(*cell, lighting, resources);
-        budget -= std::min(budget, count);
-    }
+    CatchUp(soon, kSoonBuildingsPerFrame, [](const BuildingCell& cell) { return cell.buildings.size(); },
+            [&](BuildingCell& cell) { Rebuild(cell, lighting, resources); });
 
     // The cells in view, then each texture bound once for all their lists:
     // the buildings are opaque and depth-tested, so the order changes no pixel.
