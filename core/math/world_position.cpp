@@ -124,6 +124,17 @@ double WorldPosition::PlanarDistance(const WorldPosition& a, const WorldPosition
     return std::hypot(a.WorldX() - b.WorldX(), a.WorldZ() - b.WorldZ());
 }
 
+bool HypotWithin(double dx, double dz, double limit, bool inclusive) {
+    const double square = dx * dx + dz * dz;
+    if (limit >= 0.0) {
+        const double limitSquare = limit * limit;
+        if (square > limitSquare * (1.0 + 1e-9)) return false;
+        if (square < limitSquare * (1.0 - 1e-9)) return true;
+    }
+    const double d = std::hypot(dx, dz);
+    return inclusive ? d <= limit : d < limit;
+}
+
 double DistanceToSegment(const WorldPosition& p, const WorldPosition& a, const WorldPosition& b) {
     const double dx = b.WorldX() - a.WorldX();
     const double dz = b.WorldZ() - a.WorldZ();

@@ -40,6 +40,11 @@ struct WorldPosition {
     friend bool operator==(const WorldPosition&, const WorldPosition&) = default;
 };
 
+// hypot(dx, dz) < limit (<= when `inclusive`), answered as the root would
+// answer it; the root is taken only where the squares are too close to
+// call, which saves it in the sweeps that ask this millions of times.
+bool HypotWithin(double dx, double dz, double limit, bool inclusive);
+
 // Horizontal distance from p to the segment a-b, in world coordinates.
 double DistanceToSegment(const WorldPosition& p, const WorldPosition& a, const WorldPosition& b);
 

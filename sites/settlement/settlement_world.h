@@ -120,6 +120,7 @@ public:
     float ClearingWeight(const WorldPosition& p, float* plateau) const override;
     // One height-map sample after shaping; `natural` where no settlement reaches.
     float ShapedHeightAt(const WorldPosition& p, float natural) const override;
+    bool ShapesTile(TileCoord tile) const override { return !SettlementsInTile(tile).empty(); }
     // Harbour channels, quay ramps, building pads and stable lanes (detailed
     // shaping only; unchanged otherwise).
     float RefineShapedHeight(const WorldPosition& p, float height) const override;

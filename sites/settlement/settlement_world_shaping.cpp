@@ -27,7 +27,13 @@ double DistanceToRectangle(double x, double z, double minX, double maxX, double 
 // Ground within 12 of a footprint (grown by 0.3) takes the floor height,
 // fading out by 24; ox and oz are the outside distances.
 double PadWeight(double ox, double oz) {
-    return Smooth(Clamp01((24.0 - std::hypot(std::fmax(ox, 0.0), std::fmax(oz, 0.0))) / 12.0));
+    const double a = std::fmax(ox, 0.0);
+    const double b = std::fmax(oz, 0.0);
+    // Every world samples this around each building; the distance is only
+    // worked out where it can matter, and to the same value where it does.
+    if (a >= 24.0 || b >= 24.0) return 0.0;
+    const double d = a == 0.0 ? b : b == 0.0 ? a : std::hypot(a, b);
+    return Smooth(Clamp01((24.0 - d) / 12.0));
 }
 
 }  // namespace
@@ -167,10 +173,10 @@ float SettlementWorld::RefineShapedHeight(const WorldPosition& position, float h
         if (s.stableIndex != -1) {
             const SettlementBuilding& stable = buildings[static_cast<size_t>(s.stableIndex)];
             for (const StreetSegment& street : s.streets) {
-                if (!(WorldPosition::PlanarDistance(street.a, stable.position) <= 40.0 ||
-                      WorldPosition::PlanarDistance(street.a, stable.paddockCentre) <= 25.0)) {
-                    continue;
-                }
+                const auto near = [&](const WorldPosition& to, double reach) {
+                    return HypotWithin(street.a.WorldX() - to.WorldX(), street.a.WorldZ() - to.WorldZ(), reach, true);
+                };
+                if (!(near(stable.position, 40.0) || near(stable.paddockCentre, 25.0))) continue;
                 const double t = Clamp01((street.width / 2.0 + 20.0 - DistanceToSegment(p, street.a, street.b)) / 12.0);
                 h = Blend(h, plateau, Smooth(t));
             }

@@ -29,6 +29,9 @@ public:
     // One height-map sample after settlement shaping; `natural` where no
     // settlement reaches.
     virtual float ShapedHeightAt(const WorldPosition& p, float natural) const = 0;
+    // False when ShapedHeightAt leaves every sample of the tile natural, so
+    // a caller sweeping the whole map can pass the tile by.
+    virtual bool ShapesTile(TileCoord) const { return true; }
     // Final touch of a ground node height (waterfronts, building surroundings).
     virtual float RefineShapedHeight(const WorldPosition& p, float height) const = 0;
     // True when a settlement's walkability grid marks the whole square free.

@@ -155,8 +155,17 @@ void MacroWorld::ShapeForSettlements(std::shared_ptr<const SettlementTerrain> se
         [&](int r) {
             const double z = SampleWorld(r);
             float* row = heights_.data() + static_cast<size_t>(r) * kMacroSamples;
+            // Sixteen samples share a tile and most tiles hold no settlement:
+            // one question per tile instead of a look-up per sample.
+            TileCoord tile{};
+            bool shaped = false;
             for (int c = 0; c < kMacroSamples; ++c) {
-                row[c] = settlements->ShapedHeightAt(WorldPosition::FromWorldXZ(SampleWorld(c), z), row[c]);
+                const WorldPosition p = WorldPosition::FromWorldXZ(SampleWorld(c), z);
+                if (c == 0 || p.Tile() != tile) {
+                    tile = p.Tile();
+                    shaped = settlements->ShapesTile(tile);
+                }
+                if (shaped) row[c] = settlements->ShapedHeightAt(p, row[c]);
             }
         },
         progress);

@@ -169,12 +169,21 @@ struct PopulationBuilder {
             const float dz = static_cast<float>(static_cast<int64_t>((h >> 16) % 217) - 108) * 0.70710677f;
             if (!candidate.Offset({dx, 0.0f, dz})) continue;
             if (!IsClearStandingSpot(world, person.settlementIndex, candidate)) continue;
+            const double x = candidate.WorldX();
+            const double z = candidate.WorldZ();
             const bool offDoors = std::none_of(steps.begin(), steps.end(), [&](const WorldPosition& d) {
-                return WorldPosition::PlanarDistance(d, candidate) < 2.5;
+                return HypotWithin(d.WorldX() - x, d.WorldZ() - z, 2.5, false);
             });
             if (!offDoors) continue;
+            // The distance to the nearest spot chosen before; a city has
+            // hundreds, so a candidate stops as soon as it cannot win.
             double score = 256.0;
-            for (const WorldPosition& other : chosen) score = std::min(score, WorldPosition::PlanarDistance(other, candidate));
+            for (const WorldPosition& other : chosen) {
+                const double ox = other.WorldX() - x;
+                const double oz = other.WorldZ() - z;
+                if (HypotWithin(ox, oz, score, false)) score = std::hypot(ox, oz);
+                if (score <= bestScore) break;
+            }
             if (score > bestScore) {
                 bestScore = score;
                 person.outdoorSpot = candidate;

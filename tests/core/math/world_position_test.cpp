@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/math/world_position.h"
 
@@ -96,6 +98,29 @@ TEST(WorldPosition, Distances) {
     EXPECT_DOUBLE_EQ(DistanceToSegment(p, a, a), 5.0);
     EXPECT_DOUBLE_EQ(DistanceToSegment(At(2, 0, 0, 0, 0), a, b), 128.0);
     EXPECT_DOUBLE_EQ(DistanceToSegment(At(0, 0, 64, 0, 10), a, b), 10.0);
+}
+
+// The shortcut must answer as the root does, above all at the limit itself
+// and one step either side of it, where the squares cannot tell.
+TEST(WorldPosition, HypotWithinAnswersAsTheRootDoes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::array<double, 3>> cases = {
+        {3, 4, 5}, {0, 0, 0}, {0, 0, -1}, {1, 0, -1}, {nan, 1, 5}, {1, 1, nan}, {inf, 0, 5}, {0, 0, inf}, {-3, -4, 5}};
+    uint64_t state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double dx = static_cast<double>(state >> 40) / 1000.0 - 8000.0;
+        const double dz = static_cast<double>((state >> 16) & 0xFFFFFF) / 700.0 - 12000.0;
+        const double d = std::hypot(dx, dz);
+        for (double limit : {d, std::nextafter(d, 0.0), std::nextafter(d, inf), d * (1.0 + 1e-10), d * (1.0 - 1e-10)})
+            cases.push_back({dx, dz, limit});
+    }
+    for (const auto& [dx, dz, limit] : cases) {
+        const double d = std::hypot(dx, dz);
+        EXPECT_EQ(HypotWithin(dx, dz, limit, false), d < limit) << dx << " " << dz << " " << limit;
+        EXPECT_EQ(HypotWithin(dx, dz, limit, true), d <= limit) << dx << " " << dz << " " << limit;
+    }
 }
 
 TEST(TileCoord, HashAndCheckedAdd) {
