@@ -219,7 +219,7 @@ bool IsPackTexture(const std::string& name) {
 bool EntityGeometryCache::BoxRecord::Matches(const Entity& e, bool isWindow) const {
     return position == e.position && pitch == e.pitch && yaw == e.yaw && roll == e.roll && scale.x == e.scale.x &&
            scale.y == e.scale.y && scale.z == e.scale.z && spriteFlag == e.visual.spriteFlag && window == isWindow &&
-           material == e.visual.material;
+           *material == e.visual.material;
 }
 
 bool EntityGeometryCache::BuildingRecord::Matches(const SettlementEntity& e, float r) const {
@@ -297,7 +297,7 @@ void EntityGeometryCache::AddBox(const Entity& e) {
     cell.changed = true;
     cell.boxes.resize(cell.cursor);
     BoxRecord& r = cell.boxes.emplace_back();
-    r.material = e.visual.material;
+    r.material = &*names_.insert(e.visual.material).first;
     r.position = e.position;
     r.pitch = e.pitch, r.yaw = e.yaw, r.roll = e.roll;
     r.scale = e.scale;
@@ -340,20 +340,20 @@ void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, Ren
     for (const BoxRecord& r : cell.boxes) {
         Part& part = parts[static_cast<size_t>(SizeClass(Length(r.scale) / 2.0f))];
         const Placement placement(r.position, r.pitch, r.yaw, r.roll);
-        const bool pack = IsPackTexture(r.material);
+        const bool pack = IsPackTexture(*r.material);
         const LitBoxShape box{-r.scale.x / 2.0f, -r.scale.z / 2.0f, r.scale.x / 2.0f, r.scale.z / 2.0f, r.scale.y / 2.0f};
         const BoxTexturing texturing = pack ? BoxTexturing::Stretched
                                        : r.spriteFlag ? BoxTexturing::WorldAligned
                                                       : BoxTexturing::PerFace;
         const Vec3 origin{static_cast<float>(r.position.WorldX()), r.position.localY,
                           static_cast<float>(r.position.WorldZ())};
-        PlacingSink sink(placement, RunFor(part.boxes, resources.TextureByName(r.material)), part.lo, part.hi);
+        PlacingSink sink(placement, RunFor(part.boxes, resources.TextureByName(*r.material)), part.lo, part.hi);
         EmitLitBox(box, -r.scale.y / 2.0f, kBoxWhite, lighting,
                    Mat3::NormalMatrix(r.pitch, r.yaw, r.roll, r.scale.x, r.scale.y, r.scale.z), origin, texturing,
                    r.yaw, sink);
         ++part.count;
         if (!r.window) continue;
-        const GLuint glass = resources.TextureByName(r.material + "/night_glass");
+        const GLuint glass = resources.TextureByName(*r.material + "/night_glass");
         if (glass == 0) continue;
         // Both faces of the window's lit glass, just before the box's.
         std::vector<ColouredVertex>& out = RunFor(part.glass, glass);
@@ -658,6 +658,20 @@ void EntityGeometryCache::DrawRock(const RockEntity& entity, const SceneLighting
     DrawRockList(entity, resources, r.list);
 }
 
+GLuint EntityGeometryCache::Texture(size_t slot, const std::string& name, const RenderResources& resources) {
+    if (slot >= textureSlots_.size()) textureSlots_.resize(slot + 1);
+    TextureSlot& kept = textureSlots_[slot];
+    // Every filing and release moves the generation on: an answer found
+    // under the same generation is the table's answer now.
+    if (kept.name != nullptr && kept.generation == resources.TextureGeneration() && *kept.name == name) {
+        return kept.texture;
+    }
+    kept.name = &*names_.insert(name).first;
+    kept.generation = resources.TextureGeneration();
+    kept.texture = resources.TextureByName(name);
+    return kept.texture;
+}
+
 void EntityGeometryCache::EndFrame() {
     for (auto it = cells_.begin(); it != cells_.end();) {
         if (it->second.gathered) {
@@ -707,6 +721,8 @@ void EntityGeometryCache::Release() {
     buildingCells_.clear();
     buildings_.clear();
     rocks_.clear();
+    textureSlots_.clear();
+    names_.clear();
 }
 
 size_t EntityGeometryCache::ListCount() const {

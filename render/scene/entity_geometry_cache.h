@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/math/tile_coord.h"
@@ -37,8 +38,9 @@ class SettlementEntity;
 // than four steps at once. Lists of cells, buildings and rocks a frame did
 // not gather are deleted at the end of that frame (their tile left, their
 // entities went away), and all are forgotten when the GL context they were
-// made in is gone. Main thread only; the owning RenderResources releases
-// the lists with everything else.
+// made in is gone. The textures of the entities drawn without a list are
+// kept here too, by their place in the frame (Texture). Main thread only;
+// the owning RenderResources releases the lists with everything else.
 class EntityGeometryCache {
 public:
     EntityGeometryCache() = default;
@@ -76,6 +78,12 @@ public:
     // turns), lit by the point lights at its origin, from its list, with its
     // texture bound and set to repeat for the draw.
     void DrawRock(const RockEntity& rock, const SceneLighting& lighting, const RenderResources& resources);
+    // The texture `resources` files under `name` (TextureByName) for the
+    // frame's `slot`-th entity drawn without a list: kept with the name and
+    // the filings it was found under, so that the same name asked in the same
+    // place under the same filings skips the hashed look-up, whose table of
+    // thousands of names cost a few cache misses a sprite.
+    GLuint Texture(size_t slot, const std::string& name, const RenderResources& resources);
     // Deletes the lists of cells, buildings and rocks this frame did not gather.
     void EndFrame();
 
@@ -89,7 +97,8 @@ public:
 
 private:
     struct BoxRecord {
-        std::string material;
+        // The cache's one copy of the name (see names_), never null.
+        const std::string* material = nullptr;
         WorldPosition position;
         float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
         Vec3 scale;
@@ -176,6 +185,18 @@ private:
     std::unordered_map<CellKey, BuildingCell, CellKeyHasher> buildingCells_;
     std::unordered_map<EntityID, Kept> buildings_;
     std::unordered_map<EntityID, Kept> rocks_;
+    struct TextureSlot {
+        const std::string* name = nullptr;  // in names_; null: never asked
+        uint64_t generation = 0;
+        GLuint texture = 0;
+    };
+    std::vector<TextureSlot> textureSlots_;
+    // Every box material and texture name met, once: thousands of boxes and
+    // sprites a frame are checked against what they were, and a record's own
+    // copy of a long name lay somewhere on the heap, a cache miss each; a
+    // city's boxes share a dozen names, which stay cached. Kept until
+    // Release (the names are the content's).
+    std::unordered_set<std::string> names_;
     Cell* last_ = nullptr;
     CellKey lastKey_{};
     TileCoord cameraTile_;

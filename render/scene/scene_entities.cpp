@@ -209,8 +209,8 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
 
     GlGeometrySink sink(resources);
     SpriteBatch sprites;
-    for (Entity* owned : rest) {
-        Entity& e = *owned;
+    for (size_t slot = 0; slot < rest.size(); ++slot) {
+        Entity& e = *rest[slot];
         const EntityVisual& visual = e.visual;
         // Tuning scales and lifts sprites only.
         const bool spriteKind = visual.kind == 6 || visual.kind == 7;
@@ -267,7 +267,9 @@ uint32_t DrawSceneEntities(const World& world, const Entity* camera, const Camer
             }
             texture = &made;
         }
-        const GLuint id = resources.TextureByName(*texture);
+        // By the entity's place in the list: the world's order changes only
+        // when entities come and go.
+        const GLuint id = cache.Texture(slot, *texture, resources);
         if (sprite) {
             float rx = 0.0f, rz = 0.0f;
             SpriteRight(pose, p, rx, rz);

@@ -55,6 +55,17 @@ protected:
         world_.AddEntity(std::move(box));
         return *world_.Entities().back();
     }
+    // A decoration sprite 1.2 x 2 m standing at (x, z) of the camera's tile.
+    EntityID AddSprite(const std::string& texture, float x, float z) {
+        auto e = std::make_unique<Entity>(EntityType::Scenery);
+        e->SetPosition({0, 0, x, 0.5f, z});
+        e->visual.kind = 6;
+        e->visual.material = texture;
+        e->visual.spriteWidth = 1.2f;
+        e->visual.spriteHeight = 2.0f;
+        world_.AddEntity(std::move(e));
+        return world_.Entities().back()->id;
+    }
     // A one-storey house standing at `at`, its door towards +z.
     Entity& AddHouse(const WorldPosition& at, float width = 7.0f, float depth = 5.0f) {
         SettlementBuilding b = testing::MakeBuilding(kBuildingHouse, 0, width, depth, 1);
@@ -321,16 +332,7 @@ TEST_F(EntityGeometryCacheTest, ARockShowsItsChangesInTheNextFrame) {
 TEST_F(EntityGeometryCacheTest, SpritesShowByDepthWhateverTheWorldsOrder) {
     AddTexture("test_red", 220, 20, 20);
     AddTexture("test_blue", 20, 20, 220);
-    const auto sprite = [&](const std::string& texture, float x, float z) {
-        auto e = std::make_unique<Entity>(EntityType::Scenery);
-        e->SetPosition({0, 0, x, 0.5f, z});
-        e->visual.kind = 6;
-        e->visual.material = texture;
-        e->visual.spriteWidth = 1.2f;
-        e->visual.spriteHeight = 2.0f;
-        world_.AddEntity(std::move(e));
-        return world_.Entities().back()->id;
-    };
+    const auto sprite = [&](const std::string& texture, float x, float z) { return AddSprite(texture, x, z); };
     // Seen from z = 12: a red sprite before a blue one, a grey box half
     // hiding a second blue one, and a red one alone to the left.
     const std::vector<std::function<EntityID()>> adds = {
@@ -360,6 +362,28 @@ TEST_F(EntityGeometryCacheTest, SpritesShowByDepthWhateverTheWorldsOrder) {
     // The middle of the near red sprite, over the blue one behind it.
     const size_t middle = (180 * 640 + 320) * 4;
     EXPECT_GT(forward[middle], 3 * forward[middle + 2]);
+}
+
+// A sprite's texture is kept by its place among the frame's entities: a
+// new name, a picture filed anew or taken away under a name, and sprites
+// moving up a place when one before them goes each show in the next frame.
+TEST_F(EntityGeometryCacheTest, SpritesShowTheirTexturesChangesInTheNextFrame) {
+    AddTexture("test_red", 220, 20, 20);
+    AddTexture("test_blue", 20, 20, 220);
+    const EntityID first = AddSprite("test_red", -3.0f, 4.0f);
+    AddSprite("test_blue", -1.5f, 4.0f);
+    const EntityID third = AddSprite("test_red", 0.0f, 4.0f);
+    AddSprite("test_blue", 1.5f, 4.0f);
+    AddSprite("test_green", 3.0f, 4.0f);  // nothing filed under it yet: untextured
+    Picture before = Frame();
+    EXPECT_EQ(Frame(), before);
+    ExpectEachShowsInTheNextFrame(before, {
+        {"a sprite repainted", [&] { world_.FindEntity(third)->visual.material = "test_blue"; }},
+        {"a picture filed anew under a name", [&] { AddTexture("test_blue", 240, 200, 30); }},
+        {"a missing picture filed", [&] { AddTexture("test_green", 20, 220, 20); }},
+        {"a picture taken away", [&] { TheRenderResources().SetNamedTexture("test_red", 0); }},
+        {"the first sprite gone, the others a place up", [&] { world_.RetireEntity(first); }},
+    });
 }
 
 }  // namespace
