@@ -21,11 +21,42 @@ namespace {
 constexpr double kFlowerRegrowthSeconds = 31104000.0;  // one game year of 360 days
 constexpr size_t kMaxHarvestHistory = 262144;
 constexpr float kFlowerReach = 2.5f;
+// A plant the view can pick lies within this of the eye: along the ray by at
+// most the reach and 0.1 past a hit, across it by at most the plant's 0.4
+// radius (2.63), with room to spare.
+constexpr float kFlowerPickRange = 3.0f;
 
 // The catalogued flower a grass-layer plant shows, or null for grass.
 const FlowerVariant* FlowerOf(const FloraInstance& plant) {
     const DecorationAsset* asset = FloraPickListEntry(0, plant.variant);
     return asset != nullptr ? FindFlowerByDecorationId(asset->id) : nullptr;
+}
+
+// How far the eye's local coordinate lies from a tile `span` (-1, 0 or 1)
+// tiles along its axis, 0 inside it.
+float GapToTile(float local, int64_t span) {
+    if (span == 0) return 0.0f;
+    return std::max(0.0f, span > 0 ? 64.0f - local : local + 64.0f);
+}
+
+// Whether the tile can hold a plant within kFlowerPickRange of the eye: its
+// plants stand within its square. Most resident tiles are far, and this
+// spares testing each of their plants.
+bool TileInPickRange(TileCoord coord, const WorldPosition& eye) {
+    // An eye off its tile's square is not measured: every tile is tested.
+    if (!(eye.localX >= -64.0f && eye.localX < 64.0f && eye.localZ >= -64.0f && eye.localZ < 64.0f)) return true;
+    // The tile span, -1 to 1, or false beyond (in unsigned arithmetic, which
+    // cannot overflow).
+    const auto span = [](int64_t tile, int64_t eyeTile, int64_t& out) {
+        const uint64_t up = static_cast<uint64_t>(tile) - static_cast<uint64_t>(eyeTile);
+        if (up > 1 && up != ~uint64_t{0}) return false;
+        out = up == ~uint64_t{0} ? -1 : static_cast<int64_t>(up);
+        return true;
+    };
+    int64_t dx = 0, dz = 0;
+    if (!span(coord.x, eye.tileX, dx) || !span(coord.z, eye.tileZ, dz)) return false;
+    const float gx = GapToTile(eye.localX, dx), gz = GapToTile(eye.localZ, dz);
+    return gx * gx + gz * gz <= kFlowerPickRange * kFlowerPickRange;
 }
 
 }  // namespace
@@ -49,6 +80,7 @@ const FloraInstance* GameSession::TargetedFlower() {
 
     const FloraInstance* target = nullptr;
     for (const auto& [coord, tile] : streamer.ResidentTiles()) {
+        if (!TileInPickRange(coord, body->position)) continue;
         for (const FloraInstance& plant : tile.flora[0].instances) {
             // The ray's test first: it rules out nearly every plant, and
             // costs less than looking the plant up.

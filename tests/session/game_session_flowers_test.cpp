@@ -167,6 +167,45 @@ TEST(SessionFlowers, ReachEndsAtAWallAndAtTwoAndAHalfUnits) {
     s.world.SetStaticBoxes({});
 }
 
+// A flower of a loaded tile so near its +z edge that LookAt from `distance`
+// stands the eye on the next tile, with no other flower of either tile within
+// 3 units.
+const FloraInstance* FlowerAcrossAnEdge(const FlowerField& field, float distance) {
+    const TileStreamer& streamer = field.session->streamer;
+    for (const auto& [coord, tile] : streamer.ResidentTiles()) {
+        const ResidentTile* next = streamer.FindResidentTile({coord.x, coord.z + 1});
+        if (next == nullptr) continue;
+        for (const FloraInstance& plant : tile.flora[0].instances) {
+            const float drop = kPlayerStandingHeight - std::min(plant.height * 0.5f, 0.3f);
+            const float across = std::sqrt(distance * distance - drop * drop);
+            if (FlowerOf(plant) == nullptr || std::fabs(plant.position.localX) > 60.0f ||
+                plant.position.localZ + across < 64.05f)
+                continue;
+            bool alone = true;
+            for (const ResidentTile* t : {&tile, next}) {
+                for (const FloraInstance& other : t->flora[0].instances) {
+                    if (&other == &plant || FlowerOf(other) == nullptr) continue;
+                    alone = alone && WorldPosition::PlanarDistance(plant.position, other.position) > 3.0;
+                }
+            }
+            if (alone) return &plant;
+        }
+    }
+    return nullptr;
+}
+
+TEST(SessionFlowers, AFlowerIsPickedFromTheNextTileAcrossItsEdge) {
+    GameSession& s = *Field().session;
+    const FloraInstance* plant = FlowerAcrossAnEdge(Field(), 2.4f);
+    ASSERT_NE(plant, nullptr) << "no lone flower at a tile's edge";
+    LookAt(s, *plant, 2.4f);
+    const Entity& body = *s.world.FindEntity(s.playerId);
+    ASSERT_EQ(body.position.Tile(), (TileCoord{plant->position.tileX, plant->position.tileZ + 1}));
+    EXPECT_EQ(s.TargetedFlower(), plant);
+    LookAt(s, *plant, 2.6f);
+    EXPECT_EQ(s.TargetedFlower(), nullptr);
+}
+
 // What the session carries of each flower.
 std::map<std::string, int32_t> FlowerCarried(const GameSession& session) {
     std::map<std::string, int32_t> carried;
