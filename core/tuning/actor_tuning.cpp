@@ -48,11 +48,13 @@ std::string CivilianAppearanceOf(const EntityVisual& visual) {
 
 SpriteTuning CreatureSpriteTuning(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type) {
     if (type.empty()) return {};
-    const std::string set = CivilianAppearanceOf(visual);
+    constexpr std::string_view kPrefix = "civilian/";
     float variantScale = 1.0f;
     float variantOffset = 0.0f;
-    if (!set.empty()) {
-        const std::string variant = "variant." + set;
+    if (visual.spriteSet.size() > kPrefix.size() && visual.spriteSet.starts_with(kPrefix)) {
+        // Hundreds of sprites a frame: the type's name is made in a kept buffer.
+        thread_local std::string variant;
+        variant.assign("variant.").append(std::string_view(visual.spriteSet).substr(kPrefix.size()));
         variantScale = registry.Get(variant, tuning_keys::kScale, false);
         variantOffset = registry.Get(variant, tuning_keys::kOffsetY, false);
     }

@@ -38,8 +38,14 @@ TuningRegistry& TuningRegistry::Instance() {
 
 float TuningRegistry::Get(std::string_view type, std::string_view property, bool saved) const {
     const auto& values = saved ? saved_ : working_;
-    const auto it = values.find(MakeKey(type, property));
-    if (it != values.end()) return it->second;
+    // Read for every actor each frame, mostly with no value stored at all: an
+    // empty map is not searched, and the key is built in a kept buffer.
+    if (!values.empty()) {
+        thread_local std::string key;
+        key.assign(type).append("/").append(property);
+        const auto it = values.find(key);
+        if (it != values.end()) return it->second;
+    }
     const TuningDescriptor* descriptor = FindDescriptor(property);
     return descriptor ? descriptor->defaultValue : 1.0f;
 }
