@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/math/hash.h"
@@ -22,7 +23,13 @@ constexpr uint64_t kTagScale = 0x5343414C45;           // "SCALE"
 constexpr uint64_t kTagGiant = 0x4749414E54;           // "GIANT"
 constexpr uint64_t kTagGiantSize = 0x4749414E5432;     // "GIANT2"
 
-using IdIndex = std::map<std::string, const DecorationAsset*, std::less<>>;
+// Looked up by the scene for each sprite every frame: hashed, and searched by
+// the view of the name without a copy.
+struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+using IdIndex = std::unordered_map<std::string, const DecorationAsset*, IdHash, std::equal_to<>>;
 
 // One layer's rows in table order, with each row's category test done once:
 // the variant choice asks it of every row twice per candidate.
