@@ -34,6 +34,7 @@ inline constexpr int kFarWaterPart = 3;
 struct FarTerrainState {
     FarColourTable colours = PlainFarColours();
     std::vector<std::shared_ptr<const DistantChunk>> heldChunks;  // this frame's chunks, kept alive while drawn
+    uint64_t heldStamp = 0;  // the landscape's stamp of heldChunks (RefreshChunksAround), 0 when cleared
     std::unordered_map<TileCoord, FarListSlots, TileCoordHasher> lists;
     float range = 768.0f;  // metres, from the graphics level
 

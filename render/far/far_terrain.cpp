@@ -39,6 +39,7 @@ std::string FailureText(const std::exception_ptr& failure) {
 void SwitchOff() {
     SceneFarFade().farActive = false;
     SceneFarTerrain().heldChunks.clear();
+    SceneFarTerrain().heldStamp = 0;
 }
 
 // The first texture of the tree layer: the far trees' colour.
@@ -125,7 +126,8 @@ void UpdateFarTerrain(const FarTerrainSource& source, const World* world, const 
 
     state.range = FarRange(graphicsLevel);
     try {
-        state.heldChunks = source.landscape->ChunksAround(eye.Tile(), state.range);
+        // Mostly the same square as last frame: its chunks are kept.
+        source.landscape->RefreshChunksAround(eye.Tile(), state.range, state.heldChunks, state.heldStamp);
     } catch (...) {
         // The landscape's builder has ended: every later wait would throw
         // again. Report it once and draw the near world alone from now on.

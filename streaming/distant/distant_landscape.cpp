@@ -1,6 +1,7 @@
 #include "streaming/distant/distant_landscape.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -61,6 +62,7 @@ void DistantLandscape::SetCentre(TileCoord centre, int32_t radius) {
         if (centre == centre_ && radius == radius_) return;
         centre_ = centre;
         radius_ = radius;
+        handedStamp_ = 0;
         requests_.clear();
         std::erase_if(cache_, [&](const auto& entry) { return TileDistance(entry.first, centre) > radius + 3; });
         const int64_t reach = static_cast<int64_t>(radius) + 2;
@@ -160,6 +162,21 @@ std::vector<std::shared_ptr<const DistantChunk>> DistantLandscape::ChunksAround(
         }
     }
     return chunks;
+}
+
+void DistantLandscape::RefreshChunksAround(TileCoord centre, float range,
+                                           std::vector<std::shared_ptr<const DistantChunk>>& chunks, uint64_t& stamp) {
+    static std::atomic<uint64_t> lastStamp{0};
+    SetCentre(centre, RadiusForRange(range));
+    {
+        std::lock_guard lock(mutex_);
+        if (stamp != 0 && stamp == handedStamp_ && !failure_ && !stop_) return;
+    }
+    stamp = 0;
+    chunks = ChunksAround(centre, range);
+    std::lock_guard lock(mutex_);
+    // Only the main thread moves the centre; tested all the same.
+    if (centre_ == centre && radius_ == RadiusForRange(range)) handedStamp_ = stamp = ++lastStamp;
 }
 
 size_t DistantLandscape::PendingRequests() const {

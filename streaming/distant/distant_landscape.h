@@ -49,6 +49,15 @@ public:
     // x inner, from -r to r). Every frame: unchanged and cached, it only
     // locks and copies the pointers.
     std::vector<std::shared_ptr<const DistantChunk>> ChunksAround(TileCoord centre, float range);
+    // ChunksAround for a caller that keeps its last answer: `chunks` is left
+    // as it is when `stamp` marks it as this landscape's answer for the same
+    // square, which cannot have changed since (a whole square only changes
+    // with the centre or radius); otherwise it is refilled and stamped anew.
+    // Stamps are unique in the process, so another landscape's answer, even
+    // from the same address, never passes. Throws as ChunksAround does; then
+    // `stamp` is 0.
+    void RefreshChunksAround(TileCoord centre, float range, std::vector<std::shared_ptr<const DistantChunk>>& chunks,
+                             uint64_t& stamp);
     // Moves the request square (radius + 2) and evicts what lies beyond
     // radius + 3; nothing happens when centre and radius are unchanged.
     void SetCentre(TileCoord centre, int32_t radius);
@@ -78,6 +87,7 @@ private:
     bool building_ = false;            // the builder holds a request taken from requests_
     TileCoord centre_{};
     int32_t radius_ = -1;
+    uint64_t handedStamp_ = 0;  // the stamp of the whole square last handed out, 0 after a move
     bool stop_ = false;
     std::exception_ptr failure_;
     std::thread thread_;

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "streaming/distant/distant_landscape.h"
 
@@ -29,12 +30,12 @@ struct BuildLog {
 
     DistantLandscape::ChunkBuilder Builder() {
         return [this](TileCoord tile) {
-            if (tile == failing) throw std::runtime_error("chunk failed");
             if (tile == held) {
                 std::unique_lock lock(mutex);
                 heldStarted = true;
                 released.wait(lock, [this] { return !holding; });
             }
+            if (tile == failing) throw std::runtime_error("chunk failed");
             ++builds;
             auto chunk = std::make_shared<DistantChunk>();
             chunk->tile = tile;
@@ -130,6 +131,71 @@ TEST(DistantLandscape, ABuilderFailureIsRethrownToEveryLaterWait) {
     EXPECT_THROW(landscape.ChunksAround({0, 0}, 768.0f), std::runtime_error);
     EXPECT_THROW(landscape.BuildAround({0, 0}, 768.0f), std::runtime_error);
     EXPECT_THROW(landscape.ChunksAround({50, 50}, 768.0f), std::runtime_error);
+}
+
+TEST(DistantLandscape, AKeptAnswerIsRefilledWhenTheSquareMovesAnotherLandscapeAnswersOrTheBuilderFails) {
+    BuildLog log;
+    log.held = {9, 0};  // in the margin: the square is whole while it is held
+    log.holding = true;
+    DistantLandscape landscape(nullptr, nullptr, log.Builder());
+    std::vector<std::shared_ptr<const DistantChunk>> chunks;
+    uint64_t stamp = 0;
+    landscape.RefreshChunksAround({0, 0}, 768.0f, chunks, stamp);
+    ASSERT_EQ(chunks, landscape.ChunksAround({0, 0}, 768.0f));
+    ASSERT_NE(stamp, 0u);
+
+    // Kept: even a list the caller changed stays, which shows it is not refilled.
+    const uint64_t first = stamp;
+    chunks.pop_back();
+    landscape.RefreshChunksAround({0, 0}, 768.0f, chunks, stamp);
+    EXPECT_EQ(chunks.size(), 224u);
+    EXPECT_EQ(stamp, first);
+
+    // Another centre or range, or another landscape's stamp: refilled.
+    const struct {
+        TileCoord centre;
+        float range;
+        size_t count;
+        TileCoord front;
+    } moves[] = {{{1, 0}, 768.0f, 225u, {-6, -7}}, {{1, 0}, 0.0f, 121u, {-4, -5}}, {{0, 0}, 768.0f, 225u, {-7, -7}}};
+    for (const auto& m : moves) {
+        chunks.pop_back();
+        landscape.RefreshChunksAround(m.centre, m.range, chunks, stamp);
+        ASSERT_EQ(chunks.size(), m.count) << m.centre.x << " " << m.range;
+        EXPECT_EQ(chunks.front()->tile, m.front);
+        EXPECT_EQ(chunks, landscape.ChunksAround(m.centre, m.range));
+    }
+    {
+        BuildLog otherLog;
+        DistantLandscape other(nullptr, nullptr, otherLog.Builder());
+        uint64_t otherStamp = 0;
+        std::vector<std::shared_ptr<const DistantChunk>> otherChunks;
+        other.RefreshChunksAround({0, 0}, 768.0f, otherChunks, otherStamp);
+        EXPECT_NE(otherStamp, stamp);
+        std::vector<std::shared_ptr<const DistantChunk>> mine = chunks;
+        other.RefreshChunksAround({0, 0}, 768.0f, mine, stamp);
+        EXPECT_EQ(mine, otherChunks);
+    }
+
+    // The held margin chunk fails: the kept answer no longer passes.
+    landscape.RefreshChunksAround({0, 0}, 768.0f, chunks, stamp);
+    {
+        std::lock_guard lock(log.mutex);
+        log.failing = log.held;
+    }
+    log.Release();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+        try {
+            landscape.BuildAround({0, 0}, 768.0f);
+        } catch (const std::runtime_error&) {
+            break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_THROW(landscape.RefreshChunksAround({0, 0}, 768.0f, chunks, stamp), std::runtime_error);
+    EXPECT_EQ(stamp, 0u);
 }
 
 TEST(DistantLandscape, TheEdgeOfTheTileRangeIsNeverPassed) {
