@@ -131,29 +131,10 @@ void DistantLandscape::BuildAround(TileCoord centre, float range) {
 std::vector<std::shared_ptr<const DistantChunk>> DistantLandscape::ChunksAround(TileCoord centre, float range) {
     const int32_t radius = RadiusForRange(range);
     SetCentre(centre, radius);
+    std::unique_lock lock(mutex_);
+    WaitForSquare(lock, centre, radius);
     std::vector<std::shared_ptr<const DistantChunk>> chunks;
     chunks.reserve(static_cast<size_t>(2 * radius + 1) * static_cast<size_t>(2 * radius + 1));
-    std::unique_lock lock(mutex_);
-    // Nearly every frame finds the square built: it is taken in one search
-    // per chunk, and waited for only when a chunk is missing.
-    if (!failure_ && !stop_) {
-        bool whole = true;
-        for (int64_t dz = -radius; whole && dz <= radius; ++dz) {
-            for (int64_t dx = -radius; dx <= radius; ++dx) {
-                TileCoord tile;
-                if (!Offset(centre, dx, dz, tile)) continue;
-                const auto it = cache_.find(tile);
-                if (it == cache_.end()) {
-                    whole = false;
-                    break;
-                }
-                chunks.push_back(it->second);
-            }
-        }
-        if (whole) return chunks;
-        chunks.clear();
-    }
-    WaitForSquare(lock, centre, radius);
     for (int64_t dz = -radius; dz <= radius; ++dz) {
         for (int64_t dx = -radius; dx <= radius; ++dx) {
             TileCoord tile;
