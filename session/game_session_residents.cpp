@@ -2,8 +2,9 @@
 // clock, the daily schedule and the resident tiles (or the building the
 // player is in), spawned with their callbacks and removed, recorded, when
 // they finish a walk or their ground leaves the loaded area.
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <vector>
 
 #include "actors/people/human_entity.h"
 #include "actors/people/walk_path.h"
@@ -151,27 +152,31 @@ void GameSession::SyncResidents(bool force) {
         it = level.trackedHumans.erase(it);
     }
 
-    // Whom this place wants, from the per-tile and per-building lists.
-    std::set<uint64_t> wanted;
+    // Whom this place wants, from the per-tile and per-building lists, in
+    // ascending id order. Every frame: a sorted vector, not a tree of
+    // thousands of nodes.
+    std::vector<uint64_t> wanted;
     if (!inside) {
         for (const auto& [coord, tile] : streamer.ResidentTiles()) {
             const std::vector<uint64_t>& ids = population->ResidentsInTile(coord);
-            wanted.insert(ids.begin(), ids.end());
+            wanted.insert(wanted.end(), ids.begin(), ids.end());
         }
-        wanted.insert(fleeingCivilians.begin(), fleeingCivilians.end());
+        wanted.insert(wanted.end(), fleeingCivilians.begin(), fleeingCivilians.end());
     } else if (building != 0) {
         const std::vector<uint64_t>& ids = population->OccupantsOf(building);
-        wanted.insert(ids.begin(), ids.end());
+        wanted.insert(wanted.end(), ids.begin(), ids.end());
         for (const auto& [id, guard] : dispatchedGuards) {
-            if (guard.flag && guard.building == building) wanted.insert(id);
+            if (guard.flag && guard.building == building) wanted.push_back(id);
         }
     }
     for (const auto& [key, record] : creatureStates) {
         if (record.kind != kHumanStateKind || record.health > 0) continue;
         const bool here = inside ? building != 0 && record.spaceKind == kSpaceBuilding && record.spaceId == building
                                  : record.spaceKind == kSpaceOutdoors && IsTileResident(record.position.Tile());
-        if (here) wanted.insert(key);
+        if (here) wanted.push_back(key);
     }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
     for (uint64_t id : wanted) {
         if (level.trackedHumans.count(id) != 0) continue;
