@@ -33,6 +33,9 @@ constexpr uint32_t kSoonBoxesPerFrame = 160;
 constexpr uint32_t kSoonBuildingsPerFrame = 4;
 constexpr uint32_t kSoonRocksPerFrame = 8;
 
+// Lists kept of a chunk of boxes, each for the facings seen from some side.
+constexpr size_t kFacingListsPerChunk = 4;
+
 constexpr double kDegreeRadians = 0.017453292519943295;
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -376,10 +379,12 @@ void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, Ren
         chunk.count = part.count;
         chunk.lo = part.lo;
         chunk.hi = part.hi;
+        DeleteFacingLists(chunk);
+        chunk.runs.clear();
+        chunk.planes.Clear();
         if (part.count == 0) {
-            if (chunk.boxes != 0) glDeleteLists(chunk.boxes, 1);
             if (chunk.glass != 0) glDeleteLists(chunk.glass, 1);
-            chunk.boxes = chunk.glass = 0;
+            chunk.glass = 0;
             continue;
         }
         cell.empty = false;
@@ -387,20 +392,19 @@ void EntityGeometryCache::Rebuild(Cell& cell, const SceneLighting& lighting, Ren
                    std::min(cell.lo.z, part.lo.z + tileZ)};
         cell.hi = {std::max(cell.hi.x, part.hi.x + tileX), std::max(cell.hi.y, part.hi.y),
                    std::max(cell.hi.z, part.hi.z + tileZ)};
-        if (chunk.boxes == 0) chunk.boxes = glGenLists(1);
-        glNewList(chunk.boxes, GL_COMPILE);
-        // The same textures as drawing box by box, in the order first met:
-        // opaque boxes tested with GL_LESS leave the same pixels in any order.
-        for (const TextureRun& run : part.boxes) {
-            if (run.texture == 0) {
-                glDisable(GL_TEXTURE_2D);
-            } else {
-                glEnable(GL_TEXTURE_2D);
-                glBindTexture(GL_TEXTURE_2D, run.texture);
+        // The lists are compiled when drawn, of the facings the camera sees.
+        for (TextureRun& run : part.boxes) {
+            FacingRun& out = chunk.runs.emplace_back();
+            out.texture = run.texture;
+            out.vertices = std::move(run.vertices);
+            out.facings.resize(out.vertices.size() / 4);
+            for (size_t q = 0; q < out.facings.size(); ++q) {
+                FacePlane plane;
+                const int facing = QuadFacing(&out.vertices[q * 4], plane);
+                out.facings[q] = static_cast<uint8_t>(facing);
+                chunk.planes.planes[static_cast<size_t>(facing)].push_back(plane);
             }
-            DrawColouredVertices(Primitive::Quads, run.vertices);
         }
-        glEndList();
         if (part.glass.empty()) {
             if (chunk.glass != 0) glDeleteLists(chunk.glass, 1);
             chunk.glass = 0;
@@ -467,9 +471,11 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
         if (!cell.gathered || cell.empty) continue;
         const float ox = static_cast<float>(cell.tile.x - cameraTile_.x) * 128.0f;
         const float oz = static_cast<float>(cell.tile.z - cameraTile_.z) * 128.0f;
+        // The camera in the cell tile's frame, where the quads' planes are.
+        const Vec3 eye{pose.x - ox, pose.y, pose.z - oz};
         for (size_t c = 0; c < cell.chunks.size(); ++c) {
-            const Chunk& chunk = cell.chunks[c];
-            if (chunk.boxes == 0) continue;
+            Chunk& chunk = cell.chunks[c];
+            if (chunk.runs.empty()) continue;
             const Vec3 lo{chunk.lo.x + ox, chunk.lo.y, chunk.lo.z + oz};
             const Vec3 hi{chunk.hi.x + ox, chunk.hi.y, chunk.hi.z + oz};
             const Vec3 centre{(lo.x + hi.x) / 2.0f, (lo.y + hi.y) / 2.0f, (lo.z + hi.z) / 2.0f};
@@ -478,10 +484,14 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
             if (!IsInViewCone(volume, centre, Length(half) + 0.01f)) continue;
             const float limit = kClassRadius[c] / kSmallBoxShare;
             if (limit > 0.0f && SquaredDistance(lo, hi, pose.x, pose.y, pose.z) > limit * limit) continue;
-            glPushMatrix();
-            glTranslatef(ox, 0.0f, oz);
-            glCallList(chunk.boxes);
-            glPopMatrix();
+            const uint8_t mask = FacingMask(chunk.planes, eye);
+            if (mask != 0) {
+                const GLuint list = FacingListOf(chunk, mask);
+                glPushMatrix();
+                glTranslatef(ox, 0.0f, oz);
+                glCallList(list);
+                glPopMatrix();
+            }
             drawn += chunk.count;
             if (chunk.glass != 0) glass.push_back({ox, oz, chunk.glass});
         }
@@ -499,6 +509,52 @@ uint32_t EntityGeometryCache::DrawBoxes(const CameraPose& pose, const ViewVolume
         EndNightGlass();
     }
     return drawn;
+}
+
+GLuint EntityGeometryCache::FacingListOf(Chunk& chunk, uint8_t mask) {
+    for (FacingList& l : chunk.lists) {
+        if (l.mask == mask) {
+            l.usedFrame = frame_;
+            return l.list;
+        }
+    }
+    // A camera walking about sees a chunk from a few sides in turn: their
+    // lists are kept, the one seen longest ago replaced beyond that.
+    FacingList* out = nullptr;
+    if (chunk.lists.size() < kFacingListsPerChunk) {
+        out = &chunk.lists.emplace_back();
+        out->list = glGenLists(1);
+    } else {
+        out = &*std::min_element(chunk.lists.begin(), chunk.lists.end(),
+                                 [](const FacingList& a, const FacingList& b) { return a.usedFrame < b.usedFrame; });
+    }
+    out->mask = mask;
+    out->usedFrame = frame_;
+    // The quads in the order of the whole chunk, less those turned away:
+    // GL would have culled them, and the rest meet the depth test as before.
+    std::vector<ColouredVertex> kept;
+    glNewList(out->list, GL_COMPILE);
+    for (const FacingRun& run : chunk.runs) {
+        kept.clear();
+        for (size_t q = 0; q < run.facings.size(); ++q) {
+            if ((mask >> run.facings[q]) & 1u) kept.insert(kept.end(), &run.vertices[q * 4], &run.vertices[q * 4] + 4);
+        }
+        if (kept.empty()) continue;
+        if (run.texture == 0) {
+            glDisable(GL_TEXTURE_2D);
+        } else {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+        }
+        DrawColouredVertices(Primitive::Quads, kept);
+    }
+    glEndList();
+    return out->list;
+}
+
+void EntityGeometryCache::DeleteFacingLists(Chunk& chunk) {
+    for (const FacingList& l : chunk.lists) glDeleteLists(l.list, 1);
+    chunk.lists.clear();
 }
 
 void EntityGeometryCache::Rebuild(BuildingCell& cell, const SceneLighting& lighting,
@@ -678,8 +734,8 @@ void EntityGeometryCache::EndFrame() {
             ++it;
             continue;
         }
-        for (const Chunk& chunk : it->second.chunks) {
-            if (chunk.boxes != 0) glDeleteLists(chunk.boxes, 1);
+        for (Chunk& chunk : it->second.chunks) {
+            DeleteFacingLists(chunk);
             if (chunk.glass != 0) glDeleteLists(chunk.glass, 1);
         }
         it = cells_.erase(it);
@@ -728,7 +784,7 @@ void EntityGeometryCache::Release() {
 size_t EntityGeometryCache::ListCount() const {
     size_t n = 0;
     for (const auto& [key, cell] : cells_) {
-        for (const Chunk& chunk : cell.chunks) n += (chunk.boxes != 0 ? 1 : 0) + (chunk.glass != 0 ? 1 : 0);
+        for (const Chunk& chunk : cell.chunks) n += chunk.lists.size() + (chunk.glass != 0 ? 1 : 0);
     }
     for (const auto& [key, cell] : buildingCells_) n += cell.lists.size();
     for (const auto& [id, b] : buildings_) n += b.list != 0 ? 1 : 0;

@@ -13,6 +13,8 @@
 #include "core/world/entity.h"
 #include "render/lighting/scene_lighting.h"
 #include "render/scene/camera_pose.h"
+#include "render/scene/geometry_sink.h"
+#include "render/scene/quad_facing.h"
 #include "render/scene/relight.h"
 
 namespace vantrel {
@@ -25,7 +27,12 @@ class SettlementEntity;
 // display lists, so that a frame replays them instead of lighting and
 // sending every vertex again. Boxes are gathered into cells of 32 x 32
 // metres of their tile, pre-turned into the tile's frame and split by size,
-// so that small boxes far away are left out as before. Buildings drawn
+// so that small boxes far away are left out as before. A chunk's lit quads
+// are kept, and its lists hold only the quads of the facings the camera may
+// see (QuadFacing): seen from outside a chunk, the faces turned away from
+// the camera, which culling would drop after GL had shaded their corners,
+// are never sent; a few such lists are kept for the sides a chunk is seen
+// from. Buildings drawn
 // solid are gathered the same way, one list per texture and cell, so that
 // a frame binds each texture once for all the cells in view; a building
 // fading in or out behind a screen door keeps a list in its own frame, and
@@ -106,8 +113,22 @@ private:
         bool window = false;
         bool Matches(const Entity& e, bool window) const;
     };
+    // Lit quads under one texture, with the facing of each.
+    struct FacingRun {
+        GLuint texture = 0;
+        std::vector<ColouredVertex> vertices;
+        std::vector<uint8_t> facings;
+    };
+    // A display list of the chunk's quads of some facings.
+    struct FacingList {
+        uint8_t mask = 0;
+        GLuint list = 0;
+        uint64_t usedFrame = 0;
+    };
     struct Chunk {
-        GLuint boxes = 0;  // display list; 0 when the chunk is empty
+        std::vector<FacingRun> runs;  // by texture, first met first; empty when the chunk is
+        FacingPlanes planes;
+        std::vector<FacingList> lists;  // compiled for the facings the camera saw
         GLuint glass = 0;  // display list of the night glass; 0 without windows
         Vec3 lo, hi;       // bounds in the tile's frame
         uint32_t count = 0;
@@ -179,6 +200,10 @@ private:
                          const ReachingLights& now) const;
     static CellKey KeyOf(const WorldPosition& p);
     void Rebuild(Cell& cell, const SceneLighting& lighting, RenderResources& resources);
+    // The chunk's list of the quads of the facings in `mask`, compiled when
+    // no kept list draws them.
+    GLuint FacingListOf(Chunk& chunk, uint8_t mask);
+    static void DeleteFacingLists(Chunk& chunk);
     void Rebuild(BuildingCell& cell, const SceneLighting& lighting, const RenderResources& resources);
 
     std::unordered_map<CellKey, Cell, CellKeyHasher> cells_;

@@ -32,7 +32,7 @@
 namespace vantrel {
 namespace {
 
-constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
+constexpr Rgb kFullLight{1.0f, 1.0f, 1.0f};
 
 CameraPose PoseOf(const Entity* camera) {
     CameraPose pose;
@@ -454,10 +454,10 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
         DrawArmsPreviewFrame(resources, in.developer.armsPreviewTexture);
     } else if (in.drawFirstPersonOverlay) {
         const Rgb tint = camera != nullptr
-                             ? lighting.ShadeSprite(kWhite, static_cast<float>(camera->position.WorldX()),
+                             ? lighting.ShadeSprite(kFullLight, static_cast<float>(camera->position.WorldX()),
                                                     camera->position.localY - 0.2f,
                                                     static_cast<float>(camera->position.WorldZ()))
-                             : kWhite;
+                             : kFullLight;
         in.drawFirstPersonOverlay(tint);
     }
 

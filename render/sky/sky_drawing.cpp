@@ -34,6 +34,29 @@ V3 SphereDirection(float azimuth, float y) {
     return {std::cos(azimuth) * ring, y, std::sin(azimuth) * ring};
 }
 
+// The sky's frustum: 35 degrees above and below the view, the picture's
+// aspect across it, from 0.05 to 3 (the sky's sprites lie about 1 away).
+constexpr float kSkyNear = 0.05f;
+const float kSkyHalfTan = std::tan(35.0f * kDegrees);
+
+// The camera's axes in the sky's frame.
+struct SkyAxes {
+    V3 right, up, forward;
+    float aspect;
+    // Whether anything within `radius` of `centre` can fall in the picture:
+    // a sprite wholly outside the frustum is clipped away after GL has
+    // shaded its corners, and most of the few hundred stars lie beside or
+    // above it. The margin keeps a sprite grazing an edge.
+    bool Sees(V3 centre, float radius) const {
+        const float x = Dot(centre, right), y = Dot(centre, up), z = Dot(centre, forward);
+        const float r = radius * 1.01f + 0.001f;
+        if (z + r <= kSkyNear) return false;
+        const float across = aspect * kSkyHalfTan;
+        if (std::fabs(x) - across * z > r * std::sqrt(1.0f + across * across)) return false;
+        return std::fabs(y) - kSkyHalfTan * z <= r * std::sqrt(1.0f + kSkyHalfTan * kSkyHalfTan);
+    }
+};
+
 constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 
 void SkySpriteCorners(V3 dir, V3 right, V3 up, float halfSize) {
@@ -119,6 +142,9 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
     const V3 up{std::sin(p) * std::sin(y), std::cos(p), -std::cos(y) * std::sin(p)};
     const V3 forward{std::cos(p) * std::sin(y), -std::sin(p), -std::cos(y) * std::cos(p)};
     const float white[3] = {1.0f, 1.0f, 1.0f};
+    const SkyAxes axes{right, up, forward, aspect};
+    // A square sprite's corners lie this many half sizes from its centre.
+    constexpr float kCornerReach = 1.4142136f;
 
     std::vector<StarQuad> stars;
 
@@ -134,13 +160,18 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
         const double frameValue = 8.0 * FinalMixUnit24(a + 2) + twinkle * sky.gameMinutes / def.minutesPerFrame;
         const int frame = static_cast<int>(static_cast<int64_t>(std::floor(frameValue)) % 8);
         const float half = starSize * 0.026f * (set >= 9 ? 1.25f : 1.0f);
+        if (!axes.Sees(dir, half * kCornerReach)) continue;
         stars.push_back({set * kStarFrames + frame, dir, half});
     }
     DrawStars(sprites, stars, right, up, sky.starVisibility);
     const V3 sun{sky.sunDirection[0], sky.sunDirection[1], sky.sunDirection[2]};
-    if (sun.y > -0.06f && Dot(sun, forward) > -0.1f) DrawSkySprite(sprites.sun, sun, right, up, 0.065f, white, sky.sunVisibility);
+    if (sun.y > -0.06f && Dot(sun, forward) > -0.1f && axes.Sees(sun, 0.065f * kCornerReach)) {
+        DrawSkySprite(sprites.sun, sun, right, up, 0.065f, white, sky.sunVisibility);
+    }
     const V3 moon{sky.moonDirection[0], sky.moonDirection[1], sky.moonDirection[2]};
-    if (moon.y > -0.06f && Dot(moon, forward) > -0.1f) DrawSkySprite(sprites.moon, moon, right, up, 0.065f, white, sky.moonVisibility);
+    if (moon.y > -0.06f && Dot(moon, forward) > -0.1f && axes.Sees(moon, 0.065f * kCornerReach)) {
+        DrawSkySprite(sprites.moon, moon, right, up, 0.065f, white, sky.moonVisibility);
+    }
 
     const int clouds = static_cast<int>(GameplayTuning(tuning_keys::kCloudCount));
     const float cloudSize = GameplayTuning(tuning_keys::kCloudSize);
@@ -155,8 +186,9 @@ void DrawSky(const SkySprites& sprites, const SkyState& sky, const CameraAngles&
         const V3 reference = std::fabs(n.y) > 0.97f ? V3{0, 0, 1} : V3{0, 1, 0};
         const V3 r = Normalised(Cross(reference, n));
         const V3 u = Cross(n, r);
-        DrawSkySprite(sprites.clouds[static_cast<size_t>(i % 10)], dir, r, u, (0.7f + 0.6f * FinalMixUnit24(a + 3)) * cloudSize, shade,
-                      sky.CloudWeight(i));
+        const float half = (0.7f + 0.6f * FinalMixUnit24(a + 3)) * cloudSize;
+        if (!axes.Sees(dir, half * kCornerReach)) continue;
+        DrawSkySprite(sprites.clouds[static_cast<size_t>(i % 10)], dir, r, u, half, shade, sky.CloudWeight(i));
     }
 
     glMatrixMode(GL_MODELVIEW);

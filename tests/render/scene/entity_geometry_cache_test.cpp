@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -218,8 +219,10 @@ TEST_F(EntityGeometryCacheTest, TheListsOfTilesLeftAreDeleted) {
         Frame();
         const size_t lists = TheRenderResources().EntityGeometry().ListCount();
         EXPECT_EQ(GlLists(), others + lists) << "step " << step;
-        if (step == 1) first = lists;
-        most = std::max(most, lists);
+        // From the third step the tile behind the camera has been seen from
+        // both sides, each side's faces in a list of their own.
+        if (step == 2) first = lists;
+        if (step >= 2) most = std::max(most, lists);
     }
     EXPECT_GT(first, 0u);
     EXPECT_EQ(most, first);
@@ -240,6 +243,45 @@ TEST_F(EntityGeometryCacheTest, ANewContextStartsAfresh) {
     window_ = testing::OpenTestWindow(kWindowWidth, kWindowHeight, why);
     ASSERT_TRUE(window_) << why;
     EXPECT_EQ(Frame(), first);
+}
+
+// Boxes seen from every side in turn, from above and from below, keep the
+// lists of the faces seen from each side: every frame is the one drawn with
+// nothing kept.
+TEST_F(EntityGeometryCacheTest, BoxesSeenFromEverySideShowAsDrawnAfresh) {
+    AddTexture("test_paint", 200, 30, 30);
+    AddBox({0, 0, 0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    AddBox({0, 0, 1.5f, 0.8f, -1.0f}, {1.2f, 1.6f, 0.8f}, "test_paint").SetYaw(30.0f);
+    Entity& tipped = AddBox({0, 0, -1.6f, 0.6f, 0.8f}, {1.4f, 0.6f, 0.9f});
+    tipped.pitch = 20.0f;
+    tipped.roll = 35.0f;
+    AddBox({0, 0, 0.2f, 3.2f, 1.2f}, {2.0f, 0.2f, 1.0f}, "test_paint");  // a sign overhead
+    Entity& camera = *world_.FindEntity(camera_);
+    std::vector<WorldPosition> eyes;
+    for (float height : {1.6f, 4.5f}) {
+        for (int step = 0; step < 8; ++step) {
+            const float a = 0.785398f * static_cast<float>(step);
+            eyes.push_back({0, 0, 6.0f * std::sin(a), height, 6.0f * std::cos(a)});
+        }
+    }
+    eyes.push_back({0, 0, 0.2f, 2.0f, 4.0f});  // under the sign
+    const auto lookFrom = [&](const WorldPosition& eye) {
+        camera.SetPosition(eye);
+        camera.SetYaw(std::atan2(-eye.localX, eye.localZ) * 57.29578f);
+        camera.pitch = eye.localY > 3.0f ? 25.0f : 0.0f;  // looking down
+    };
+    std::vector<Picture> kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const WorldPosition& eye : eyes) {
+            lookFrom(eye);
+            kept.push_back(Frame());
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        lookFrom(eyes[i % eyes.size()]);
+        EXPECT_EQ(kept[i], Fresh()) << "eye " << i;
+        EXPECT_NE(kept[i], kept[(i + 1) % kept.size()]);
+    }
 }
 
 // Houses drawn with the other solid houses of their cell: a change to any
