@@ -38,23 +38,27 @@ float MoveSpeedFor(const Entity& entity, float baseSpeed, bool running) {
     return MoveSpeedFor(TuningRegistry::Instance(), TuningTypeOf(entity), baseSpeed, running);
 }
 
-std::string CivilianAppearanceOf(const EntityVisual& visual) {
+namespace {
+
+// The civilian appearance set within the visual's sprite set, empty for others.
+std::string_view CivilianSet(const EntityVisual& visual) {
     constexpr std::string_view kPrefix = "civilian/";
-    if (visual.spriteSet.size() >= kPrefix.size() && visual.spriteSet.starts_with(kPrefix)) {
-        return visual.spriteSet.substr(kPrefix.size());
-    }
-    return {};
+    const std::string_view set = visual.spriteSet;
+    return set.starts_with(kPrefix) ? set.substr(kPrefix.size()) : std::string_view{};
 }
+
+}  // namespace
+
+std::string CivilianAppearanceOf(const EntityVisual& visual) { return std::string(CivilianSet(visual)); }
 
 SpriteTuning CreatureSpriteTuning(const TuningRegistry& registry, const EntityVisual& visual, std::string_view type) {
     if (type.empty()) return {};
-    constexpr std::string_view kPrefix = "civilian/";
     float variantScale = 1.0f;
     float variantOffset = 0.0f;
-    if (visual.spriteSet.size() > kPrefix.size() && visual.spriteSet.starts_with(kPrefix)) {
+    if (const std::string_view set = CivilianSet(visual); !set.empty()) {
         // Hundreds of sprites a frame: the type's name is made in a kept buffer.
         thread_local std::string variant;
-        variant.assign("variant.").append(std::string_view(visual.spriteSet).substr(kPrefix.size()));
+        variant.assign("variant.").append(set);
         variantScale = registry.Get(variant, tuning_keys::kScale, false);
         variantOffset = registry.Get(variant, tuning_keys::kOffsetY, false);
     }

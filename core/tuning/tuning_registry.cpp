@@ -8,10 +8,14 @@
 namespace vantrel {
 namespace {
 
+void AppendKey(std::string& key, std::string_view type, std::string_view property) {
+    key.append(type).append("/").append(property);
+}
+
 std::string MakeKey(std::string_view type, std::string_view property) {
     std::string key;
     key.reserve(type.size() + 1 + property.size());
-    key.append(type).append("/").append(property);
+    AppendKey(key, type, property);
     return key;
 }
 
@@ -42,7 +46,8 @@ float TuningRegistry::Get(std::string_view type, std::string_view property, bool
     // empty map is not searched, and the key is built in a kept buffer.
     if (!values.empty()) {
         thread_local std::string key;
-        key.assign(type).append("/").append(property);
+        key.clear();
+        AppendKey(key, type, property);
         const auto it = values.find(key);
         if (it != values.end()) return it->second;
     }
@@ -138,10 +143,6 @@ void TuningRegistry::RegisterVariantType(const std::string& key, const std::stri
 
 float GameplayTuning(TuningKey key) {
     return TuningRegistry::Instance().Get("gameplay", key, false);
-}
-
-bool IsValidTuningValue(std::string_view type, std::string_view property, float value) {
-    return TuningRegistry::Instance().IsValidValue(type, property, value);
 }
 
 void RegisterGameplayTuningType(TuningRegistry& registry) {

@@ -91,9 +91,6 @@ private:
 // TuningRegistry::Instance().Get("gameplay", key): the most used reader.
 float GameplayTuning(TuningKey key);
 
-// TuningRegistry::Instance().IsValidValue(...).
-bool IsValidTuningValue(std::string_view type, std::string_view property, float value);
-
 // Registers the "gameplay" type with the names of GlobalTuningDescriptors.
 void RegisterGameplayTuningType(TuningRegistry& registry);
 
