@@ -147,6 +147,12 @@ bool StagedMove(GameSession& game, const SpaceKey& destination, const WorldPosit
         if (found) break;
     }
     if (!found) return false;
+    // A ring point across a tile edge stands in a neighbourhood loaded about
+    // another tile: the player arrives with their own tile's loaded instead
+    // of a row missing on one side, streamed in only after the move.
+    if (streamer.Macro() != nullptr && !(arrival.Tile() == arrivalPoint.Tile()) && !streamer.LoadAround(arrival)) {
+        return false;
+    }
     body->SetPosition(arrival);
     Face(*body, facing);
     game.outdoorPosition = arrival;

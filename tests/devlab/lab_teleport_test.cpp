@@ -151,5 +151,28 @@ TEST(LabTeleport, YawWrapsAndABlockedArrivalMovesToTheRings) {
     EXPECT_NEAR(offset.z, 0.0f, 1e-3);
 }
 
+TEST(LabTeleport, AnArrivalMovedAcrossATileEdgeHasItsOwnTilesLoaded) {
+    VillageSession v;
+    GameSession& s = *v.session;
+    s.streamer.SetMacroWorld(s.macroWorld.get());
+    // A post half a unit inside the tile's east edge: the first free ring
+    // point (1.5 along +x) lies in the next tile.
+    const WorldPosition spot{3, 0, 63.5f, 1.65f, 0.0f};
+    auto post = std::make_unique<Entity>(EntityType::Scenery);
+    post->SetPosition(WorldPosition{3, 0, 63.5f, 0.0f, 0.0f});
+    post->SetScale({1.0f, 4.0f, 1.0f});
+    post->SetCollidable(true);
+    post->solid = true;
+    s.world.AddEntity(std::move(post));
+    std::string message;
+    ASSERT_TRUE(Lab::Teleport(s, {}, spot, {}, false, message)) << message;
+    ASSERT_EQ(Body(s).position.Tile(), (TileCoord{4, 0}));
+    std::vector<TileCoord> wanted;
+    ASSERT_TRUE(s.streamer.ComputeWantedTiles(Body(s).position, wanted));
+    for (const TileCoord tile : wanted) EXPECT_NE(s.streamer.FindResidentTile(tile), nullptr) << tile.x << "," << tile.z;
+    EXPECT_EQ(s.streamer.ResidentTiles().size(), wanted.size());
+    s.streamer.SetMacroWorld(nullptr);
+}
+
 }  // namespace
 }  // namespace vantrel
