@@ -21,13 +21,25 @@ std::string TuningTypeOf(const Entity& entity) {
     return source ? source->TuningType() : std::string();
 }
 
+namespace {
+
+// The type an entity's tuning is read under. With nothing tuned (the game
+// as shipped) every type reads the defaults, so the type's name, which
+// hundreds of actors would make each frame, is not made at all.
+std::string LookupTypeOf(const TuningRegistry& registry, const Entity& entity) {
+    return registry.WorkingValues().empty() ? std::string() : TuningTypeOf(entity);
+}
+
+}  // namespace
+
 float AnimationRateFor(const TuningRegistry& registry, std::string_view type, int32_t state) {
     state = std::clamp(state, 0, 7);
     return registry.Get(type, tuning_keys::kAnimation[state], false);
 }
 
 float AnimationRateFor(const Entity& entity, int32_t state) {
-    return AnimationRateFor(TuningRegistry::Instance(), TuningTypeOf(entity), state);
+    const TuningRegistry& registry = TuningRegistry::Instance();
+    return AnimationRateFor(registry, LookupTypeOf(registry, entity), state);
 }
 
 float MoveSpeedFor(const TuningRegistry& registry, std::string_view type, float baseSpeed, bool running) {
@@ -35,7 +47,8 @@ float MoveSpeedFor(const TuningRegistry& registry, std::string_view type, float 
 }
 
 float MoveSpeedFor(const Entity& entity, float baseSpeed, bool running) {
-    return MoveSpeedFor(TuningRegistry::Instance(), TuningTypeOf(entity), baseSpeed, running);
+    const TuningRegistry& registry = TuningRegistry::Instance();
+    return MoveSpeedFor(registry, LookupTypeOf(registry, entity), baseSpeed, running);
 }
 
 namespace {
@@ -67,7 +80,8 @@ SpriteTuning CreatureSpriteTuning(const TuningRegistry& registry, const EntityVi
 }
 
 SpriteTuning CreatureSpriteTuning(const Entity& entity) {
-    return CreatureSpriteTuning(TuningRegistry::Instance(), entity.visual, TuningTypeOf(entity));
+    const TuningRegistry& registry = TuningRegistry::Instance();
+    return CreatureSpriteTuning(registry, entity.visual, LookupTypeOf(registry, entity));
 }
 
 bool SetNameMatches(std::string_view candidate, std::string_view baseName) {

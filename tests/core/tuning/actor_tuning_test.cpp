@@ -57,6 +57,27 @@ TEST(ActorTuning, EmptyRegistryLeavesActorsAsTheyAre) {
     EXPECT_EQ(tuning.lift, 0.0f);
 }
 
+// The game's own registry read through the actor: a tuned value reaches the
+// actor of its type and no other.
+TEST(ActorTuning, ActorsReadTheGamesRegistryByTheirType) {
+    TuningRegistry& registry = TuningRegistry::Instance();
+    ASSERT_TRUE(registry.WorkingValues().empty());
+    std::string message;
+    ASSERT_TRUE(registry.SetPreview("deer", "animation_2", 2.0f, message)) << message;
+    ASSERT_TRUE(registry.SetPreview("deer", "run", 1.5f, message)) << message;
+    ASSERT_TRUE(registry.SetPreview("deer", "scale", 1.25f, message)) << message;
+    TestCreature deer(0);
+    TestCreature bear(8);
+    EXPECT_EQ(AnimationRateFor(deer, 2), 2.0f);
+    EXPECT_EQ(MoveSpeedFor(deer, 4.0f, true), 6.0f);
+    EXPECT_EQ(CreatureSpriteTuning(deer).scale, 1.25f);
+    EXPECT_EQ(AnimationRateFor(bear, 2), 1.0f);
+    EXPECT_EQ(MoveSpeedFor(bear, 4.0f, true), 4.0f);
+    EXPECT_EQ(CreatureSpriteTuning(bear).scale, 1.0f);
+    registry.RevertToSaved();
+    EXPECT_EQ(CreatureSpriteTuning(deer).scale, 1.0f);
+}
+
 TEST(ActorTuning, RatesSpeedsAndClampedStates) {
     TuningRegistry registry;
     std::string message;
