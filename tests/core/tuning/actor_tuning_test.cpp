@@ -62,6 +62,10 @@ TEST(ActorTuning, EmptyRegistryLeavesActorsAsTheyAre) {
 TEST(ActorTuning, ActorsReadTheGamesRegistryByTheirType) {
     TuningRegistry& registry = TuningRegistry::Instance();
     ASSERT_TRUE(registry.WorkingValues().empty());
+    // The registry is the process's: the next test finds it untuned even if this one fails.
+    struct Untune {
+        ~Untune() { TuningRegistry::Instance().RevertToSaved(); }
+    } untune;
     std::string message;
     ASSERT_TRUE(registry.SetPreview("deer", "animation_2", 2.0f, message)) << message;
     ASSERT_TRUE(registry.SetPreview("deer", "run", 1.5f, message)) << message;
