@@ -60,10 +60,12 @@ bool RunTeleport(LabState& lab, GameSession* game, bool returnToPrevious, bool i
         const ProgressSinkScope scope(&progress);
         try {
             ok = returnToPrevious ? ReturnToPreviousLocation(lab, *game) : GoToDestination(lab, *game, inside, nearest);
-            if (ok) {
-                TheRenderResources().PrepareInitialTerrain(game->streamer);
-                if (game->currentInterior) game->streamer.Pause();
-            }
+            // A move that failed after its load went back to where the
+            // player stood and loaded the whole neighbourhood there, tiles
+            // still streaming in among them: whatever the outcome, every
+            // resident tile gets its terrain before the next frame draws it.
+            TheRenderResources().PrepareInitialTerrain(game->streamer);
+            if (game->currentInterior) game->streamer.Pause();
             TheFirstPersonView().Update(FirstPersonFacts{}, 0.0f, false);
         } catch (const std::exception& e) {
             lab.message = e.what();
