@@ -71,12 +71,7 @@ TEST_F(LabTeleportTerrain, AFailedMoveLeavesEveryResidentTileATexture) {
     body.SetPosition(WorldPosition{1, 0, 0.0f, 1.65f, 0.0f});
     // Nowhere to stand at the destination: the move fails after its load.
     const WorldPosition away{6, 0, 0.0f, 1.65f, 0.0f};
-    auto slab = std::make_unique<Entity>(EntityType::Scenery);
-    slab->SetPosition(WorldPosition{6, 0, 0.0f, 0.0f, 0.0f});
-    slab->SetScale({100.0f, 6.0f, 100.0f});
-    slab->SetCollidable(true);
-    slab->solid = true;
-    s.world.AddEntity(std::move(slab));
+    testing::AddSolidBlock(s.world, WorldPosition{6, 0, 0.0f, 0.0f, 0.0f}, {100.0f, 6.0f, 100.0f});
     LabState lab;
     lab.returnPoint = LabReturnPoint{SpaceKey{}, away, {0.0f, 0.0f, 0.0f}};
     lab.hasReturnPoint = true;

@@ -133,14 +133,9 @@ TEST(LabTeleport, YawWrapsAndABlockedArrivalMovesToTheRings) {
     EXPECT_NEAR(WorldPosition::PlanarDistance(Body(s).position, door), 0.0, 1e-4);
 
     // A post on the spot: the first free ring point (1.5 along +x).
-    auto post = std::make_unique<Entity>(EntityType::Scenery);
     WorldPosition at = door;
     at.localY = 0.0f;
-    post->SetPosition(at);
-    post->SetScale({1.0f, 4.0f, 1.0f});
-    post->SetCollidable(true);
-    post->solid = true;
-    s.world.AddEntity(std::move(post));
+    testing::AddSolidBlock(s.world, at, {1.0f, 4.0f, 1.0f});
     WorldPosition away = door;
     away.localX += 10.0f;
     ASSERT_TRUE(Lab::Teleport(s, {}, away, {}, false, message)) << message;
@@ -158,12 +153,7 @@ TEST(LabTeleport, AnArrivalMovedAcrossATileEdgeHasItsOwnTilesLoaded) {
     // A post half a unit inside the tile's east edge: the first free ring
     // point (1.5 along +x) lies in the next tile.
     const WorldPosition spot{3, 0, 63.5f, 1.65f, 0.0f};
-    auto post = std::make_unique<Entity>(EntityType::Scenery);
-    post->SetPosition(WorldPosition{3, 0, 63.5f, 0.0f, 0.0f});
-    post->SetScale({1.0f, 4.0f, 1.0f});
-    post->SetCollidable(true);
-    post->solid = true;
-    s.world.AddEntity(std::move(post));
+    testing::AddSolidBlock(s.world, WorldPosition{3, 0, 63.5f, 0.0f, 0.0f}, {1.0f, 4.0f, 1.0f});
     std::string message;
     ASSERT_TRUE(Lab::Teleport(s, {}, spot, {}, false, message)) << message;
     ASSERT_EQ(Body(s).position.Tile(), (TileCoord{4, 0}));

@@ -42,6 +42,17 @@ inline EntityID AddOutdoorBody(GameSession& session) {
     return id;
 }
 
+// A solid box standing on `foot` (its base's centre), in the way of anyone
+// arriving or walking there.
+inline void AddSolidBlock(World& world, WorldPosition foot, const Vec3& scale) {
+    auto block = std::make_unique<Entity>(EntityType::Scenery);
+    block->SetPosition(foot);
+    block->SetScale(scale);
+    block->SetCollidable(true);
+    block->solid = true;
+    world.AddEntity(std::move(block));
+}
+
 inline std::unique_ptr<MacroWorld>& SpareVillageWorld() {
     static std::unique_ptr<MacroWorld> spare;
     return spare;
