@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "actors/art/character_art_registry.h"
+#include "core/tuning/actor_tuning.h"
 #include "core/tuning/tuning_descriptors.h"
 #include "devlab/lab_state.h"
 
@@ -12,11 +13,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::string_view kHumanoidPrefix = "humanoid_";
-
-// S is X, or X followed by "_" and more.
-bool IsOrExtends(std::string_view s, std::string_view x) {
-    return s == x || (s.size() > x.size() && s.substr(0, x.size()) == x && s[x.size()] == '_');
-}
 
 // The humanoid sets go by the type's base name, with the names the humanoid
 // art uses for guards, bandit leaders and the undead.
@@ -28,7 +24,7 @@ bool HumanoidSetBelongs(std::string_view set, const std::string& name, const std
     if (base == "skeleton_archer") base = "vampire_archer";
     if (base == "skeleton_mage") base = "vampire_mage";
     if (base == "royalty") return set == "humanoid_king" || set == "humanoid_queen";
-    return IsOrExtends(set, std::string(kHumanoidPrefix) + base);
+    return SetNameMatches(set, std::string(kHumanoidPrefix) + base);
 }
 
 bool SetBelongs(std::string_view set, const std::string& name, const std::string& role) {
@@ -37,14 +33,14 @@ bool SetBelongs(std::string_view set, const std::string& name, const std::string
     }
     if (!role.empty()) {
         if (role == "royalty") return set == "king" || set == "queen";
-        return IsOrExtends(set, role);
+        return SetNameMatches(set, role);
     }
     if (name == "deer") return set == "deer_male" || set == "deer_female";
     if (name == "bandit_warrior") {
-        return IsOrExtends(set, "bandit_warrior") && !IsOrExtends(set, "bandit_warrior_leader");
+        return SetNameMatches(set, "bandit_warrior") && !SetNameMatches(set, "bandit_warrior_leader");
     }
-    if (name == "bandit_leader") return IsOrExtends(set, "bandit_warrior_leader");
-    if (name == "bandit_archer") return IsOrExtends(set, "bandit_archer");
+    if (name == "bandit_leader") return SetNameMatches(set, "bandit_warrior_leader");
+    if (name == "bandit_archer") return SetNameMatches(set, "bandit_archer");
     if (name == "bear") return set == "grizzly_bear";
     return set == name;
 }

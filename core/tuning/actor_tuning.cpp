@@ -23,6 +23,13 @@ std::string TuningTypeOf(const Entity& entity) {
 
 namespace {
 
+// The civilian appearance set within the visual's sprite set, empty for others.
+std::string_view CivilianSet(const EntityVisual& visual) {
+    constexpr std::string_view kPrefix = "civilian/";
+    const std::string_view set = visual.spriteSet;
+    return set.starts_with(kPrefix) ? set.substr(kPrefix.size()) : std::string_view{};
+}
+
 // The type an entity's tuning is read under. With nothing tuned (the game
 // as shipped) every type reads the defaults, so the type's name, which
 // hundreds of actors would make each frame, is not made at all.
@@ -50,17 +57,6 @@ float MoveSpeedFor(const Entity& entity, float baseSpeed, bool running) {
     const TuningRegistry& registry = TuningRegistry::Instance();
     return MoveSpeedFor(registry, LookupTypeOf(registry, entity), baseSpeed, running);
 }
-
-namespace {
-
-// The civilian appearance set within the visual's sprite set, empty for others.
-std::string_view CivilianSet(const EntityVisual& visual) {
-    constexpr std::string_view kPrefix = "civilian/";
-    const std::string_view set = visual.spriteSet;
-    return set.starts_with(kPrefix) ? set.substr(kPrefix.size()) : std::string_view{};
-}
-
-}  // namespace
 
 std::string CivilianAppearanceOf(const EntityVisual& visual) { return std::string(CivilianSet(visual)); }
 

@@ -42,11 +42,10 @@ inline EntityID AddOutdoorBody(GameSession& session) {
     return id;
 }
 
-// A solid box standing on `foot` (its base's centre), in the way of anyone
-// arriving or walking there.
-inline void AddSolidBlock(World& world, WorldPosition foot, const Vec3& scale) {
+// A solid box at `at`, in the way of anyone arriving or walking there.
+inline void AddSolidBlock(World& world, const WorldPosition& at, const Vec3& scale) {
     auto block = std::make_unique<Entity>(EntityType::Scenery);
-    block->SetPosition(foot);
+    block->SetPosition(at);
     block->SetScale(scale);
     block->SetCollidable(true);
     block->solid = true;
