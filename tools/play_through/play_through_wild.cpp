@@ -174,8 +174,9 @@ bool BuyAndRideHorse(Player& p) {
           " units away; " + std::to_string(road.size()) + " points");
     // Each road point by the streets: the paddock's gate opens on a lane
     // along the town wall, and the road runs between houses to the town's
-    // gate. Held up on the way (townsfolk, the guards at the gate), the
-    // rider turns aside a few units, to either side in turn, and on again.
+    // gate. Held up on the way (townsfolk, the guards at the gate, a well or
+    // a stall the streets' plan does not know), the rider turns aside, to
+    // either side in turn and farther each time, and on again.
     float aside = 1.0f;
     const auto rideRound = [&](const WorldPosition& point, double reach, int gait) {
         std::vector<WorldPosition> way = StreetWalk(*settlements, p.Body()->position, point);
@@ -184,16 +185,16 @@ bool BuyAndRideHorse(Player& p) {
         bool arrived = false;
         for (size_t i = 0; i < way.size(); ++i) {
             const bool last = i + 1 == way.size();
-            for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int attempt = 0; attempt < 4; ++attempt) {
                 const double distance = WorldPosition::PlanarDistance(p.Body()->position, way[i]);
                 arrived = RideTo(p, way[i], last ? reach : 2.0, gait, 60 + static_cast<int>(distance * 8.0), false);
                 Vec3 span;
                 if (arrived || !p.Body()->position.DeltaTo(way[i], span)) break;
                 const float length = std::hypot(span.x, span.z);
                 if (!(length > 0.5f)) break;
+                const float wide = 4.0f * static_cast<float>(attempt + 1) * aside;
                 WorldPosition side = p.Body()->position;
-                side.Offset({(2.0f * span.x - 4.0f * aside * span.z) / length, 0.0f,
-                             (2.0f * span.z + 4.0f * aside * span.x) / length});
+                side.Offset({(2.0f * span.x - wide * span.z) / length, 0.0f, (2.0f * span.z + wide * span.x) / length});
                 aside = -aside;
                 RideTo(p, side, 1.0, 1, 120);
             }
