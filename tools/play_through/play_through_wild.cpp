@@ -20,6 +20,7 @@
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/portal_entity.h"
 #include "sites/settlement/settlement_world.h"
+#include "tools/play_through/play_through_horse.h"
 #include "tools/play_through/play_through_player.h"
 #include "tools/play_through/play_through_route.h"
 #include "tools/play_through/play_through_steps.h"
@@ -201,9 +202,28 @@ bool BuyAndRideHorse(Player& p) {
         }
         return arrived;
     };
+    // Where the straight ride and its turns aside are held up (a lane between
+    // fences and the town wall), a way planned for the horse from where it
+    // stopped.
+    const auto rideByWay = [&](const WorldPosition& point) {
+        std::set<std::pair<int64_t, int64_t>> passed;
+        for (int plan = 0; plan < 2; ++plan) {
+            const std::vector<WorldPosition> way = HorseWay(game, p.Body()->position, point, 60000);
+            if (way.empty()) return false;
+            if (RideWay(p, way, 3, p.FramesDrawn() + 1200, passed) &&
+                WorldPosition::PlanarDistance(p.Body()->position, point) <= 6.0) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::set<std::pair<int32_t, int32_t>> tiles;
     for (const WorldPosition& point : road) {
-        if (!rideRound(point, 6.0, 4)) p.Say("  the horse stopped short of a road point");
+        if (!rideRound(point, 6.0, 4)) {
+            const bool planned = rideByWay(point);
+            p.Say(std::string("  the horse stopped short of a road point") +
+                  (planned ? "; a planned way reached it" : ""));
+        }
         tiles.insert({p.Body()->position.tileX, p.Body()->position.tileZ});
         if (tiles.size() >= 3 && WorldPosition::PlanarDistance(start, p.Body()->position) > 300.0) break;
     }
