@@ -13,8 +13,6 @@ namespace vantrel {
 
 namespace {
 
-WorldPosition Here(Player& p) { return p.Body() != nullptr ? p.Body()->position : WorldPosition{}; }
-
 // Where the horse can go. A ridden horse stops dead against anything that
 // touches the rider's body grown to the horse's width (1.3), on a step of
 // more than 0.4 between two of its moves, and at water; it turns wide at

@@ -49,6 +49,8 @@ float HeadingTo(const WorldPosition& from, const WorldPosition& to, double& dist
 
 }  // namespace
 
+WorldPosition Here(Player& p) { return p.Body() != nullptr ? p.Body()->position : WorldPosition{}; }
+
 double HeadingDegrees(const WorldPosition& from, const WorldPosition& to) {
     return std::atan2(to.WorldX() - from.WorldX(), -(to.WorldZ() - from.WorldZ())) * kDegrees;
 }

@@ -107,6 +107,8 @@ using SteerTarget = std::function<std::optional<WorldPosition>()>;
 bool WalkTo(Player& p, const SteerTarget& target, double reach, int frames, bool sidestep = true);
 // WalkTo an entity of the current level.
 bool Approach(Player& p, EntityID target, double reach, int frames, bool sidestep = true);
+// Where the player's body is (the default position without one).
+WorldPosition Here(Player& p);
 // The heading (degrees, the game's yaw convention) from `from` to `to`.
 double HeadingDegrees(const WorldPosition& from, const WorldPosition& to);
 // Faces the entity (mouse motion only, level view).

@@ -64,8 +64,6 @@ bool Alive(Player& p) { return p.Game() != nullptr && p.Game()->vitals.health > 
 bool Inside(Player& p) { return p.Game() != nullptr && p.Game()->currentInterior != nullptr; }
 bool CanAct(Player& p) { return Playing(p) && Alive(p) && p.Body() != nullptr; }
 
-WorldPosition Here(Player& p) { return p.Body() != nullptr ? p.Body()->position : WorldPosition{}; }
-
 // Candidates of the current level within `distance`, nearest first.
 std::vector<EntityID> Nearby(Player& p, double distance, const std::function<bool(const Entity&)>& accept) {
     std::vector<std::pair<double, EntityID>> found;
