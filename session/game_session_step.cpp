@@ -85,7 +85,6 @@ void GameSession::Update(float dt, float forward, float right) {
         RecordTrackedActorStates();
         if (Entity* body = world.FindEntity(playerId)) {
             if (streamer.Macro() != nullptr && streamer.HasWorker() && !streamer.IsPaused()) {
-                streamer.UpdateFocus(body->position);
                 if (streamer.FindResidentTile(body->position.Tile()) != nullptr) {
                     outdoorPosition = body->position;
                 } else {
@@ -95,6 +94,11 @@ void GameSession::Update(float dt, float forward, float right) {
                     if (back.Normalize()) body->SetPosition(back);
                     ++streamer.heldBackSteps;
                 }
+                // Centred where the body stands once held back: centred on
+                // the tile it was refused, the neighbourhood let go of a row
+                // of tiles around the player, to load them again the next
+                // frame. The refused tile is a neighbour, wanted either way.
+                streamer.UpdateFocus(body->position);
             } else {
                 if (streamer.Macro() != nullptr) streamer.LoadAround(body->position);
                 outdoorPosition = body->position;

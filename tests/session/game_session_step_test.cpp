@@ -202,6 +202,10 @@ TEST(SessionStep, AnUnreadyTileHoldsThePlayerBack) {
         session->Update(0.05f, 1.0f, 0.0f);  // steps over the edge
         EXPECT_EQ(body.position, edge);
         EXPECT_EQ(session->streamer.heldBackSteps, 1u);
+        // The neighbourhood stays centred on the tile the body stands on:
+        // the column two tiles behind it is still wanted and kept.
+        EXPECT_NE(session->streamer.FindResidentTile(TileCoord{0, 0}), nullptr);
+        EXPECT_NE(session->streamer.FindResidentTile(TileCoord{0, 2}), nullptr);
         session->Update(0.05f, 1.0f, 0.0f);
         EXPECT_EQ(session->streamer.heldBackSteps, 2u);
         // Back on a resident tile the step keeps the last good position.
