@@ -21,13 +21,12 @@ namespace {
 // (a paddock's gate is 4 units wide).
 class HorseGround {
 public:
-    // The rider's body (a walker's width) tested at the centre and at four
-    // points around it covers the horse's width and a margin, `clearance`
-    // from the centre.
-    HorseGround(GameSession& game, float clearance) : game_(game), body_(game.ActivePlayerEntityId()) {
-        const Entity* body = game.world.FindEntity(body_);
-        reach_ = body != nullptr ? std::max(0.0f, clearance - body->scale.x / 2.0f) : 0.0f;
-    }
+    // The rider's body is tested as the game moves it, its width grown to
+    // twice `clearance`: the horse's width and a margin all round. Points
+    // around a body of a walker's width left gaps between them, where a
+    // fence rail or a post beside the way went unseen.
+    HorseGround(GameSession& game, float clearance)
+        : game_(game), body_(game.ActivePlayerEntityId()), width_(2.0f * clearance) {}
 
     static constexpr float kMostRise = 0.5f;  // per unit of way
 
@@ -36,13 +35,13 @@ public:
         if (!game_.IsTileResident(at.Tile()) || !game_.world.groundHeight) return std::nullopt;
         const float ground = game_.world.groundHeight(at);
         if (!(ground > game_.OutdoorDryLimit(at))) return std::nullopt;
-        static const float kAround[5][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
-        for (const auto& [x, z] : kAround) {
-            WorldPosition point = at;
-            if (!point.Offset({x * reach_, 0.0f, z * reach_}) || game_.world.IsBlockedAt(body_, point, true)) {
-                return std::nullopt;
-            }
-        }
+        Entity* body = game_.world.FindEntity(body_);
+        if (body == nullptr) return std::nullopt;
+        const Vec3 size = body->scale;
+        body->SetScale({width_, size.y, size.z});
+        const bool blocked = game_.world.IsBlockedAt(body_, at, true);
+        body->SetScale(size);
+        if (blocked) return std::nullopt;
         return ground;
     }
 
@@ -69,7 +68,7 @@ public:
 private:
     GameSession& game_;
     EntityID body_ = 0;
-    float reach_ = 0.0f;
+    float width_ = 0.0f;
 };
 
 // A way for the horse from `from` toward `to`: the corners of a grid path
@@ -181,7 +180,7 @@ bool RideWay(Player& p, const std::vector<WorldPosition>& way, int gait, int64_t
     size_t next = 0;
     WorldPosition previous = Here(p);  // where the way's current straight starts
     WorldPosition last = Here(p);
-    int64_t lastMoved = p.FramesDrawn();
+    double still = 0.0;  // game seconds the horse has been held up
     while (next < way.size() && game.horse.mounted && p.FramesDrawn() < until && p.Body() != nullptr) {
         const WorldPosition at = Here(p);
         tiles.insert({at.tileX, at.tileZ});
@@ -221,11 +220,14 @@ bool RideWay(Player& p, const std::vector<WorldPosition>& way, int gait, int64_t
             forward = faster;
         }
         if (game.horseRiding.gait > want) p.Press('S');
-        p.Frame();
-        if (WorldPosition::PlanarDistance(last, Here(p)) > 0.3) {
+        const double seconds = p.Frame();
+        // Turning on the spot is not being held up, and a horse setting off
+        // from a stand needs about 0.4 s for its first 0.3 units: counted in
+        // frames, a fast machine saw a stop at every start.
+        if (WorldPosition::PlanarDistance(last, Here(p)) > 0.3 || want == 0) {
             last = Here(p);
-            lastMoved = p.FramesDrawn();
-        } else if (want > 0 && p.FramesDrawn() - lastMoved > 20) {
+            still = 0.0;
+        } else if ((still += seconds) > 1.0) {
             p.Say("  the horse stopped " + std::to_string(static_cast<int>(distance)) + " units short of corner " +
                   std::to_string(next + 1) + " of " + std::to_string(way.size()));
             break;

@@ -358,15 +358,19 @@ bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int 
         if (key != 0) p.Key(key, true);
         held = key;
     };
-    WorldPosition last;
+    WorldPosition last = p.Body() != nullptr ? p.Body()->position : WorldPosition{};
+    double since = 0.0;  // game seconds since `last`
     for (int frame = 0; frame < frames; ++frame) {
         const Entity* body = p.Body();
         if (body == nullptr || !game->horse.mounted) break;
         // Stopped by a wall, a steep bank or water, the horse only stops
-        // again however long the rider urges it on.
-        if (frame % 30 == 0) {
-            if (frame > 0 && WorldPosition::PlanarDistance(body->position, last) < 0.5) break;
+        // again however long the rider urges it on. Looked at in game time:
+        // from a stand the horse needs half a second for half a unit, and
+        // thirty frames of a fast machine are less.
+        if (since >= 1.0) {
+            if (WorldPosition::PlanarDistance(body->position, last) < 0.5) break;
             last = body->position;
+            since = 0.0;
         }
         double distance = 0.0;
         const float wanted = HeadingTo(body->position, target, distance);
@@ -384,7 +388,7 @@ bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int 
             forward = faster;
         }
         if (game->horseRiding.gait > want) p.Press('S');
-        p.Frame();
+        since += p.Frame();
     }
     hold(turnKey, 0);
     if (forward) p.Key('W', false);
