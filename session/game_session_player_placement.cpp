@@ -191,6 +191,11 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
     }
     RemoveDressingTablesAt(space.world, q);
     SetEyeHeight(*body, eye);
+    // Tested standing there: the test places the body's feet by shifting
+    // its bounds from where it stands now, and from the arrival's standing
+    // height that shift could leave a crouching player's feet a hair into
+    // the floor, and a game saved crouching in a house loaded at its door.
+    if (inside) MoveBody(*body, q);
 
     bool migrated = false;
     if (!inside || SpotObstructedByThePlace(space.world, *body, q)) {

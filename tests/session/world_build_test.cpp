@@ -231,10 +231,10 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
         EXPECT_FALSE(s->restoring);
     }
     {
-        // Saved in a dungeon, then in a house, standing where a creature or
-        // a townsperson of the place stands when it is built again: the
-        // player comes back to that very spot; only the place itself (walls,
-        // furniture) can stand in the way.
+        // Saved in a dungeon, then in a house, standing or crouching where a
+        // creature or a townsperson of the place stands when it is built
+        // again: the player comes back to that very spot; only the place
+        // itself (walls, furniture) can stand in the way.
         SCOPED_TRACE("where an actor stands");
         const DungeonSite& dungeon = DungeonWorldOf(*fresh.macroWorld)->Sites().front();
         const SavedGame inHouse = offFloorInHouse();
@@ -250,17 +250,20 @@ TEST(WorldBuild, ALoadedGameReturnsWhereItWasSaved) {
                 if (e != nullptr && !e->retired && e->type == EntityType::Creature && e->IsAlive()) actor = e.get();
             }
             if (actor == nullptr) continue;  // a house nobody is at home in
-            SavedGame saved;
-            visit->CaptureSavedGame(saved);
-            saved.playerPosition = actor->position;
-            saved.playerPosition.localY = here.FloorAt(actor->position) + 1.65f;
-            testing::LogLines again;
-            std::unique_ptr<GameSession> loaded;
-            ASSERT_NO_THROW(loaded = Load(saved, again)) << space.kind;
-            ASSERT_NE(loaded->currentInterior, nullptr);
-            const Entity* body = loaded->CurrentWorld().FindEntity(loaded->ActivePlayerEntityId());
-            ASSERT_NE(body, nullptr);
-            EXPECT_EQ(body->position, saved.playerPosition) << space.kind;
+            for (const float eye : {1.65f, 0.825f}) {
+                SavedGame saved;
+                visit->CaptureSavedGame(saved);
+                saved.refinement.stance = StanceRecord{false, eye < 1.0f, eye};
+                saved.playerPosition = actor->position;
+                saved.playerPosition.localY = here.FloorAt(actor->position) + eye;
+                testing::LogLines again;
+                std::unique_ptr<GameSession> loaded;
+                ASSERT_NO_THROW(loaded = Load(saved, again)) << space.kind << " eye " << eye;
+                ASSERT_NE(loaded->currentInterior, nullptr);
+                const Entity* body = loaded->CurrentWorld().FindEntity(loaded->ActivePlayerEntityId());
+                ASSERT_NE(body, nullptr);
+                EXPECT_EQ(body->position, saved.playerPosition) << space.kind << " eye " << eye;
+            }
             tried.insert(space.kind);
         }
         EXPECT_EQ(tried.count(kSpaceKindDungeon), 1u);
