@@ -358,7 +358,7 @@ bool RideTo(Player& p, const WorldPosition& target, double reach, int gait, int 
         if (key != 0) p.Key(key, true);
         held = key;
     };
-    WorldPosition last = p.Body() != nullptr ? p.Body()->position : WorldPosition{};
+    WorldPosition last = Here(p);
     double since = 0.0;  // game seconds since `last`
     for (int frame = 0; frame < frames; ++frame) {
         const Entity* body = p.Body();
