@@ -174,9 +174,10 @@ bool OpenMenuPage(Player& p, int32_t page) {
     return IsCharacterMenuOpen(p.State()) && p.State().characterMenu.page == page;
 }
 
-// Down (at most 40 times) until the menu's cursor is on a row passing
-// `accept`.
+// Home, then Down (at most 40 times) until the menu's cursor is on a row
+// passing `accept`: each list keeps its cursor, which may stand below it.
 bool CursorTo(Player& p, const std::function<bool(const CharacterMenuRow&)>& accept) {
+    if (IsCharacterMenuOpen(p.State())) p.Press(vk::kHome);
     for (int i = 0; i <= 40; ++i) {
         if (p.Game() == nullptr || !IsCharacterMenuOpen(p.State())) return false;
         const std::vector<CharacterMenuRow> rows = BuildCharacterMenuLines(*p.Game(), p.State().characterMenu);
@@ -212,7 +213,12 @@ bool SelectSpellFromMenu(Player& p, uint32_t spell) {
         BackToPlay(p);
         return false;
     }
-    const bool found = CursorTo(p, [spell](const CharacterMenuRow& row) { return row.id == spell; });
+    // The spells stand in categories, a tab each: Right goes round them.
+    bool found = false;
+    for (int tab = 0; tab < 5 && !found && IsCharacterMenuOpen(p.State()); ++tab) {
+        if (tab > 0) p.Press(vk::kRight);
+        found = CursorTo(p, [spell](const CharacterMenuRow& row) { return row.id == spell; });
+    }
     if (found) p.Press(vk::kReturn);
     if (p.State().characterMenu.messageOpen) p.Press(vk::kReturn);
     BackToPlay(p);
@@ -743,9 +749,10 @@ bool Fight(Player& p, const MonkeyAction& action, bool kill) {
 bool Cast(Player& p, const MonkeyAction& action) {
     if (!CanAct(p)) return false;
     const std::vector<uint32_t> spells = p.Game()->CastableSpellIds();
-    if (spells.empty()) return false;
+    if (spells.empty()) return Missed(p, "no spell to cast");
     const uint32_t spell = spells[action.a % spells.size()];
-    if (!SelectSpellFromMenu(p, spell) || !CanAct(p)) return false;
+    if (!SelectSpellFromMenu(p, spell)) return Missed(p, "spell " + std::to_string(spell) + " not chosen in the menu");
+    if (!CanAct(p)) return false;
     if (action.b % 2 == 0) {
         const EntityID target = Pick(Nearby(p, 40.0, [](const Entity& e) { return IsTargetOfKind(e, 4); }), action.b);
         if (target != 0) Aim(p, target);
@@ -755,8 +762,9 @@ bool Cast(Player& p, const MonkeyAction& action) {
     const int32_t mana = game.vitals.mana;
     p.Press('C');
     const bool cast = game.vitals.mana < mana || game.combat.state == PlayerActionState::Casting;
+    const std::string notice = game.combatMessage;
     p.Frames(static_cast<int>(action.b % 30));
-    return cast;
+    return cast || Missed(p, "spell " + std::to_string(spell) + " not cast: \"" + notice + "\"");
 }
 
 // The spirit ally: the Summon spell or the Second Life power.
