@@ -1056,6 +1056,32 @@ bool Travel(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
             if (!LabTeleportOutdoors(p, spot)) return false;
         }
         const EntityID person = Pick(Nearby(p, 80.0, isOperator), 0);
+        // Waiting on a pier: a walk up to them from the shore beside it ends
+        // in the water under its deck, so from the pier's root, straight
+        // along it (the pier runs along z, the operator a step off its line).
+        if (const Entity* waiting = person != 0 ? p.Game()->CurrentWorld().FindEntity(person) : nullptr) {
+            GameSession& game = *p.Game();
+            const WorldPosition at = waiting->position;
+            const auto groundAt = [&game](const WorldPosition& q) {
+                return game.world.groundHeight ? game.world.groundHeight(q) : q.localY;
+            };
+            const bool onPier = std::fabs(Here(p).localY - at.localY) < 0.5f &&
+                                WorldPosition::PlanarDistance(Here(p), at) < 6.0 && groundAt(Here(p)) < at.localY - 1.0f;
+            if (groundAt(at) < at.localY - 1.0f && !onPier) {
+                std::optional<WorldPosition> root;
+                for (float along = 2.0f; along < 130.0f && !root; along += 2.0f) {
+                    for (const float way : {-1.0f, 1.0f}) {
+                        WorldPosition q = at;
+                        q.Offset(Vec3{0.0f, 0.0f, way * along});
+                        if (groundAt(q) > at.localY - 0.5f) {
+                            root = q;
+                            break;
+                        }
+                    }
+                }
+                if (!root || !LabTeleportOutdoors(p, *root)) return Missed(p, "no way onto the pier");
+            }
+        }
         if (person == 0 || !TalkTo(p, person)) {
             BackToPlay(p);
             return false;
