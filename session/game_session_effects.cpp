@@ -211,8 +211,13 @@ void GameSession::ClearEffectsOnDeath() {
     BreathUtilityRecord& timed = breathAndUtility;
     timed.breath = 1.0f;
     timed.drowningRemainder = 0.0f;
+    // Ward and Feather end whole: a magnitude without its time (or a time
+    // without its magnitude) is a record no save accepts, and a player saving
+    // after death with either running got "Invalid refinement state".
     timed.wardSeconds = 0.0f;
+    timed.wardMagnitude = 0.0f;
     timed.featherMagnitude = 0.0f;
+    timed.featherSeconds = 0.0f;
     RecomputeDerivedStats();
     UpdateStance(0.0f);
     SyncPlayerPowerHook();

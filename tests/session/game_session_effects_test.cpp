@@ -8,6 +8,8 @@
 #include "actors/creatures/creature_entity.h"
 #include "actors/player/player_entity.h"
 #include "session/game_session.h"
+#include "session/records/refinement_state.h"
+#include "session/records/saved_game.h"
 #include "streaming/water/tile_water.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
@@ -267,17 +269,26 @@ TEST(SessionMagicEffects, DeathClearsThePowersWardAndBreath) {
     BreathUtilityRecord& timed = session->breathAndUtility;
     timed.breath = 0.2f;
     timed.drowningRemainder = 0.4f;
+    timed.wardMagnitude = 12.0f;
     timed.wardSeconds = 5.0f;
     timed.featherMagnitude = 10.0f;
     timed.featherSeconds = 5.0f;
+    timed.invisibilitySeconds = 4.0f;
     session->ClearEffectsOnDeath();
     EXPECT_EQ(session->vitals.health, 1);  // never below 1 while alive
     EXPECT_EQ(session->signPower, (SignsRecord{}));
     EXPECT_EQ(timed.breath, 1.0f);
     EXPECT_EQ(timed.drowningRemainder, 0.0f);
     EXPECT_EQ(timed.wardSeconds, 0.0f);
+    EXPECT_EQ(timed.wardMagnitude, 0.0f);
     EXPECT_EQ(timed.featherMagnitude, 0.0f);
-    EXPECT_EQ(timed.featherSeconds, 5.0f);  // the other times are left
+    EXPECT_EQ(timed.featherSeconds, 0.0f);
+    EXPECT_EQ(timed.invisibilitySeconds, 4.0f);  // the other times are left
+    // What is left can be saved: the dead player's game is still captured.
+    session->vitals.health = 0;
+    SavedGame saved;
+    session->CaptureSavedGame(saved);
+    EXPECT_TRUE(RefinementState::IsValid(saved.refinement));
 }
 
 TEST(SessionMagicEffects, BreathRunsOutUnderWaterThenTheWaterDrowns) {
