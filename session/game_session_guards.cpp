@@ -29,6 +29,15 @@ const SettlementWorld* SettlementsOf(const std::unique_ptr<MacroWorld>& macro) {
     return macro ? SettlementWorldOf(*macro) : nullptr;
 }
 
+// A village has no keep of its own: its guards live in its lord's keep, a
+// building of the lord's town, and an alarm raised there by striking one of
+// them belongs to the village.
+bool AlarmFitsBuilding(const SettlementWorld& settlements, const SettlementBuilding& building, int32_t settlement) {
+    if (building.settlementIndex == settlement) return true;
+    return settlement >= 0 && static_cast<size_t>(settlement) < settlements.settlements.size() &&
+           settlements.settlements[static_cast<size_t>(settlement)].lordKeepId == building.id;
+}
+
 bool Fighting(const HumanEntity& body) {
     const uint32_t s = body.HumanState();
     return s == kHumanHit || s == kHumanPursue || s == kHumanAttack;
@@ -208,8 +217,10 @@ void GameSession::ValidateGuardResponse() {
     const SettlementWorld* settlements = SettlementsOf(macroWorld);
     if (alarmBuilding != 0) {
         const SettlementBuilding* building = settlements != nullptr ? settlements->FindBuilding(alarmBuilding) : nullptr;
-        if (building == nullptr || !building->HasInterior() || building->settlementIndex != alarmSettlement)
+        if (building == nullptr || !building->HasInterior() ||
+            !AlarmFitsBuilding(*settlements, *building, alarmSettlement)) {
             throw std::invalid_argument("Invalid guard response building");
+        }
     }
     for (const auto& [id, entry] : dispatchedGuards) {
         const HumanIdentity* guard = population ? population->Find(id) : nullptr;

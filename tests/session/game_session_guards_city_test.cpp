@@ -147,6 +147,27 @@ TEST(GameSessionGuardsCity, AnAlarmRun) {
     s.DespawnResidents();
     s.currentInterior.reset();
 
+    // A village guard struck in his lord's keep, where he lives, raises the
+    // village's alarm in a building of the lord's town; saved, it loads.
+    const SettlementBuilding* keep = nullptr;
+    const HumanIdentity* villageGuard = nullptr;
+    for (const auto& [id, person] : s.population->Identities()) {
+        const SettlementBuilding* home = city.settlements->FindBuilding(person.homeBuildingId);
+        if (person.postKind == kPostGuard && home != nullptr && home->settlementIndex != person.settlementIndex) {
+            keep = home;
+            villageGuard = &person;
+            break;
+        }
+    }
+    ASSERT_NE(villageGuard, nullptr);
+    s.currentInterior = InteriorSpace::CreateBuilding(*keep);
+    s.RaiseInteriorAlarm(villageGuard->id);
+    EXPECT_EQ(s.alarmBuilding, keep->id);
+    EXPECT_EQ(s.alarmSettlement, villageGuard->settlementIndex);
+    EXPECT_NO_THROW(s.ValidateGuardResponse());
+    s.ClearGuardResponse();
+    s.currentInterior.reset();
+
     // At night the reserve is on shift: a patrol guard sent then is logged
     // as reserve.
     city.SetTime(22, 0);
