@@ -63,7 +63,7 @@ struct FarLandscapeStats {
 // active; after the scene's projection is installed.
 // A chunk is culled by the sphere around it and its buildings (`inView`),
 // then its ground and trees by the box around them (`boxInView`).
-FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const CameraPose& pose,
+FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const ViewVolume& volume,
                                    const SceneLighting& lighting, const ViewConePredicate& inView,
                                    const ViewBoxPredicate& boxInView, RenderResources& resources);
 

@@ -45,21 +45,33 @@ size_t PartFacets(const DistantChunk& chunk, int part) {
 }
 
 // The tree colours come lit (facing up) and meet the light table's white
-// texel. Appends one triangle per tree to `vertices`.
-void AppendTrees(const DistantChunk& chunk, TileCoord cameraTile, const CameraPose& pose, bool vivid,
+// texel. Appends one triangle per tree: to `clear` when the GL has nothing
+// to clip in it, else to `clipped`, leaving out trees wholly past the far
+// plane. A draw the rasteriser must clip goes whole through its slow path,
+// so the few trees at the view's far edge are kept out of the rest's draw.
+void AppendTrees(const DistantChunk& chunk, TileCoord cameraTile, const ViewVolume& volume, bool vivid,
                  const std::vector<std::array<float, 3>>& treeColours, const std::array<float, 3>& plain,
-                 const std::array<float, 3>& layer, std::vector<ColouredVertex>& vertices, FarLandscapeStats& stats) {
+                 const std::array<float, 3>& layer, std::vector<ColouredVertex>& clear,
+                 std::vector<ColouredVertex>& clipped, FarLandscapeStats& stats) {
     const float white = FarLightCoord(kFarLightWhite);
     for (const FloraInstance& tree : chunk.trees) {
         Vec3 p;
         if (!tree.position.InTileFrame(cameraTile, p)) continue;
         const std::array<float, 3>& c = !vivid ? plain : tree.variant < treeColours.size() ? treeColours[tree.variant] : layer;
         float rx = 0.0f, rz = 0.0f;
-        SpriteRight(pose, p, rx, rz);
+        SpriteRight(volume.pose, p, rx, rz);
         const float w = tree.width * 0.35f, h = tree.height;
-        vertices.push_back({c[0], c[1], c[2], white, white, p.x - w * rx, p.y + 0.15f * h, p.z - w * rz});
-        vertices.push_back({c[0], c[1], c[2], white, white, p.x + w * rx, p.y + 0.15f * h, p.z + w * rz});
-        vertices.push_back({c[0], c[1], c[2], white, white, p.x, p.y + 0.9f * h, p.z});
+        const Vec3 corners[3] = {{p.x - w * rx, p.y + 0.15f * h, p.z - w * rz},
+                                 {p.x + w * rx, p.y + 0.15f * h, p.z + w * rz},
+                                 {p.x, p.y + 0.9f * h, p.z}};
+        bool allClear = true, allBeyond = true;
+        for (const Vec3& v : corners) {
+            allClear = allClear && IsClearOfClipping(volume, v);
+            allBeyond = allBeyond && ViewDepth(volume.pose, v) > volume.farDistance;
+        }
+        if (allBeyond) continue;
+        std::vector<ColouredVertex>& out = allClear ? clear : clipped;
+        for (const Vec3& v : corners) out.push_back({c[0], c[1], c[2], white, white, v.x, v.y, v.z});
         ++stats.trees;
         stats.vertices += 3;
     }
@@ -114,7 +126,7 @@ void DrawFarBuildings(const std::vector<uint64_t>& indices, const SettlementWorl
 
 }  // namespace
 
-FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const CameraPose& pose,
+FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& camera, const ViewVolume& volume,
                                    const SceneLighting& lighting, const ViewConePredicate& inView,
                                    const ViewBoxPredicate& boxInView, RenderResources& resources) {
     FarLandscapeStats stats;
@@ -154,7 +166,9 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
     // chunk, and a draw per chunk cost more than its few triangles. A chunk
     // fading under its near tile keeps its own draw within its screen door.
     std::vector<ColouredVertex> solidTrees;
+    std::vector<ColouredVertex> clippedTrees;
     std::vector<ColouredVertex> fadingTrees;
+    const CameraPose& pose = volume.pose;
     for (const auto& chunk : state.heldChunks) {
         const float cx = static_cast<float>(static_cast<double>(chunk->tile.x - cameraTile.x) * 128.0);
         const float cz = static_cast<float>(static_cast<double>(chunk->tile.z - cameraTile.z) * 128.0);
@@ -180,16 +194,19 @@ FarLandscapeStats DrawFarLandscape(const TileStreamer& streamer, const Entity& c
         CallPart(chunk, full ? 0 : coarsePart, stats);
         glPopMatrix();
         if (StippleLevelFor(near) == 0) {
-            AppendTrees(*chunk, cameraTile, pose, vivid, treeColours, plainTree, layerTree, solidTrees, stats);
+            AppendTrees(*chunk, cameraTile, volume, vivid, treeColours, plainTree, layerTree, solidTrees, clippedTrees,
+                        stats);
         } else {
             fadingTrees.clear();
-            AppendTrees(*chunk, cameraTile, pose, vivid, treeColours, plainTree, layerTree, fadingTrees, stats);
+            AppendTrees(*chunk, cameraTile, volume, vivid, treeColours, plainTree, layerTree, fadingTrees, fadingTrees,
+                        stats);
             DrawColouredVertices(Primitive::Triangles, fadingTrees);
         }
         ++stats.chunks;
     }
     EndStippleOpacity();
     DrawColouredVertices(Primitive::Triangles, solidTrees);
+    DrawColouredVertices(Primitive::Triangles, clippedTrees);
 
     const MacroWorld* macro = streamer.Macro();
     const auto* settlements = macro != nullptr ? dynamic_cast<const SettlementWorld*>(macro->Settlements().get()) : nullptr;

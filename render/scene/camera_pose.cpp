@@ -22,6 +22,31 @@ bool IsInViewCone(const ViewVolume& volume, const Vec3& centre, float radius) {
     return std::fabs(yc) <= std::sqrt(t * t + 1.0f) * radius + t * depth;
 }
 
+float ViewDepth(const CameraPose& pose, const Vec3& p) {
+    constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+    const float a = pose.yaw * kDegrees;
+    const float b = pose.pitch * kDegrees;
+    const Vec3 d{p.x - pose.x, p.y - pose.y, p.z - pose.z};
+    const float zc = std::cos(a) * d.z - std::sin(a) * d.x;
+    return -(std::cos(b) * zc + std::sin(b) * d.y);
+}
+
+bool IsClearOfClipping(const ViewVolume& volume, const Vec3& p) {
+    constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+    constexpr float kNear = 0.05f;  // the frustum's near plane
+    const float a = volume.pose.yaw * kDegrees;
+    const float b = volume.pose.pitch * kDegrees;
+    const Vec3 d{p.x - volume.pose.x, p.y - volume.pose.y, p.z - volume.pose.z};
+    const float zc = std::cos(a) * d.z - std::sin(a) * d.x;
+    const float depth = -(std::cos(b) * zc + std::sin(b) * d.y);
+    if (!(depth > 1.2f * kNear && depth < 0.999f * volume.farDistance)) return false;
+    const float t = std::tan(35.0f * kDegrees) * static_cast<float>(volume.clipGuard) * 0.99f;
+    const float m = t * 640.0f / 360.0f;
+    const float xc = std::sin(a) * d.z + std::cos(a) * d.x;
+    const float yc = std::cos(b) * d.y - std::sin(b) * zc;
+    return std::fabs(xc) <= m * depth && std::fabs(yc) <= t * depth;
+}
+
 ViewConePredicate MakeViewConePredicate(const ViewVolume& volume) {
     return [volume](const Vec3& centre, float radius) { return IsInViewCone(volume, centre, radius); };
 }

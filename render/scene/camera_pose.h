@@ -16,11 +16,30 @@ struct CameraPose {
     float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
 };
 
-// What every visibility test of a frame reads: the pose and the far distance.
+// How many picture widths and heights the scene's viewport and frustum span
+// when it draws into the presenter's target. The software rasteriser has no
+// guard band: a draw with one vertex outside the viewport goes through its
+// slow clipping pipeline whole. Spanning three pictures, with the target's
+// own edges dropping what lies outside the picture, keeps nearly every
+// draw of the near scene on the fast path and leaves the same pixels.
+inline constexpr int kSceneClipGuard = 3;
+
+// What every visibility test of a frame reads: the pose, the far distance
+// and the span of the viewport (1, or kSceneClipGuard).
 struct ViewVolume {
     CameraPose pose;
     float farDistance = 0.0f;
+    int clipGuard = 1;
 };
+
+// Distance of a point (camera tile frame) in front of the eye, along the
+// view's axis; negative behind it.
+float ViewDepth(const CameraPose& pose, const Vec3& p);
+
+// True when the GL has nothing to clip at the point: in front of the near
+// plane, short of the far distance, and inside the guarded viewport, with a
+// little to spare for rounding.
+bool IsClearOfClipping(const ViewVolume& volume, const Vec3& p);
 
 // True when the sphere (centre in the camera tile's frame, radius in metres)
 // may be seen: a 35-degree vertical half-angle at the 640:360 aspect,

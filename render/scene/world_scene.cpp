@@ -234,6 +234,16 @@ private:
 
 }  // namespace
 
+void InstallSceneProjection(int guard, float farPlane) {
+    const int g = std::max(guard, 1);
+    glViewport(-320 * (g - 1), -180 * (g - 1), 640 * g, 360 * g);
+    const double k = std::tan(35.0 * 0.017453292519943295) * 0.05 * g;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-k * 640.0 / 360.0, k * 640.0 / 360.0, -k, k, 0.05, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 const char* ScenePassName(ScenePass pass) {
     static constexpr const char* kNames[] = {"sky",   "far update", "far landscape", "terrain", "harbour", "boxes",
                                              "entities", "flora",    "water",         "effects", "overlays"};
@@ -367,23 +377,22 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
         glEnable(GL_FOG);
     }
 
-    // 12. Projection.
+    // 12. Projection: guarded in the presenter's target, whose edges drop
+    // what lies beyond the picture; the window's own framebuffer, larger
+    // than the picture, would show it.
     const float farPlane = in.interior ? 370.0f : d + 10.0f;
-    const double k = std::tan(35.0 * 0.017453292519943295) * 0.05;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-k * 640.0 / 360.0, k * 640.0 / 360.0, -k, k, 0.05, farPlane);
-    glMatrixMode(GL_MODELVIEW);
+    const int clipGuard = presenter != nullptr && presenter->IsInitialised() ? kSceneClipGuard : 1;
+    InstallSceneProjection(clipGuard, farPlane);
     glLoadIdentity();
     glRotatef(pose.pitch, 1, 0, 0);
     glRotatef(pose.yaw, 0, 1, 0);
     glTranslatef(-pose.x, -pose.y, -pose.z);
-    const ViewVolume volume{pose, farPlane};
+    const ViewVolume volume{pose, farPlane, clipGuard};
     const ViewConePredicate inView = MakeViewConePredicate(volume);
 
     // 13. Far landscape.
     if (farActive && streamer != nullptr && camera != nullptr) {
-        stats.far = DrawFarLandscape(*streamer, *camera, pose, lighting, inView, MakeViewBoxPredicate(volume), resources);
+        stats.far = DrawFarLandscape(*streamer, *camera, volume, lighting, inView, MakeViewBoxPredicate(volume), resources);
     }
 
     timer.Done(ScenePass::FarLandscape);
@@ -437,7 +446,9 @@ WorldSceneStats DrawWorldScene(World& world, TileStreamer* streamer, const SkySt
     }
     timer.Done(ScenePass::Effects);
 
-    // 22. Labels, then the state they leave for the overlays.
+    // 22. Labels, then the state they leave for the overlays. Text and the
+    // overlays place themselves by the viewport: the target's own again.
+    if (clipGuard != 1) InstallSceneProjection(1, farPlane);
     if (in.developer.creatureLabels && camera != nullptr) {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_FOG);

@@ -86,6 +86,12 @@ Rgb UnderwaterColour(float daylight, float depth, float tint);
 void OutdoorFogRange(bool farActive, float viewDistance, float cloudCover, float haze, bool vivid, float& start,
                      float& end);
 
+// Installs the scene's perspective, a 35-degree vertical half-angle at the
+// 640:360 aspect from 0.05 to `farPlane`, over a viewport `guard` times the
+// 640 x 360 target each way and centred on it (1: the target alone), so the
+// picture is the same for every guard. Selects the model-view matrix.
+void InstallSceneProjection(int guard, float farPlane);
+
 // Draws the 3-D view of the current space into the scene target: camera,
 // underwater tint, sky, fog, far terrain, projection, the far landscape,
 // near terrain tiles (faded in over it), harbour boats

@@ -168,7 +168,7 @@ TEST_F(FarTerrain, DetailFallsOffWithDistanceAndOpaqueNearTilesHideTheirChunks) 
     SceneFarFade().tileFade[{0, 0}] = 1.0f;  // the camera's own tile is fully near
     const auto always = [](const Vec3&, float) { return true; };
     const FarLandscapeStats stats =
-        DrawFarLandscape(*streamer_, camera_, CameraPose{}, SceneLighting{}, always,
+        DrawFarLandscape(*streamer_, camera_, ViewVolume{CameraPose{}, 2000.0f}, SceneLighting{}, always,
                          [](const Vec3&, const Vec3&) { return true; }, TheRenderResources());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_GT(stats.chunks, 100u);
