@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,8 +49,11 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         Install(guard, pose);
-        std::srand(7);
-        const auto r = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+        uint32_t state = 7;  // the same triangles in every draw
+        const auto r = [&state](float lo, float hi) {
+            state = state * 1664525u + 1013904223u;
+            return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+        };
         glBegin(GL_TRIANGLES);
         for (int i = 0; i < 60; ++i) {
             const float cx = r(-60, 60), cy = r(-20, 30), cz = r(-kFar - 40, 10), size = r(2, 80);
