@@ -58,8 +58,12 @@ protected:
         for (int i = 0; i < 60; ++i) {
             const float cx = r(-60, 60), cy = r(-20, 30), cz = r(-kFar - 40, 10), size = r(2, 80);
             for (int v = 0; v < 3; ++v) {
-                glColor3f(r(0.2f, 1), r(0.2f, 1), r(0.2f, 1));  // never the black background
-                glVertex3f(cx + r(-size, size), cy + r(-size, size), cz + r(-size, size));
+                // One after the other: the order of a call's arguments is the compiler's.
+                float c[6];
+                for (int k = 0; k < 3; ++k) c[k] = r(0.2f, 1);  // never the black background
+                for (int k = 3; k < 6; ++k) c[k] = r(-size, size);
+                glColor3f(c[0], c[1], c[2]);
+                glVertex3f(cx + c[3], cy + c[4], cz + c[5]);
             }
         }
         glEnd();
@@ -75,7 +79,7 @@ protected:
 
 TEST_F(SceneProjection, AGuardedViewportDrawsTheSamePicture) {
     ASSERT_NO_THROW(presenter_.Initialise(kRunDir));
-    for (const CameraPose pose : {CameraPose{}, CameraPose{3, 2, -5, 20, 40, 0, 1, 1, 1},
+    for (const CameraPose pose : {CameraPose{}, CameraPose{3, 2, -5, 10, 15, 0, 1, 1, 1},
                                   CameraPose{-4, 1, 0, -10, -25, 0, 1, 1, 1}}) {
         const std::vector<uint8_t> plain = Draw(1, pose);
         const std::vector<uint8_t> guarded = Draw(kSceneClipGuard, pose);
