@@ -20,8 +20,9 @@ struct CameraPose {
 // when it draws into the presenter's target. The software rasteriser has no
 // guard band: a draw with one vertex outside the viewport goes through its
 // slow clipping pipeline whole. Spanning three pictures, with the target's
-// own edges dropping what lies outside the picture, keeps nearly every
-// draw of the near scene on the fast path and leaves the same pixels.
+// own edges dropping what lies outside the picture, keeps most draws of
+// the scene on the fast path; the picture stays as it was, but for a pixel
+// at a few texel edges where a triangle is no longer cut at the border.
 inline constexpr int kSceneClipGuard = 3;
 
 // What every visibility test of a frame reads: the pose, the far distance
