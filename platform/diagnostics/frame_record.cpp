@@ -83,8 +83,9 @@ void FrameRecord::EndFrame(std::string_view state) {
     s.inFrame = false;
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - s.start).count();
     const double cpu = ThreadCpuMs() - s.cpuStart;
-    std::fprintf(s.file, "frame %lld %.*s wall %.3f cpu %.3f", static_cast<long long>(s.frame++),
-                 static_cast<int>(state.size()), state.data(), wall, cpu);
+    const double at = std::chrono::duration<double>(s.start.time_since_epoch()).count();
+    std::fprintf(s.file, "frame %lld %.*s wall %.3f cpu %.3f at %.6f", static_cast<long long>(s.frame++),
+                 static_cast<int>(state.size()), state.data(), wall, cpu, at);
     for (const auto& [name, ms] : s.parts) {
         std::fprintf(s.file, " %.*s %.3f", static_cast<int>(name.size()), name.data(), ms);
     }

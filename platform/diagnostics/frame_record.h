@@ -12,11 +12,13 @@ namespace vantrel {
 // the game writes one line per drawn frame to `path`, so that what the player
 // gets can be measured in the real loop rather than in a tool's own loop:
 //
-//   frame 812 play wall 14.21 cpu 9.87 events 0.02 step 1.04 stream 0.11 sky 0.31 ... hud 1.62 present 1.40 swap 0.90
+//   frame 812 play wall 14.21 cpu 9.87 at 5120.402113 events 0.02 step 1.04 ... present 1.40 swap 0.90
 //
 // `wall` runs from the start of the frame's work (after the pacing wait) to
 // the end of the swap; `cpu` is the main thread's own CPU time over the same
-// span (the software rasteriser's helper threads are not in it). Every other
+// span (the software rasteriser's helper threads are not in it); `at` is the
+// start in seconds of the monotonic clock, so that a frame can be matched
+// with what a tool saw of the machine at that moment. Every other
 // pair is a part of the frame in milliseconds of wall-clock time; the
 // scene's passes are timed as the main thread submits them, without waiting
 // for the GL. A line "mark NAME" is written by Mark. Parts are named by

@@ -13,17 +13,27 @@
 // the main thread's CPU time per frame, and each place the mean of every
 // part of the frame. LEVEL is the distant-terrain level (default 1). The
 // machine's load and CPU count are printed first: on a shared machine the
-// figures are only as good as the load allows. Needs a display (xvfb-run).
+// figures are only as good as the load allows. Meanwhile a watcher on each
+// CPU sleeps 4 ms at a time, at real-time priority when allowed, and notes
+// every wake 8 ms or more late: the CPU was taken from the whole machine
+// (on a virtual one, by its host), and a frame over 33 ms that spans such a
+// stall is counted apart, since no change to the game would shorten it.
+// Needs a display (xvfb-run).
+#include <pthread.h>
 #include <sched.h>
+#include <time.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,6 +72,76 @@ int UsableCpus() {
     if (sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
     return CPU_COUNT(&set);
 }
+
+// Stalls of the machine, as late wakes of a sleeping thread on each CPU.
+class StallWatch {
+public:
+    // A watcher's sleep that ended late, in seconds of the monotonic clock:
+    // the machine stopped for `late` somewhere between `from` and `to`.
+    struct Stall {
+        double from = 0.0, to = 0.0, late = 0.0;
+    };
+
+    StallWatch() {
+        cpu_set_t usable;
+        CPU_ZERO(&usable);
+        if (sched_getaffinity(0, sizeof usable, &usable) != 0) return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &usable)) watchers_.emplace_back([this, cpu] { Watch(cpu); });
+        }
+    }
+    ~StallWatch() { Stop(); }
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+
+    void Stop() {
+        stop_ = true;
+        for (std::thread& t : watchers_) {
+            if (t.joinable()) t.join();
+        }
+    }
+    std::vector<Stall> Stalls() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return stalls_;
+    }
+    bool RealTime() const { return realTime_ == static_cast<int>(watchers_.size()) && realTime_ > 0; }
+
+private:
+    static constexpr auto kSleep = std::chrono::milliseconds(4);
+    static constexpr double kLateSeconds = 0.008;
+
+    static double Now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    void Watch(int cpu) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        // At the lowest real-time priority the watcher wakes ahead of every
+        // ordinary thread, so only the machine itself can make it late.
+        sched_param param{};
+        param.sched_priority = 1;
+        if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) ++realTime_;
+        const double sleep = std::chrono::duration<double>(kSleep).count();
+        while (!stop_) {
+            const double before = Now();
+            std::this_thread::sleep_for(kSleep);
+            const double after = Now();
+            if (after - before - sleep >= kLateSeconds) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                stalls_.push_back({before, after, after - before - sleep});
+            }
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<int> realTime_{0};
+    mutable std::mutex mutex_;
+    std::vector<Stall> stalls_;
+    std::vector<std::thread> watchers_;
+};
 
 // The new game's title, name, gender, sign, power, affinity and start, as a
 // player presses them.
@@ -140,7 +220,7 @@ bool TeleportToBusiestCity(Player& p) {
 }
 
 struct Frame {
-    double wall = 0.0, cpu = 0.0;
+    double wall = 0.0, cpu = 0.0, at = 0.0;
     std::vector<std::pair<std::string, double>> parts;
 };
 
@@ -174,6 +254,8 @@ std::map<std::string, std::vector<Frame>> ReadRecord(const fs::path& file) {
                 frame.wall = value;
             } else if (name == "cpu") {
                 frame.cpu = value;
+            } else if (name == "at") {
+                frame.at = value;
             } else {
                 frame.parts.emplace_back(name, value);
             }
@@ -189,14 +271,22 @@ double Percentile(std::vector<double> values, double q) {
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
-void PrintWindow(const std::string& name, const std::vector<Frame>& frames) {
+void PrintWindow(const std::string& name, const std::vector<Frame>& frames, const std::vector<StallWatch::Stall>& stalls) {
     std::vector<double> wall, cpu;
     for (const Frame& f : frames) wall.push_back(f.wall), cpu.push_back(f.cpu);
-    const auto over = std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 33.0; });
-    std::printf("%-8s frames %zu  median %.2f ms  p99 %.2f ms  worst %.2f ms  over 33 ms %td  main-thread cpu median "
-                "%.2f ms  p99 %.2f ms\n",
+    int over = 0, stalled = 0;
+    for (const Frame& f : frames) {
+        if (f.wall <= 33.0) continue;
+        ++over;
+        const double end = f.at + f.wall / 1000.0;
+        stalled += std::any_of(stalls.begin(), stalls.end(),
+                               [&](const StallWatch::Stall& s) { return s.from < end && s.to > f.at; });
+    }
+    std::printf("%-8s frames %zu  median %.2f ms  p99 %.2f ms  worst %.2f ms  over 33 ms %d (%d in a stall)  "
+                "main-thread cpu median %.2f ms  p99 %.2f ms\n",
                 name.c_str(), frames.size(), Percentile(wall, 50.0), Percentile(wall, 99.0),
-                *std::max_element(wall.begin(), wall.end()), over, Percentile(cpu, 50.0), Percentile(cpu, 99.0));
+                *std::max_element(wall.begin(), wall.end()), over, stalled, Percentile(cpu, 50.0),
+                Percentile(cpu, 99.0));
 }
 
 // The mean of every part over the place's frames; parts named "a.b" are
@@ -260,6 +350,7 @@ int main(int argc, char** argv) {
                 options.graphicsLevel, static_cast<unsigned long long>(options.seed));
     std::fflush(stdout);
 
+    StallWatch watch;
     const uint64_t seed = options.seed;
     options.script = [&](Player& p) {
         p.State().services.seedSource = [seed] { return seed; };
@@ -284,6 +375,12 @@ int main(int argc, char** argv) {
     for (const std::string& line : result.failures) std::printf("failed: %s\n", line.c_str());
     for (const std::string& line : result.logErrors) std::printf("log error: %s\n", line.c_str());
 
+    watch.Stop();
+    const std::vector<StallWatch::Stall> stalls = watch.Stalls();
+    double longest = 0.0;
+    for (const StallWatch::Stall& s : stalls) longest = std::max(longest, s.late);
+    std::printf("machine stalls of 8 ms or more: %zu, the longest %.1f ms (watchers at %s priority)\n", stalls.size(),
+                longest * 1000.0, watch.RealTime() ? "real-time" : "ordinary");
     const auto recorded = ReadRecord(record);
     for (const char* place : {"town", "city"}) {
         std::vector<Frame> all;
@@ -291,11 +388,11 @@ int main(int argc, char** argv) {
             const std::string name = std::string(place) + "#" + std::to_string(w);
             const auto found = recorded.find(name);
             if (found == recorded.end() || found->second.empty()) continue;
-            PrintWindow(name, found->second);
+            PrintWindow(name, found->second, stalls);
             all.insert(all.end(), found->second.begin(), found->second.end());
         }
         if (!all.empty()) {
-            PrintWindow(place, all);
+            PrintWindow(place, all, stalls);
             PrintSplit(place, all);
         }
     }

@@ -18,7 +18,7 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
     return lines;
 }
 
-// A frame's line carries its number, state, wall and CPU time and its parts
+// A frame's line carries its number, state, wall and CPU time, its start and its parts
 // in the order first seen, a part added twice summed; nothing is written
 // outside a frame or after the record is closed.
 TEST(FrameRecord, OneLinePerFramePartsSummedMarksBetween) {
@@ -43,15 +43,17 @@ TEST(FrameRecord, OneLinePerFramePartsSummedMarksBetween) {
     const std::vector<std::string> lines = Lines(path);
     ASSERT_EQ(lines.size(), 3u);
     std::istringstream first(lines[0]);
-    std::string frame, state, wall, cpu, step, sky, swap;
+    std::string frame, state, wall, cpu, at, step, sky, swap;
     long long number = -1;
-    double wallMs = -1.0, cpuMs = -1.0, stepMs = 0.0, skyMs = 0.0, swapMs = -1.0;
-    first >> frame >> number >> state >> wall >> wallMs >> cpu >> cpuMs >> step >> stepMs >> sky >> skyMs >> swap >> swapMs;
-    EXPECT_EQ(frame + " " + state + " " + wall + " " + cpu + " " + step + " " + sky + " " + swap,
-              "frame play wall cpu step scene.sky swap");
+    double wallMs = -1.0, cpuMs = -1.0, atSeconds = -1.0, stepMs = 0.0, skyMs = 0.0, swapMs = -1.0;
+    first >> frame >> number >> state >> wall >> wallMs >> cpu >> cpuMs >> at >> atSeconds >> step >> stepMs >> sky >>
+        skyMs >> swap >> swapMs;
+    EXPECT_EQ(frame + " " + state + " " + wall + " " + cpu + " " + at + " " + step + " " + sky + " " + swap,
+              "frame play wall cpu at step scene.sky swap");
     EXPECT_EQ(number, 0);
     EXPECT_GE(wallMs, 0.0);
     EXPECT_GE(cpuMs, 0.0);
+    EXPECT_GT(atSeconds, 0.0);
     EXPECT_DOUBLE_EQ(stepMs, 1.75);
     EXPECT_DOUBLE_EQ(skyMs, 0.5);
     EXPECT_GE(swapMs, 0.0);
