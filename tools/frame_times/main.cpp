@@ -15,13 +15,12 @@
 // machine's load and CPU count are printed first: on a shared machine the
 // figures are only as good as the load allows. Meanwhile a watcher on each
 // CPU sleeps 4 ms at a time, at real-time priority when allowed, and notes
-// every wake 8 ms or more late: the CPU was taken from the whole machine
-// (on a virtual one, by its host), and a frame over 33 ms that spans such a
-// stall is counted apart, since no change to the game would shorten it.
+// every wake 8 ms or more late: the machine itself (on a virtual one, its
+// host) took that CPU away, and a frame over 33 ms that spans such a stall
+// is counted apart, since no change to the game would shorten it.
 // Needs a display (xvfb-run).
 #include <pthread.h>
 #include <sched.h>
-#include <time.h>
 
 #include <SDL2/SDL.h>
 
