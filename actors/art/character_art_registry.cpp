@@ -156,7 +156,6 @@ CharacterArtRegistry& CharacterArtRegistry::Instance() {
 void CharacterArtRegistry::Load(const std::filesystem::path& root) {
     sets_.clear();
     messages_.clear();
-    unreadableFrames_.clear();
     roster_.clear();
     // status() throws filesystem_error for anything but a plain absence.
     const std::filesystem::file_status status = std::filesystem::status(root);
@@ -202,13 +201,11 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
             std::error_code kindError;
             std::string file;
             std::smatch m;
-            if (it->is_regular_file(kindError)) {
+            if (match(it->path(), file, m)) {
+                // Whatever stands under a frame's name is that frame: a pipe,
+                // a device or a folder there fails to decode as an empty file
+                // does, and its set is judged when the pictures are read.
                 take(it->path());
-            } else if (match(it->path(), file, m)) {
-                // Named as a frame but no picture (a pipe, a device, a
-                // folder): a damaged install, for start-up to name.
-                unreadableFrames_.push_back(it->path().string());
-                messages_.push_back("Unreadable character frame: " + it->path().string() + " (not a regular file)");
             } else if (it->symlink_status(kindError).type() == std::filesystem::file_type::directory) {
                 folders.push_back(it->path());
             }

@@ -73,9 +73,9 @@ public:
     // not a folder, std::filesystem::filesystem_error when its status cannot
     // be read, and the roster errors "Incomplete town roster appearance: <w>"
     // and "Empty town roster role: <role>". A folder below root that cannot
-    // be read, a rejected set, a file named as a frame that is no regular
-    // file (also kept in UnreadableFrames) and a roster that exists but
-    // cannot be read each add a message instead.
+    // be read, a rejected set and a roster that exists but cannot be read
+    // each add a message instead. Only names are read: anything named as a
+    // frame (a pipe or a folder too) counts as that frame.
     void Load(const std::filesystem::path& root);
 
     // Throws std::runtime_error "Missing character appearance: <name>".
@@ -93,8 +93,6 @@ public:
 
     const std::map<std::string, CharacterAppearance, std::less<>>& Sets() const { return sets_; }
     const std::vector<std::string>& Messages() const { return messages_; }
-    // Paths named as frames that are no regular file, in the order found.
-    const std::vector<std::string>& UnreadableFrames() const { return unreadableFrames_; }
     const TownRoster& Roster() const { return roster_; }
 
     // The set a townsperson or armed humanoid of `role` and gender (0 male,
@@ -112,7 +110,6 @@ public:
 private:
     std::map<std::string, CharacterAppearance, std::less<>> sets_;
     std::vector<std::string> messages_;
-    std::vector<std::string> unreadableFrames_;
     TownRoster roster_;
 };
 
