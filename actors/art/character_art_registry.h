@@ -52,12 +52,22 @@ const char* ViewDirectionFileWord(int direction);
 
 // name equals base, or starts with base + "_".
 bool AppearanceMatchesRole(std::string_view base, std::string_view name);
+// A set of this name dresses women: it holds "female", or is a queen's.
+bool IsFemaleArtSetName(std::string_view name);
 // A stored appearance name: 1..95 of a-z 0-9 _, or "male"/"female", "/" and
 // 1..32 digits not all zero.
 bool IsValidArtSetName(std::string_view name);
 
 // floor(max(t, 0) / f) mod n; 0 when t or f is not finite, f <= 0 or n < 1.
 int SpriteFrameIndex(float time, float frameSeconds, int count);
+
+// What keeps a set the scan refused from being whole: the first file that
+// spoiled it or is missing, and which ("missing", "repeated, or numbered
+// outside 1 to 128").
+struct RefusedCharacterSet {
+    std::string file;
+    std::string why;
+};
 
 // The character sprite sets found on disk, the town roster, and the messages
 // about rejected sets. Loaded once at start-up on the main thread, read-only
@@ -93,6 +103,9 @@ public:
 
     const std::map<std::string, CharacterAppearance, std::less<>>& Sets() const { return sets_; }
     const std::vector<std::string>& Messages() const { return messages_; }
+    // The sets the scan refused, by name, with what keeps each from being
+    // whole.
+    const std::map<std::string, RefusedCharacterSet, std::less<>>& Refused() const { return refused_; }
     const TownRoster& Roster() const { return roster_; }
 
     // The set a townsperson or armed humanoid of `role` and gender (0 male,
@@ -110,6 +123,7 @@ public:
 private:
     std::map<std::string, CharacterAppearance, std::less<>> sets_;
     std::vector<std::string> messages_;
+    std::map<std::string, RefusedCharacterSet, std::less<>> refused_;
     TownRoster roster_;
 };
 

@@ -83,6 +83,29 @@ std::string RelativeTo(const std::filesystem::path& folder, const std::string& f
     return relative.empty() || *relative.begin() == ".." ? file : relative.string();
 }
 
+// For each set of ShippedCharacterSets, whether the registry meets its need.
+std::vector<bool> NeedsMet(const CharacterArtRegistry& registry) {
+    std::vector<bool> met;
+    for (const CharacterArtSetSpec& need : ShippedCharacterSets()) met.push_back(CharacterArtNeedMet(registry, need));
+    return met;
+}
+
+// Whether a set named `name`, were it whole, would dress what no set of the
+// registry can. Asked with a stand-in of that name, which leaves again.
+bool WouldBeNeeded(CharacterArtRegistry& registry, const std::string& name) {
+    const std::vector<bool> before = NeedsMet(registry);
+    CharacterAppearance standIn;
+    standIn.name = name;
+    standIn.female = IsFemaleArtSetName(name) ? 1 : 0;
+    for (size_t clip = 0; clip < 4; ++clip) standIn.frames[clip].push_back(CharacterFrame{});
+    registry.Insert(std::move(standIn));
+    const std::vector<bool> with = NeedsMet(registry);
+    registry.Remove(name);
+    for (size_t i = 0; i < before.size(); ++i)
+        if (with[i] && !before[i]) return true;
+    return false;
+}
+
 // Drops a set that cannot be shown (its textures deleted, the set gone from
 // the registry and its roster) and says so in the log. `fault` names what
 // is wrong with it; when the game cannot do without the set, start-up ends
@@ -93,20 +116,20 @@ void SkipCharacterSet(CharacterArtRegistry& registry, std::vector<KeptFrame>& ke
     log << "Skipped unreadable, mismatched or empty set: " << setName << "\n";
     for (KeptFrame& k : kept) glDeleteTextures(1, &k.texture);
     kept.clear();
-    const std::vector<CharacterArtSetSpec>& needs = ShippedCharacterSets();
-    std::vector<bool> metBefore;
-    for (const CharacterArtSetSpec& need : needs) metBefore.push_back(CharacterArtNeedMet(registry, need));
+    const std::vector<bool> before = NeedsMet(registry);
     registry.Remove(setName);
     // The last set of a town role and gender, or a creature's own set: a
     // world with such a person or creature could never be built or shown.
-    for (size_t i = 0; i < needs.size(); ++i)
-        if (metBefore[i] && !CharacterArtNeedMet(registry, needs[i])) throw std::runtime_error(fault);
+    const std::vector<bool> after = NeedsMet(registry);
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] && !after[i]) throw std::runtime_error(fault);
 }
 
 // Decodes, measures, crops and registers every frame of every character set
 // and writes civilian-assets.log. A set with a frame that cannot be read,
 // frames of different sizes or nothing opaque is skipped (SkipCharacterSet);
-// throws, naming the file, when the game cannot do without it.
+// throws, naming the file, when the game cannot do without it, and so for a
+// set the scan refused.
 void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& exeFolder,
                        std::map<std::string, GLuint>& registered) {
     CharacterArtRegistry& registry = CharacterArtRegistry::Instance();
@@ -120,6 +143,14 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
     } writeLog{exeFolder / "civilian-assets.log", log};
     for (const auto& [name, set] : registry.Sets()) log << name << "\n";
     for (const std::string& message : registry.Messages()) log << message << "\n";
+    // A set the scan refused (a frame missing or repeated) that the game
+    // cannot do without ends start-up as an unreadable one does.
+    for (const auto& [name, gap] : registry.Refused()) {
+        if (registry.Has(name) || !WouldBeNeeded(registry, name)) continue;
+        const std::string fault = "Incomplete character set: " + name + " (" + RelativeTo(exeFolder, gap.file) + ": " + gap.why + ")";
+        log << fault << "\n";
+        throw std::runtime_error(fault);
+    }
 
     std::vector<std::string> names;
     for (const auto& [name, set] : registry.Sets()) names.push_back(name);

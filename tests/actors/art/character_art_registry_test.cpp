@@ -112,6 +112,17 @@ TEST_F(ArtFolder, CompleteSetsLoadAndBadOnesAreReported) {
                                             "Incomplete or duplicate character set: twice"};
     EXPECT_EQ(registry_.Messages(), expected);
     EXPECT_EQ(registry_.Sets().size(), 3u);
+    // What keeps each refused set from being whole, by file.
+    const auto& refused = registry_.Refused();
+    ASSERT_EQ(refused.size(), 5u);
+    EXPECT_EQ(refused.at("gappy").file, (root_ / "gappy" / "gappy_walk2_s.png").string());
+    EXPECT_EQ(refused.at("gappy").why, "missing");
+    EXPECT_EQ(refused.at("guard").file, (root_ / "guard" / "guard_walk0_s.png").string());
+    EXPECT_EQ(refused.at("guard").why, "repeated, or numbered outside 1 to 128");
+    EXPECT_EQ(refused.at("guard2").file, (root_ / "guard2" / "guard2_walk129_s.png").string());
+    EXPECT_EQ(refused.at("oneeyed").file, (root_ / "oneeyed" / "oneeyed_run2_nw.png").string());
+    EXPECT_EQ(refused.at("oneeyed").why, "missing");
+    EXPECT_EQ(refused.at("twice").why, "repeated, or numbered outside 1 to 128");
     try {
         registry_.Appearance("gappy");
         FAIL();

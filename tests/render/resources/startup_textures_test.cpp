@@ -161,11 +161,11 @@ std::string ReadText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A set with a frame that cannot be read or is of another size is skipped
-// and said in civilian-assets.log while the game has other art for what it
-// dresses; start-up ends naming the file only when the game cannot do
-// without the set: the last set of a town role and gender. A spider needs
-// none (it is drawn as a box).
+// A set with a frame that cannot be read, is of another size or is missing
+// is skipped and said in civilian-assets.log while the game has other art
+// for what it dresses; start-up ends naming the file only when the game
+// cannot do without the set: the last set of a town role and gender. A
+// spider needs none (it is drawn as a box).
 TEST_F(StartupTextures, ABrokenSetIsSkippedUnlessTheGameCannotDoWithoutIt) {
     const std::filesystem::path characters = Root() / "characters";
     std::string otherSize;  // 128 x 128, unlike any frame
@@ -175,7 +175,7 @@ TEST_F(StartupTextures, ABrokenSetIsSkippedUnlessTheGameCannotDoWithoutIt) {
     const struct {
         const char* what;
         std::vector<std::string> sets;  // made from civilian_male_01; the last has its walk2_ne frame replaced
-        std::function<void(const std::filesystem::path&)> make;
+        std::function<void(const std::filesystem::path&)> make;  // none: the frame is missing
         std::string refusal;  // start of the message; empty when start-up goes on
     } rows[] = {
         {"an empty frame of a second civilian set", {"civilian_male_02"},
@@ -193,13 +193,16 @@ TEST_F(StartupTextures, ABrokenSetIsSkippedUnlessTheGameCannotDoWithoutIt) {
          [&](const std::filesystem::path& f) { std::filesystem::create_hard_link(Root() / otherSize, f); },
          "Mismatched character frame: characters/gem_seller_female_01/gem_seller_female_01_walk2_ne.png (128x128 where "
          "the set's frames are 64x64)"},
+        {"a frame missing from a second civilian set", {"civilian_male_02"}, {}, ""},
+        {"a frame missing from the only king set", {"king"}, {},
+         "Incomplete character set: king (characters/king/king_walk2_ne.png: missing)"},
     };
     for (const auto& row : rows) {
         for (const std::string& set : row.sets) CopyCharacterSet(characters, "civilian_male_01", set);
         const std::string broken = row.sets.back();
         const std::filesystem::path frame = characters / broken / (broken + "_walk2_ne.png");
         std::filesystem::remove(frame);
-        row.make(frame);
+        if (row.make) row.make(frame);
         std::string message;
         try {
             resources_.LoadStartupTextures(Root());
@@ -208,17 +211,20 @@ TEST_F(StartupTextures, ABrokenSetIsSkippedUnlessTheGameCannotDoWithoutIt) {
         }
         const std::string log = ReadText(Root() / "civilian-assets.log");
         for (const std::string& set : row.sets) std::filesystem::remove_all(characters / set);
-        EXPECT_NE(log.find("Skipped unreadable, mismatched or empty set: " + broken + "\n"), std::string::npos)
-            << row.what << ": " << log;
+        const std::string dropped = row.make ? "Skipped unreadable, mismatched or empty set: "
+                                             : "Incomplete or duplicate character set: ";
+        EXPECT_NE(log.find(dropped + broken + "\n"), std::string::npos) << row.what << ": " << log;
         if (row.refusal.empty()) {
             EXPECT_EQ(message, "") << row.what;
             EXPECT_FALSE(CharacterArtRegistry::Instance().Has(broken)) << row.what;
             EXPECT_EQ(resources_.TextureByName("civilian/" + broken + "/idle1_S"), 0u) << row.what;
             EXPECT_NE(resources_.TextureByName("civilian/civilian_male_01/idle1_S"), 0u) << row.what;
             // The file is named in the log.
-            EXPECT_NE(log.find("character frame: characters/" + broken + "/" + broken + "_walk2_ne.png ("),
-                      std::string::npos)
-                << row.what << ": " << log;
+            if (row.make) {
+                EXPECT_NE(log.find("character frame: characters/" + broken + "/" + broken + "_walk2_ne.png ("),
+                          std::string::npos)
+                    << row.what << ": " << log;
+            }
         } else {
             EXPECT_EQ(message.rfind(row.refusal, 0), 0u) << row.what << ": " << message;
             EXPECT_NE(log.find(message + "\n"), std::string::npos) << row.what << ": " << log;
