@@ -83,8 +83,8 @@ public:
     // not a folder, std::filesystem::filesystem_error when its status cannot
     // be read, and the roster errors "Incomplete town roster appearance: <w>"
     // and "Empty town roster role: <role>". A folder below root that cannot
-    // be read, a rejected set and a roster that exists but cannot be read
-    // each add a message instead. Only names are read: anything named as a
+    // be read, a rejected set (also kept in Refused) and a roster that
+    // exists but cannot be read each add a message instead. Only names are read: anything named as a
     // frame (a pipe or a folder too) counts as that frame.
     void Load(const std::filesystem::path& root);
 
