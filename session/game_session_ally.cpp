@@ -59,7 +59,11 @@ bool GameSession::SummonAlliedWolf(int32_t level, float duration) {
     DismissAlly();
     World& current = CurrentWorld();
     const uint64_t character = activeCharacterId;
+    // Townspeople are never its prey: a guard turned hostile by a resisted
+    // arrest is still the law, and every bite would be one more offence on
+    // the player's case.
     auto hostile = [this, character, &current](const CreatureEntity& creature) {
+        if (creature.kind == CreatureKind::Human) return false;
         bool answer = false;
         RunAsCharacter(character, current, [&] { answer = creature.IsHostile(); });
         return answer;

@@ -53,29 +53,36 @@ int DirectionOfWord(const std::string& word) {
     return 0;
 }
 
-bool IsFemaleName(std::string_view name) {
-    return name.find("female") != std::string_view::npos || name == "queen" || name == "humanoid_queen";
-}
-
 // Files found for one set while scanning: clip -> frame number -> directions.
 struct ScannedSet {
-    bool bad = false;
+    std::string bad;  // the first file that spoils the set (a repeat, a number out of range)
+    std::filesystem::path folder;  // of the first file found
     std::array<std::map<int, std::array<std::string, kViewDirectionCount>>, kCharacterClipCount> clips;
 };
 
-bool IsComplete(const ScannedSet& s) {
-    if (s.bad) return false;
-    for (int clip = 0; clip < 4; ++clip)
-        if (s.clips[static_cast<size_t>(clip)].empty()) return false;
-    for (const auto& clip : s.clips) {
+// What keeps a scanned set from being complete: the file that spoiled it,
+// else the first file missing (by clip, frame and direction); an empty file
+// for a complete set.
+RefusedCharacterSet FirstGap(const std::string& name, const ScannedSet& s) {
+    if (!s.bad.empty()) return {s.bad, "repeated, or numbered outside 1 to 128"};
+    const auto missing = [&](int clip, int number, int direction) {
+        return RefusedCharacterSet{(s.folder / (name + "_" + kClipFileWords[clip] + std::to_string(number) + "_" +
+                                                kDirectionFileWords[direction] + ".png"))
+                                       .string(),
+                                   "missing"};
+    };
+    for (int clip = 0; clip < kCharacterClipCount; ++clip) {
+        const auto& frames = s.clips[static_cast<size_t>(clip)];
+        if (frames.empty() && clip < 4) return missing(clip, 1, 0);
         int expected = 1;
-        for (const auto& [number, directions] : clip) {
-            if (number != expected++) return false;
-            for (const std::string& path : directions)
-                if (path.empty()) return false;
+        for (const auto& [number, directions] : frames) {
+            if (number != expected) return missing(clip, expected, 0);
+            for (int d = 0; d < kViewDirectionCount; ++d)
+                if (directions[static_cast<size_t>(d)].empty()) return missing(clip, number, d);
+            ++expected;
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -125,6 +132,10 @@ const char* ViewDirectionKeyWord(int direction) { return kDirectionKeyWords[Clam
 const char* CharacterClipFileWord(int clip) { return kClipFileWords[ClampIndex(clip)]; }
 const char* ViewDirectionFileWord(int direction) { return kDirectionFileWords[ClampIndex(direction)]; }
 
+bool IsFemaleArtSetName(std::string_view name) {
+    return name.find("female") != std::string_view::npos || name == "queen" || name == "humanoid_queen";
+}
+
 bool AppearanceMatchesRole(std::string_view base, std::string_view name) {
     return name == base || (name.size() > base.size() && name.starts_with(base) && name[base.size()] == '_');
 }
@@ -156,7 +167,7 @@ CharacterArtRegistry& CharacterArtRegistry::Instance() {
 void CharacterArtRegistry::Load(const std::filesystem::path& root) {
     sets_.clear();
     messages_.clear();
-    unreadableFrames_.clear();
+    refused_.clear();
     roster_.clear();
     // status() throws filesystem_error for anything but a plain absence.
     const std::filesystem::file_status status = std::filesystem::status(root);
@@ -176,18 +187,19 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
         std::smatch m;
         if (!match(path, file, m)) return;
         ScannedSet& set = scanned[m[1].str()];
+        if (set.folder.empty()) set.folder = path.parent_path();
         int number = 1;
         if (m[3].length() > 0) {
             const std::string digits = m[3].str();
             number = digits.size() > 9 ? 0 : std::stoi(digits);
             if (number < 1 || number > kMaxCharacterFrames) {
-                set.bad = true;
+                if (set.bad.empty()) set.bad = path.string();
                 return;
             }
         }
         std::string& slot = set.clips[static_cast<size_t>(ClipOfWord(m[2].str()))][number][static_cast<size_t>(DirectionOfWord(m[4].str()))];
-        if (!slot.empty()) set.bad = true;
-        else slot = path.string();
+        if (slot.empty()) slot = path.string();
+        else if (set.bad.empty()) set.bad = path.string();
     };
     // Folder by folder with error codes: a folder that cannot be read is
     // named in the messages and the walk goes on. Links to folders are not
@@ -202,13 +214,11 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
             std::error_code kindError;
             std::string file;
             std::smatch m;
-            if (it->is_regular_file(kindError)) {
+            if (match(it->path(), file, m)) {
+                // Whatever stands under a frame's name is that frame: a pipe,
+                // a device or a folder there fails to decode as an empty file
+                // does, and its set is judged when the pictures are read.
                 take(it->path());
-            } else if (match(it->path(), file, m)) {
-                // Named as a frame but no picture (a pipe, a device, a
-                // folder): a damaged install, for start-up to name.
-                unreadableFrames_.push_back(it->path().string());
-                messages_.push_back("Unreadable character frame: " + it->path().string() + " (not a regular file)");
             } else if (it->symlink_status(kindError).type() == std::filesystem::file_type::directory) {
                 folders.push_back(it->path());
             }
@@ -216,13 +226,15 @@ void CharacterArtRegistry::Load(const std::filesystem::path& root) {
         if (error) messages_.push_back("Unreadable character art folder: " + folder.string() + " (" + error.message() + ")");
     }
     for (auto& [name, s] : scanned) {
-        if (!IsComplete(s)) {
+        RefusedCharacterSet gap = FirstGap(name, s);
+        if (!gap.file.empty()) {
             messages_.push_back("Incomplete or duplicate character set: " + name);
+            refused_.emplace(name, std::move(gap));
             continue;
         }
         CharacterAppearance a;
         a.name = name;
-        a.female = IsFemaleName(name) ? 1 : 0;
+        a.female = IsFemaleArtSetName(name) ? 1 : 0;
         for (int clip = 0; clip < kCharacterClipCount; ++clip)
             for (auto& [number, directions] : s.clips[static_cast<size_t>(clip)]) a.frames[static_cast<size_t>(clip)].push_back(directions);
         sets_.emplace(name, std::move(a));

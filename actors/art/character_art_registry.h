@@ -52,12 +52,22 @@ const char* ViewDirectionFileWord(int direction);
 
 // name equals base, or starts with base + "_".
 bool AppearanceMatchesRole(std::string_view base, std::string_view name);
+// A set of this name dresses women: it holds "female", or is a queen's.
+bool IsFemaleArtSetName(std::string_view name);
 // A stored appearance name: 1..95 of a-z 0-9 _, or "male"/"female", "/" and
 // 1..32 digits not all zero.
 bool IsValidArtSetName(std::string_view name);
 
 // floor(max(t, 0) / f) mod n; 0 when t or f is not finite, f <= 0 or n < 1.
 int SpriteFrameIndex(float time, float frameSeconds, int count);
+
+// What keeps a set the scan refused from being whole: the first file that
+// spoiled it or is missing, and which ("missing", "repeated, or numbered
+// outside 1 to 128").
+struct RefusedCharacterSet {
+    std::string file;
+    std::string why;
+};
 
 // The character sprite sets found on disk, the town roster, and the messages
 // about rejected sets. Loaded once at start-up on the main thread, read-only
@@ -73,9 +83,9 @@ public:
     // not a folder, std::filesystem::filesystem_error when its status cannot
     // be read, and the roster errors "Incomplete town roster appearance: <w>"
     // and "Empty town roster role: <role>". A folder below root that cannot
-    // be read, a rejected set, a file named as a frame that is no regular
-    // file (also kept in UnreadableFrames) and a roster that exists but
-    // cannot be read each add a message instead.
+    // be read, a rejected set (also kept in Refused) and a roster that
+    // exists but cannot be read each add a message instead. Only names are read: anything named as a
+    // frame (a pipe or a folder too) counts as that frame.
     void Load(const std::filesystem::path& root);
 
     // Throws std::runtime_error "Missing character appearance: <name>".
@@ -93,8 +103,9 @@ public:
 
     const std::map<std::string, CharacterAppearance, std::less<>>& Sets() const { return sets_; }
     const std::vector<std::string>& Messages() const { return messages_; }
-    // Paths named as frames that are no regular file, in the order found.
-    const std::vector<std::string>& UnreadableFrames() const { return unreadableFrames_; }
+    // The sets the scan refused, by name, with what keeps each from being
+    // whole.
+    const std::map<std::string, RefusedCharacterSet, std::less<>>& Refused() const { return refused_; }
     const TownRoster& Roster() const { return roster_; }
 
     // The set a townsperson or armed humanoid of `role` and gender (0 male,
@@ -112,7 +123,7 @@ public:
 private:
     std::map<std::string, CharacterAppearance, std::less<>> sets_;
     std::vector<std::string> messages_;
-    std::vector<std::string> unreadableFrames_;
+    std::map<std::string, RefusedCharacterSet, std::less<>> refused_;
     TownRoster roster_;
 };
 

@@ -1,5 +1,9 @@
 #include "actors/art/character_art_sets.h"
 
+#include <stdexcept>
+
+#include "actors/art/character_art_registry.h"
+
 namespace vantrel {
 
 namespace {
@@ -30,6 +34,19 @@ std::vector<CharacterArtSetSpec> BuildSets() {
 const std::vector<CharacterArtSetSpec>& ShippedCharacterSets() {
     static const std::vector<CharacterArtSetSpec> sets = BuildSets();
     return sets;
+}
+
+bool CharacterArtNeedMet(const CharacterArtRegistry& registry, const CharacterArtSetSpec& spec) {
+    if (spec.role == spec.name) return spec.name == "spider" || registry.Has(spec.name);
+    const auto canPick = [&](std::string_view role) {
+        try {
+            (void)registry.PickTownRoleAppearance(1, spec.female, "", role);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    return canPick(spec.role) || (spec.role == "bandit_warrior_leader" && canPick("bandit_warrior"));
 }
 
 }  // namespace vantrel

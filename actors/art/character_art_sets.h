@@ -6,6 +6,8 @@
 
 namespace vantrel {
 
+class CharacterArtRegistry;
+
 // A character art set the game needs at run time: the townspeople of every
 // role in both genders (role_male_01, role_female_01), royalty ("king",
 // "queen"), guards, the armed humanoids of the dungeons and every creature
@@ -18,5 +20,12 @@ struct CharacterArtSetSpec {
 
 // The 55 sets, built once on first use.
 const std::vector<CharacterArtSetSpec>& ShippedCharacterSets();
+
+// Whether `registry` can still dress what `spec` dresses: a town role
+// (royalty, guards and the armed humanoids too) has a set of the spec's
+// gender to pick, a creature its own set. Spiders are drawn as boxes without
+// art and a bandit leader without leader art dresses as a bandit warrior, so
+// their own sets are never needed.
+bool CharacterArtNeedMet(const CharacterArtRegistry& registry, const CharacterArtSetSpec& spec);
 
 }  // namespace vantrel

@@ -148,6 +148,15 @@ std::unique_ptr<GameShell> StartGameShell(const StartupOptions& options, int& ex
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return FailStartup(*shell, options, "Could not create an OpenGL context.", exitCode);
     }
+    // Without a display SDL carries on with a driver that has no screen: the
+    // game would run at its title, unseen, until killed.
+    if (VideoFellBackToNoScreen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return FailStartup(*shell, options,
+                           "Could not create an OpenGL context. No display could be opened: DISPLAY is unset or "
+                           "nothing answers there.",
+                           exitCode);
+    }
     DesktopRect work{0, 0, 1280 + 64, 720 + 64};
     WorkAreaNearPointer(work);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <string_view>
 
 namespace vantrel {
 
@@ -13,6 +14,24 @@ std::atomic<uint64_t> g_contextSerial{1};
 }  // namespace
 
 uint64_t GlContextSerial() { return g_contextSerial.load(); }
+
+bool IsUnrequestedScreenlessDriver(const char* driver, const char* requested) {
+    if (driver == nullptr) return false;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    std::string_view list = requested != nullptr ? requested : "";
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        if (item.size() == name.size() && SDL_strncasecmp(item.data(), name.data(), name.size()) == 0) return false;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return true;
+}
+
+bool VideoFellBackToNoScreen() {
+    return IsUnrequestedScreenlessDriver(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER));
+}
 
 std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

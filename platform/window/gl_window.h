@@ -39,6 +39,15 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
 };
 
+// Whether `driver`, the video driver SDL runs on, has no screen ("offscreen",
+// "dummy", "evdev") although `requested` (SDL_VIDEODRIVER: driver names,
+// comma-separated, any case; null when unset) does not name it. SDL falls
+// back to such a driver when no display answers; a tool that wants to draw
+// without a screen asks for one by name.
+bool IsUnrequestedScreenlessDriver(const char* driver, const char* requested);
+// The same for the video subsystem as it runs now (SDL video initialised).
+bool VideoFellBackToNoScreen();
+
 // Changes whenever GlWindow makes or deletes a context: display lists and
 // textures named before a change may belong to a context that is gone.
 uint64_t GlContextSerial();

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "actors/art/character_art_registry.h"
+#include "actors/art/character_art_sets.h"
 #include "content/catalogue/decoration_asset.h"
 #include "content/catalogue/decoration_lookup.h"
 #include "content/catalogue/surface_materials.h"
@@ -81,10 +83,53 @@ std::string RelativeTo(const std::filesystem::path& folder, const std::string& f
     return relative.empty() || *relative.begin() == ".." ? file : relative.string();
 }
 
-// Decodes, measures, crops and registers every frame of every character set;
-// drops the sets whose frames differ in size or show nothing; writes
-// civilian-assets.log. Throws "Unreadable character frame: <file> (<why>)"
-// for a file named as a frame that is no regular file or cannot be decoded.
+// For each set of ShippedCharacterSets, whether the registry meets its need.
+std::vector<bool> NeedsMet(const CharacterArtRegistry& registry) {
+    std::vector<bool> met;
+    for (const CharacterArtSetSpec& need : ShippedCharacterSets()) met.push_back(CharacterArtNeedMet(registry, need));
+    return met;
+}
+
+// Whether a set named `name`, were it whole, would dress what no set of the
+// registry can. Asked with a stand-in of that name, which leaves again.
+bool WouldBeNeeded(CharacterArtRegistry& registry, const std::string& name) {
+    const std::vector<bool> before = NeedsMet(registry);
+    CharacterAppearance standIn;
+    standIn.name = name;
+    standIn.female = IsFemaleArtSetName(name) ? 1 : 0;
+    for (size_t clip = 0; clip < 4; ++clip) standIn.frames[clip].push_back(CharacterFrame{});
+    registry.Insert(std::move(standIn));
+    const std::vector<bool> with = NeedsMet(registry);
+    registry.Remove(name);
+    for (size_t i = 0; i < before.size(); ++i)
+        if (with[i] && !before[i]) return true;
+    return false;
+}
+
+// Drops a set that cannot be shown (its textures deleted, the set gone from
+// the registry and its roster) and says so in the log. `fault` names what
+// is wrong with it; when the game cannot do without the set, start-up ends
+// with that text.
+void SkipCharacterSet(CharacterArtRegistry& registry, std::vector<KeptFrame>& kept, const std::string& setName,
+                      const std::string& fault, std::ostream& log) {
+    log << fault << "\n";
+    log << "Skipped unreadable, mismatched or empty set: " << setName << "\n";
+    for (KeptFrame& k : kept) glDeleteTextures(1, &k.texture);
+    kept.clear();
+    const std::vector<bool> before = NeedsMet(registry);
+    registry.Remove(setName);
+    // The last set of a town role and gender, or a creature's own set: a
+    // world with such a person or creature could never be built or shown.
+    const std::vector<bool> after = NeedsMet(registry);
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] && !after[i]) throw std::runtime_error(fault);
+}
+
+// Decodes, measures, crops and registers every frame of every character set
+// and writes civilian-assets.log. A set with a frame that cannot be read,
+// frames of different sizes or nothing opaque is skipped (SkipCharacterSet);
+// throws, naming the file, when the game cannot do without it, and so for a
+// set the scan refused.
 void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& exeFolder,
                        std::map<std::string, GLuint>& registered) {
     CharacterArtRegistry& registry = CharacterArtRegistry::Instance();
@@ -98,33 +143,32 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
     } writeLog{exeFolder / "civilian-assets.log", log};
     for (const auto& [name, set] : registry.Sets()) log << name << "\n";
     for (const std::string& message : registry.Messages()) log << message << "\n";
-    // A file named as a frame that is no picture is a broken install, not a
-    // set to do without: start-up names it as it names a missing world
-    // texture.
-    if (!registry.UnreadableFrames().empty()) {
-        throw std::runtime_error("Unreadable character frame: " +
-                                 RelativeTo(exeFolder, registry.UnreadableFrames().front()) + " (not a regular file)");
+    // A set the scan refused (a frame missing or repeated) that the game
+    // cannot do without ends start-up as an unreadable one does.
+    for (const auto& [name, gap] : registry.Refused()) {
+        if (registry.Has(name) || !WouldBeNeeded(registry, name)) continue;
+        const std::string fault = "Incomplete character set: " + name + " (" + RelativeTo(exeFolder, gap.file) + ": " + gap.why + ")";
+        log << fault << "\n";
+        throw std::runtime_error(fault);
     }
 
     std::vector<std::string> names;
     for (const auto& [name, set] : registry.Sets()) names.push_back(name);
     for (const std::string& setName : names) {
         const CharacterAppearance& set = registry.Appearance(setName);
-        bool bad = false;
+        std::string fault;
         std::vector<KeptFrame> kept;
-        for (int clip = 0; clip < kCharacterClipCount && !bad; ++clip) {
+        for (int clip = 0; clip < kCharacterClipCount && fault.empty(); ++clip) {
             const std::vector<CharacterFrame>& frames = set.Animation(clip);
-            for (size_t f = 0; f < frames.size() && !bad; ++f) {
-                for (int d = 0; d < kViewDirectionCount; ++d) {
+            for (size_t f = 0; f < frames.size() && fault.empty(); ++f) {
+                for (int d = 0; d < kViewDirectionCount && fault.empty(); ++d) {
                     const std::string& file = frames[f][static_cast<size_t>(d)];
                     std::string failure;
                     const GLuint texture = DecodePngTexture(file, std::nullopt, exeFolder, &failure);
                     if (texture == 0) {
-                        for (KeptFrame& k : kept) glDeleteTextures(1, &k.texture);
-                        const std::string text = "Unreadable character frame: " + RelativeTo(exeFolder, file) +
-                                                 (failure.empty() ? "" : " (" + failure + ")");
-                        log << text << "\n";
-                        throw std::runtime_error(text);
+                        fault = "Unreadable character frame: " + RelativeTo(exeFolder, file) +
+                                (failure.empty() ? "" : " (" + failure + ")");
+                        continue;
                     }
                     KeptFrame k;
                     k.texture = texture;
@@ -133,11 +177,18 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
                     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &k.height);
                     k.pixels = LastDecodedPixels();
                     k.clip = clip;
-                    if (!kept.empty() && (k.width != kept.back().width || k.height != kept.back().height)) bad = true;
+                    if (!kept.empty() && (k.width != kept.back().width || k.height != kept.back().height)) {
+                        fault = "Mismatched character frame: " + RelativeTo(exeFolder, file) + " (" +
+                                std::to_string(k.width) + "x" + std::to_string(k.height) + " where the set's frames are " +
+                                std::to_string(kept.back().width) + "x" + std::to_string(kept.back().height) + ")";
+                    }
                     kept.push_back(std::move(k));
-                    if (bad) break;
                 }
             }
+        }
+        if (!fault.empty()) {
+            SkipCharacterSet(registry, kept, setName, fault, log);
+            continue;
         }
         // Opaque box over all frames (rows from the bottom) and the idle rows.
         int x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
@@ -157,10 +208,8 @@ void LoadCharacterSets(RenderResources& resources, const std::filesystem::path& 
                 }
             }
         }
-        if (bad || kept.empty() || !(x0 < x1 && y0 < y1)) {
-            log << "Skipped unreadable, mismatched or empty set: " << setName << "\n";
-            for (KeptFrame& k : kept) glDeleteTextures(1, &k.texture);
-            registry.Remove(setName);
+        if (kept.empty() || !(x0 < x1 && y0 < y1)) {
+            SkipCharacterSet(registry, kept, setName, "Empty character set: " + setName + " (no frame shows a pixel)", log);
             continue;
         }
         const int width = kept.front().width;

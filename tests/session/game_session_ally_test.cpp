@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "actors/creatures/creature_entity.h"
+#include "actors/people/human_entity.h"
 #include "session/game_session.h"
+#include "tests/session/residents_city_fixture.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 
@@ -131,6 +133,69 @@ TEST(SessionAlly, TheSummonedWolfKillsAHostileWolf) {
     EXPECT_EQ(session->combatMessage, prey.DisplayName() + " killed");
     EXPECT_EQ(deer.health, deerHealth);
     EXPECT_TRUE(session->ally.Exists());
+}
+
+// In a generated city, after the player resisted arrest: the guard beside
+// the player is hostile, and so is a wolf a little further off. The summoned
+// wolf kills the wolf and never bites the guard, so the case keeps its one
+// offence.
+TEST(SessionAlly, TheSummonedWolfLeavesAHostileGuardAlone) {
+    testing::ResidentsCity city;
+    GameSession& s = *city.session;
+    ASSERT_GE(city.cityIndex, 0);
+    const uint64_t faction = city.City().factionId;
+    city.SetTime(12, 0);
+    s.SyncResidents(false);
+    s.NoteStrikeOnHuman(faction);
+    HumanEntity* guard = nullptr;
+    for (const auto& [key, id] : s.level.trackedHumans) {
+        auto* person = dynamic_cast<HumanEntity*>(s.CurrentWorld().FindEntity(id));
+        if (person != nullptr && person->IsGuard() && person->health > 0 &&
+            person->identity.settlementFactionId == faction) {
+            guard = person;
+            break;
+        }
+    }
+    ASSERT_NE(guard, nullptr);
+    WorldPosition beside = guard->position;
+    beside.localX += 0.8f;
+    ASSERT_TRUE(beside.Normalize());
+    city.MovePlayer(beside);
+    s.UpdateJailEscape();
+    ASSERT_EQ(s.refinement.jail.pendingArrestCase, faction);
+    ASSERT_TRUE(s.AnswerArrestDemand(0));  // resist
+    ASSERT_TRUE(guard->IsHostile());
+    const int32_t guardHealth = guard->health;
+    const uint64_t guardKey = guard->identity.id;
+    ASSERT_EQ(s.refinement.jail.cases.at(faction).offences, 1);
+
+    WorldPosition at = beside;
+    at.localX += 3.0f;
+    ASSERT_TRUE(at.Normalize());
+    at.localY = s.world.groundHeight(at);
+    auto owned = std::make_unique<CreatureEntity>(at, at, 903, 0.0f);
+    CreatureEntity& prey = *owned;
+    s.world.AddEntity(std::move(owned));
+    prey.Bind(s.world, 0, {}, SpawnProfile{}, -1);
+    prey.Configure(CreatureKind::Wolf, DefaultCreatureProfile(CreatureKind::Wolf), {});
+    prey.health = 20;
+    s.vitals.health = 10000;  // the guard and the wolf strike meanwhile
+
+    ASSERT_TRUE(s.SelectSpell(10));  // Summon, level 8
+    ASSERT_TRUE(s.BeginSpellCast());
+    for (int i = 0; i < 40 && !s.ally.Exists(); ++i) s.Update(0.05f, 0.0f, 0.0f);
+    ASSERT_TRUE(s.ally.Exists());
+    float seconds = 0.0f;
+    while (prey.health > 0 && seconds < 20.0f) {
+        s.Update(0.05f, 0.0f, 0.0f);
+        seconds += 0.05f;
+    }
+    EXPECT_LE(prey.health, 0);
+    EXPECT_EQ(prey.attackerId, s.playerId);
+    guard = city.Live(guardKey);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->health, guardHealth);
+    EXPECT_EQ(s.refinement.jail.cases.at(faction).offences, 1);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -113,6 +112,17 @@ TEST_F(ArtFolder, CompleteSetsLoadAndBadOnesAreReported) {
                                             "Incomplete or duplicate character set: twice"};
     EXPECT_EQ(registry_.Messages(), expected);
     EXPECT_EQ(registry_.Sets().size(), 3u);
+    // What keeps each refused set from being whole, by file.
+    const auto& refused = registry_.Refused();
+    ASSERT_EQ(refused.size(), 5u);
+    EXPECT_EQ(refused.at("gappy").file, (root_ / "gappy" / "gappy_walk2_s.png").string());
+    EXPECT_EQ(refused.at("gappy").why, "missing");
+    EXPECT_EQ(refused.at("guard").file, (root_ / "guard" / "guard_walk0_s.png").string());
+    EXPECT_EQ(refused.at("guard").why, "repeated, or numbered outside 1 to 128");
+    EXPECT_EQ(refused.at("guard2").file, (root_ / "guard2" / "guard2_walk129_s.png").string());
+    EXPECT_EQ(refused.at("oneeyed").file, (root_ / "oneeyed" / "oneeyed_run2_nw.png").string());
+    EXPECT_EQ(refused.at("oneeyed").why, "missing");
+    EXPECT_EQ(refused.at("twice").why, "repeated, or numbered outside 1 to 128");
     try {
         registry_.Appearance("gappy");
         FAIL();
@@ -159,21 +169,26 @@ TEST_F(ArtFolder, AFolderThatCannotBeReadIsNamedAndTheRestLoads) {
     EXPECT_TRUE(passed);
 }
 
-TEST_F(ArtFolder, FilesNamedAsFramesThatAreNoPicturesAreKept) {
+// Only names are read: a pipe or a folder under a frame's name is that frame,
+// for the texture loader to find unreadable; nothing below such a folder is
+// scanned.
+TEST_F(ArtFolder, WhateverStandsUnderAFramesNameIsThatFrame) {
     MinimalSet("civilian_male_01");
-    const std::filesystem::path pipe = root_ / "civilian_male_01" / "civilian_male_01_walk5_s.png";
+    const std::filesystem::path pipe = root_ / "civilian_male_01" / "civilian_male_01_walk2_s.png";
+    std::filesystem::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    MinimalSet("other");
     const std::filesystem::path folder = root_ / "other" / "other_idle1_s.png";
+    std::filesystem::remove(folder);
     std::filesystem::create_directories(folder);
     Touch("other/other_idle1_s.png/inside_idle1_s.png");
     registry_.Load(root_);
-    EXPECT_TRUE(registry_.Has("civilian_male_01"));
-    std::vector<std::string> found = registry_.UnreadableFrames();
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{pipe.string(), folder.string()}));  // sorted
-    EXPECT_NE(std::find(registry_.Messages().begin(), registry_.Messages().end(),
-                        "Unreadable character frame: " + pipe.string() + " (not a regular file)"),
-              registry_.Messages().end());
+    ASSERT_TRUE(registry_.Has("civilian_male_01"));
+    EXPECT_EQ(registry_.Appearance("civilian_male_01").frames[1][1][0], pipe.string());
+    ASSERT_TRUE(registry_.Has("other"));
+    EXPECT_EQ(registry_.Appearance("other").frames[0][0][0], folder.string());
+    EXPECT_FALSE(registry_.Has("inside"));
+    EXPECT_TRUE(registry_.Messages().empty());
 }
 
 TEST_F(ArtFolder, ARosterThatIsNoFileIsSaidAndLeftEmpty) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,9 +106,10 @@ TEST_F(StartupTextures, EachClassReportsItsMissingFile) {
     EXPECT_EQ(LoadWithout("characters"), "Missing character art root: " + (Root() / "characters").string());
 }
 
-// A frame the scan finds but cannot be read ends start-up naming the file,
-// as a missing world texture does; the sets the scan refused are listed in
-// civilian-assets.log beside the sets loaded.
+// A frame of the only male civilian set that cannot be read ends start-up
+// naming the file, as a missing world texture does: the game cannot do
+// without a civilian set of each gender. The sets the scan refused are
+// listed in civilian-assets.log beside the sets loaded.
 TEST_F(StartupTextures, AnUnreadableCharacterFrameIsNamedAtStartUp) {
     const std::string frame = "characters/civilian_male_01/civilian_male_01_walk2_ne.png";
     const std::filesystem::path file = Root() / frame;
@@ -140,6 +142,94 @@ TEST_F(StartupTextures, AnUnreadableCharacterFrameIsNamedAtStartUp) {
     }
     std::filesystem::rename(aside, file);
     std::filesystem::remove_all(broken.parent_path());
+    ASSERT_NO_THROW(resources_.LoadStartupTextures(Root()));
+}
+
+// Links the files of the set `from` into a new set `to` of the tree, named
+// for it.
+void CopyCharacterSet(const std::filesystem::path& characters, const std::string& from, const std::string& to) {
+    std::filesystem::create_directories(characters / to);
+    for (const auto& entry : std::filesystem::directory_iterator(characters / from)) {
+        std::string name = entry.path().filename().string();
+        name.replace(0, from.size(), to);
+        std::filesystem::create_hard_link(entry.path(), characters / to / name);
+    }
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A set with a frame that cannot be read, is of another size or is missing
+// is skipped and said in civilian-assets.log while the game has other art
+// for what it dresses; start-up ends naming the file only when the game
+// cannot do without the set: the last set of a town role and gender. A
+// spider needs none (it is drawn as a box).
+TEST_F(StartupTextures, ABrokenSetIsSkippedUnlessTheGameCannotDoWithoutIt) {
+    const std::filesystem::path characters = Root() / "characters";
+    std::string otherSize;  // 128 x 128, unlike any frame
+    for (const TexturePackEntry& entry : TexturePackManifest())
+        if (std::string(entry.alias) == "pack/environment_river_water_ripples") otherSize = entry.path;
+    ASSERT_FALSE(otherSize.empty());
+    const struct {
+        const char* what;
+        std::vector<std::string> sets;  // made from civilian_male_01; the last has its walk2_ne frame replaced
+        std::function<void(const std::filesystem::path&)> make;  // none: the frame is missing
+        std::string refusal;  // start of the message; empty when start-up goes on
+    } rows[] = {
+        {"an empty frame of a second civilian set", {"civilian_male_02"},
+         [](const std::filesystem::path& f) { std::ofstream(f).flush(); }, ""},
+        {"a pipe in a second civilian set", {"civilian_male_02"},
+         [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0644); }, ""},
+        {"a frame of another size in the spider", {"spider"},
+         [&](const std::filesystem::path& f) { std::filesystem::create_hard_link(Root() / otherSize, f); }, ""},
+        {"an empty frame of a second guard set", {"city_guard_male_01", "city_guard_male_02"},
+         [](const std::filesystem::path& f) { std::ofstream(f).flush(); }, ""},
+        {"a link to /dev/zero in the only male guard set", {"city_guard_male_01"},
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "Unreadable character frame: characters/city_guard_male_01/city_guard_male_01_walk2_ne.png ("},
+        {"a frame of another size in the only female gem seller set", {"gem_seller_female_01"},
+         [&](const std::filesystem::path& f) { std::filesystem::create_hard_link(Root() / otherSize, f); },
+         "Mismatched character frame: characters/gem_seller_female_01/gem_seller_female_01_walk2_ne.png (128x128 where "
+         "the set's frames are 64x64)"},
+        {"a frame missing from a second civilian set", {"civilian_male_02"}, {}, ""},
+        {"a frame missing from the only king set", {"king"}, {},
+         "Incomplete character set: king (characters/king/king_walk2_ne.png: missing)"},
+    };
+    for (const auto& row : rows) {
+        for (const std::string& set : row.sets) CopyCharacterSet(characters, "civilian_male_01", set);
+        const std::string broken = row.sets.back();
+        const std::filesystem::path frame = characters / broken / (broken + "_walk2_ne.png");
+        std::filesystem::remove(frame);
+        if (row.make) row.make(frame);
+        std::string message;
+        try {
+            resources_.LoadStartupTextures(Root());
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        const std::string log = ReadText(Root() / "civilian-assets.log");
+        for (const std::string& set : row.sets) std::filesystem::remove_all(characters / set);
+        const std::string dropped = row.make ? "Skipped unreadable, mismatched or empty set: "
+                                             : "Incomplete or duplicate character set: ";
+        EXPECT_NE(log.find(dropped + broken + "\n"), std::string::npos) << row.what << ": " << log;
+        if (row.refusal.empty()) {
+            EXPECT_EQ(message, "") << row.what;
+            EXPECT_FALSE(CharacterArtRegistry::Instance().Has(broken)) << row.what;
+            EXPECT_EQ(resources_.TextureByName("civilian/" + broken + "/idle1_S"), 0u) << row.what;
+            EXPECT_NE(resources_.TextureByName("civilian/civilian_male_01/idle1_S"), 0u) << row.what;
+            // The file is named in the log.
+            if (row.make) {
+                EXPECT_NE(log.find("character frame: characters/" + broken + "/" + broken + "_walk2_ne.png ("),
+                          std::string::npos)
+                    << row.what << ": " << log;
+            }
+        } else {
+            EXPECT_EQ(message.rfind(row.refusal, 0), 0u) << row.what << ": " << message;
+            EXPECT_NE(log.find(message + "\n"), std::string::npos) << row.what << ": " << log;
+        }
+    }
     ASSERT_NO_THROW(resources_.LoadStartupTextures(Root()));
 }
 
