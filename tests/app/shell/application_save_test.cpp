@@ -117,7 +117,7 @@ TEST(ApplicationSave, ADeadPlayerCannotSaveOverAGoodGame) {
     ASSERT_EQ(alive.vitals.health, 0);
     EXPECT_EQ(alive.combatMessage, "DEAD - press Esc to load a save or return to menu");
     EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "Cannot save while dead");
-    EXPECT_EQ(SlotBytes(keyed.Slot(1)), good);
+    EXPECT_TRUE(SlotBytes(keyed.Slot(1)) == good) << "the slot was written";
     EXPECT_EQ(keyed.SaveFromThePauseMenu(2), "Cannot save while dead");
     EXPECT_FALSE(fs::exists(keyed.Slot(2)));
 
@@ -160,7 +160,7 @@ TEST(ApplicationSaveWorld, APlayerWhereNoLoadStandsThemIsNotSaved) {
     body.SetPosition(outside);
     const InteriorSpace* space = s.currentInterior.get();
     EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "Cannot save here: Saved dungeon position is obstructed");
-    EXPECT_EQ(SlotBytes(keyed.Slot(1)), good);
+    EXPECT_TRUE(SlotBytes(keyed.Slot(1)) == good) << "the slot was written";
     EXPECT_EQ(s.currentInterior.get(), space);
     EXPECT_TRUE(body.position == outside);
 
