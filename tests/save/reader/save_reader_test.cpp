@@ -139,7 +139,9 @@ TEST(SaveReader, HandEditedPlayerSpotsAndTurns) {
             Reseal(file);
             const ParseOutcome out = Parse(file);
             EXPECT_EQ(out.message, c.message) << c.name << " in version " << version;
-            if (out.ok) EXPECT_EQ(out.record.playerYaw, c.yaw) << c.name << " in version " << version;
+            if (out.ok) {
+                EXPECT_EQ(out.record.playerYaw, c.yaw) << c.name << " in version " << version;
+            }
         }
     }
 }
