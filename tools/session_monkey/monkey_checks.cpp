@@ -373,6 +373,11 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
         const char* space = parsed.spaceKind == 0 ? "outdoors" : parsed.spaceKind == 1 ? "a building" : "a dungeon";
         check.failure = "the loader's placement check " + verdict + ": " + PositionText(parsed.playerPosition) +
                         " in " + space + ", eye " + std::to_string(parsed.refinement.stance.eyeHeight);
+        if (game.currentInterior != nullptr) {
+            check.failure += game.currentInterior->ContainsPosition(parsed.playerPosition)
+                                 ? ", inside the space's plan"
+                                 : ", outside the space's plan";
+        }
         return check;
     }
     if (!rebuild) return check;
