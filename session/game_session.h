@@ -183,6 +183,24 @@ public:
     // the session but a selected spell that is no longer castable, so two
     // captures without a step between are equal.
     SavedGame& CaptureSavedGame(SavedGame& out);
+    // The capture a save slot is given: refused, with the reason in
+    // `message`, while the player is dead or where a load would refuse the
+    // player's spot (JudgeSavedPlayerSpot), so that no slot is ever written
+    // with a game that cannot be loaded or played again.
+    bool CaptureForSave(SavedGame& out, std::string& message);
+
+    // What a load of `saved`, a capture of this running game, makes of the
+    // player's spot (game_session_player_placement.cpp): the loader's own
+    // rules, judged on the places of the running game (the same ones a load
+    // rebuilds), which are not changed. Kept: the player stands where saved.
+    // Moved: a load stands the player elsewhere (at a building's entrance,
+    // on top of what the saved feet sank into, on the terrain). Refused: a
+    // load fails, for the reason in `message`.
+    struct SavedSpotVerdict {
+        enum Kind { Kept, Moved, Refused } kind = Kept;
+        std::string message;
+    };
+    SavedSpotVerdict JudgeSavedPlayerSpot(const SavedGame& saved) const;
 
     // Interaction (game_session_interaction.cpp): the use key on what the
     // view ray reaches within 2.5 units, and the HUD's lines for it.

@@ -34,7 +34,7 @@ SavedGame& GameSession::CaptureSavedGame(SavedGame& out) {
     const Entity* body = PlayerBody();
     if (body != nullptr) {
         out.playerPosition = body->position;
-        out.playerYaw = body->yaw;
+        out.playerYaw = NormalizeDegrees(body->yaw);
         out.playerPitch = body->pitch;
     }
 
@@ -160,6 +160,22 @@ SavedGame& GameSession::CaptureSavedGame(SavedGame& out) {
     out.quests = quests;
     out.factionMembership = factionMembership;
     return out;
+}
+
+bool GameSession::CaptureForSave(SavedGame& out, std::string& message) {
+    // A dead player's game never moves again once loaded: the dead save nothing.
+    if (vitals.health <= 0) {
+        message = "Cannot save while dead";
+        return false;
+    }
+    CaptureSavedGame(out);
+    const SavedSpotVerdict verdict = JudgeSavedPlayerSpot(out);
+    if (verdict.kind == SavedSpotVerdict::Refused) {
+        message = "Cannot save here: " + verdict.message;
+        return false;
+    }
+    message.clear();
+    return true;
 }
 
 }  // namespace vantrel

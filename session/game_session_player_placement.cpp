@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "content/dressing/town/town_dressing.h"
-#include "core/world/player_body_hooks.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "sites/dungeon/dungeon_macro.h"
@@ -26,22 +25,42 @@ constexpr float kMountedEyeHeight = 2.65f;
 // The body's height is its eye height: its reference point is the eye.
 void SetEyeHeight(Entity& body, float eye) { body.SetScale(Vec3{body.scale.x, eye, body.scale.z}); }
 
-// Whether the place itself (walls, furniture, fixtures) stands where the
-// body would be at p. Creatures and townspeople are left out: they stood
-// wherever the fight or the crowd put them when the game was saved, and one
-// rebuilt at its own spot beside the player is no reason to move the player
-// away, or (in a dungeon) to refuse the save.
-bool SpotObstructedByThePlace(const World& level, Entity& body, const WorldPosition& p) {
-    auto* hooks = dynamic_cast<PlayerBodyHooks*>(&body);
-    if (hooks == nullptr) return level.IsBlockedAt(body.id, p, false);
-    std::function<bool(EntityID)> kept = std::move(hooks->collisionExemption);
-    hooks->collisionExemption = [&level](EntityID other) {
-        const Entity* e = level.FindEntity(other);
-        return e != nullptr && e->type == EntityType::Creature;
-    };
-    const bool blocked = level.IsBlockedAt(body.id, p, false);
-    hooks->collisionExemption = std::move(kept);
-    return blocked;
+constexpr float kBelowStandingSlack = 0.1f;  // a saved eye this far under the terrain's standing height stands on it
+constexpr float kLiftStep = 0.02f;           // the search over an outdoor spot that is not clear
+
+// The loader's rule for a saved spot outdoors: at or above the terrain's
+// standing height, and clear to stand (World::IsClearToStand, movers left
+// out: creatures rebuilt at their own spots, townspeople and horses brought
+// in later, are no reason to move the player). A spot that is not clear
+// gives way to the nearest clear height over it, within the body's own
+// height: the deck, step or roof the saved feet sank into. Nullopt: the
+// body stays on the terrain below.
+std::optional<WorldPosition> OutdoorStandingSpot(const World& level, EntityID body, const WorldPosition& saved,
+                                                 float eye) {
+    WorldPosition at = saved;
+    if (!at.Normalize()) return std::nullopt;
+    const float ground = level.groundHeight ? level.groundHeight(at) : 0.0f;
+    if (!(at.localY >= ground + eye - kBelowStandingSlack)) return std::nullopt;
+    const int steps = static_cast<int>(std::ceil(eye / kLiftStep));
+    for (int i = 0; i <= steps; ++i) {
+        WorldPosition lifted = at;
+        lifted.localY = at.localY + kLiftStep * static_cast<float>(i);
+        if (level.IsClearToStand(body, lifted, eye, false)) return lifted;
+    }
+    return std::nullopt;
+}
+
+// The loader's rule for a saved spot inside: in a cave, whose floors are
+// uneven, a body saved a little below the floor stands on it; then the spot
+// must lie inside the space and be clear to stand (movers left out, as
+// outdoors). `q` comes back lifted; `inside` tells whether it lay inside.
+bool InteriorSpotStands(const InteriorSpace& space, EntityID body, WorldPosition& q, float eye, bool& inside) {
+    inside = space.ContainsPosition(q);
+    if (space.DungeonStyle() == static_cast<int32_t>(DungeonKind::Cave) && inside) {
+        const float stand = space.FloorAt(q) + eye;
+        if (stand > q.localY && stand - q.localY < 1.1f) q.localY = stand;
+    }
+    return inside && space.world.IsClearToStand(body, q, eye, false);
 }
 
 // Moves a body to p when p can be normalised; the body keeps its place else.
@@ -117,14 +136,12 @@ void GameSession::PlacePlayer(const SavedGame& saved, bool newGame) {
     if (saved.spaceKind != kSpaceOutdoors) {
         migrated = RestoreInteriorArrival(saved);
     } else if (!newGame) {
-        // A player saved on a bridge or a roof stays there; one saved in the
-        // ground is stood on it.
-        WorldPosition at = saved.playerPosition;
-        const float ground = world.groundHeight(at);
-        if (at.Normalize() && at.localY >= ground + body.scale.y - 0.1f && !world.IsBlockedAt(playerId, at, false)) {
-            body.SetPosition(at);
-            streamer.LoadAround(at);
-            outdoorPosition = at;
+        // A player saved on a bridge, a deck or a roof stays there; one saved
+        // in the ground is stood on it.
+        if (const std::optional<WorldPosition> at = OutdoorStandingSpot(world, playerId, saved.playerPosition, eye)) {
+            body.SetPosition(*at);
+            streamer.LoadAround(*at);
+            outdoorPosition = *at;
         }
     }
 
@@ -182,23 +199,13 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
     const float eye = saved.refinement.stance.eyeHeight;
 
     WorldPosition q = saved.playerPosition;
-    const bool inside = space.ContainsPosition(q);
-    if (space.DungeonStyle() == static_cast<int32_t>(DungeonKind::Cave) && inside) {
-        // Cave floors are uneven: a player saved a little below the floor
-        // stands on it.
-        const float stand = space.FloorAt(q) + eye;
-        if (stand > q.localY && stand - q.localY < 1.1f) q.localY = stand;
-    }
+    bool inside = false;
+    InteriorSpotStands(space, body->id, q, eye, inside);  // first for the cave's lift
     RemoveDressingTablesAt(space.world, q);
     SetEyeHeight(*body, eye);
-    // Tested standing there: the test places the body's feet by shifting
-    // its bounds from where it stands now, and from the arrival's standing
-    // height that shift could leave a crouching player's feet a hair into
-    // the floor, and a game saved crouching in a house loaded at its door.
-    if (inside) MoveBody(*body, q);
 
     bool migrated = false;
-    if (!inside || SpotObstructedByThePlace(space.world, *body, q)) {
+    if (!InteriorSpotStands(space, body->id, q, eye, inside)) {
         if (space.kind == kSpaceKindDungeon) throw std::invalid_argument("Saved dungeon position is obstructed");
         if (!space.FindArrivalSpot(q, eye)) throw std::invalid_argument("No safe arrival in saved building");
         locomotion.verticalSpeed = 0.0f;
@@ -210,6 +217,44 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
     body->SetYaw(saved.playerYaw);
     body->roll = 0.0f;
     return migrated;
+}
+
+GameSession::SavedSpotVerdict GameSession::JudgeSavedPlayerSpot(const SavedGame& saved) const {
+    SavedSpotVerdict verdict;
+    const float eye = saved.refinement.stance.eyeHeight;
+    if (saved.spaceKind != kSpaceOutdoors) {
+        if (!currentInterior || !(currentInterior->Key() == SpaceKey{saved.spaceKind, saved.spaceId})) {
+            verdict.kind = SavedSpotVerdict::Refused;
+            verdict.message = "Cannot restore interior";
+            return verdict;
+        }
+        // The running space is the one a load builds, less the dressing
+        // tables a load clears from under the player, which no body stands
+        // in while playing.
+        const InteriorSpace& space = *currentInterior;
+        WorldPosition q = saved.playerPosition;
+        bool inside = false;
+        if (InteriorSpotStands(space, space.playerId, q, eye, inside)) return verdict;
+        if (space.kind == kSpaceKindDungeon) {
+            verdict.kind = SavedSpotVerdict::Refused;
+            verdict.message = "Saved dungeon position is obstructed";
+        } else if (WorldPosition entrance; !space.FindArrivalSpot(entrance, eye)) {
+            verdict.kind = SavedSpotVerdict::Refused;
+            verdict.message = "No safe arrival in saved building";
+        } else {
+            verdict.kind = SavedSpotVerdict::Moved;
+        }
+        return verdict;
+    }
+    // Seated, or in the middle of a jump, a fall or a float, a load puts the
+    // player back at the saved height whatever stands there.
+    const RefinementState& r = saved.refinement;
+    if (r.horse.mounted || r.verticalSpeed != 0.0f || r.levitationTimer != 0.0f || r.slowfallTimer != 0.0f)
+        return verdict;
+    const std::optional<WorldPosition> at = OutdoorStandingSpot(world, playerId, saved.playerPosition, eye);
+    WorldPosition exact = saved.playerPosition;
+    if (!at || !exact.Normalize() || !(*at == exact)) verdict.kind = SavedSpotVerdict::Moved;
+    return verdict;
 }
 
 }  // namespace vantrel

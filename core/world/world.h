@@ -19,7 +19,12 @@
 namespace vantrel {
 
 class ObjectDefinitionRegistry;
+struct Cylinder;
 struct ObjectPlacement;
+
+// How far into what is under it a standing body's feet may reach
+// (World::IsClearToStand).
+inline constexpr float kStandingFooting = 0.05f;
 
 // One level: the outdoor land of a session or the inside of one building or
 // dungeon. Owns its entities (ids from 1, never reused), its static boxes and
@@ -82,6 +87,15 @@ public:
     bool IsBlockedAt(EntityID id, const WorldPosition& p, bool onGround) const;
     // IsBlockedAt on the entity's own tile and height, on the ground.
     bool IsBlockedAtLocal(EntityID id, float localX, float localZ) const;
+    // The one test of a spot where a body is put to stand (an arrival, a
+    // save, a load): could the entity stand with its top (a player's eye) at
+    // p and its feet `height` below? Nothing solid may overlap its cylinder
+    // except within kStandingFooting above the feet, so feet resting on a
+    // floor, a deck or a step, or a rounding error into one, as movement
+    // leaves them, count as standing. Movers (creatures, townspeople,
+    // horses, other players' bodies) count only with `moversCount`: a load
+    // rebuilds them elsewhere, while an arrival must not land in one.
+    bool IsClearToStand(EntityID id, const WorldPosition& p, float height, bool moversCount) const;
     // Walks a mobile entity by (forward, right) relative to its yaw over
     // speed x 4.2 x factor units, in sub-steps of at most 0.08 units, each
     // axis tried separately so that it slides along what it meets. Player
@@ -194,6 +208,7 @@ private:
     void CandidatesAlong(double x0, double z0, double x1, double z1, std::vector<Entity*>& out) const;
     void AllEntities(std::vector<Entity*>& out) const;
     bool BlockedAt(const Entity& e, const WorldPosition& p, bool onGround) const;
+    bool CylinderBlocked(const Entity& e, TileCoord frame, const Cylinder& c, bool moversCount) const;
     void Slide(Entity& e, float dx, float dz, bool onGround);
     // A sub-step of MoveEntity, which re-indexes its mover once it has moved.
     void Step(Entity& e, const WorldPosition& to);

@@ -53,6 +53,12 @@ WorldPosition At(TileCoord tile, float x, float y, float z) {
     return p;
 }
 
+// What walks about: a standing spot is judged by the place, not by who
+// happens to stand near it.
+bool IsMover(const Entity& e) {
+    return e.type == EntityType::Creature || e.type == EntityType::Horse || e.type == EntityType::PlayerBody;
+}
+
 bool IsFiniteRect(const GroundRect& r) {
     return std::isfinite(r.minX) && std::isfinite(r.maxX) && std::isfinite(r.minZ) && std::isfinite(r.maxZ);
 }
@@ -93,14 +99,31 @@ bool World::IsBlockedAtLocal(EntityID id, float localX, float localZ) const {
 bool World::BlockedAt(const Entity& e, const WorldPosition& p, bool onGround) const {
     Aabb own;
     if (!ColliderBounds(e, e.position.Tile(), own)) return false;
-    const TileCoord frame = p.Tile();
     Cylinder c;
     c.x = p.localX;
     c.z = p.localZ;
     c.radius = e.scale.x / 2.0f;
     c.height = own.maxY - own.minY;
     c.bottom = onGround && groundHeight ? groundHeight(p) : own.minY + (p.localY - e.position.localY);
+    return CylinderBlocked(e, p.Tile(), c, true);
+}
 
+bool World::IsClearToStand(EntityID id, const WorldPosition& p, float height, bool moversCount) const {
+    const Entity* e = FindEntity(id);
+    if (e == nullptr || !std::isfinite(p.localX) || !std::isfinite(p.localY) || !std::isfinite(p.localZ) ||
+        !std::isfinite(height) || !(height > kStandingFooting)) {
+        return false;
+    }
+    Cylinder c;
+    c.x = p.localX;
+    c.z = p.localZ;
+    c.radius = e->scale.x / 2.0f;
+    c.bottom = p.localY - height + kStandingFooting;
+    c.height = height - kStandingFooting;
+    return !CylinderBlocked(*e, p.Tile(), c, moversCount);
+}
+
+bool World::CylinderBlocked(const Entity& e, TileCoord frame, const Cylinder& c, bool moversCount) const {
     if (!staticBoxes_.empty()) {
         const WorldPosition centre = At(frame, c.x, c.bottom + c.height / 2.0f, c.z);
         for (uint32_t index : BoxesOverlapping(centre, {c.radius, c.height / 2.0f, c.radius})) {
@@ -116,6 +139,7 @@ bool World::BlockedAt(const Entity& e, const WorldPosition& p, bool onGround) co
     for (const Entity* q : candidates.list) {
         if (exempts && (*exempts)(q->id)) continue;
         if (const auto* theirs = ExemptionOf(*q); theirs && (*theirs)(e.id)) continue;
+        if (!moversCount && IsMover(*q)) continue;
         const bool obstacle =
             MatchesQuery(*q, solidOthers) || (q != &e && !q->retired && q->collidable && q->bodyBlocks);
         if (!obstacle) continue;

@@ -1,5 +1,6 @@
 #include "save/reader/save_reader.h"
 
+#include <cmath>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -116,7 +117,11 @@ bool SaveParser::Header() {
     g_.macroWorldVersion = v_ >= 27 ? file_[end + 1] : 1;
     g_.seed = head.U64();
     g_.playerPosition = head.Position28();
+    // Wrapped into a turn as the creatures' yaws are; one not finite or
+    // beyond a hundred turns stays as it was for the validation to refuse.
     g_.playerYaw = head.F32();
+    if (std::isfinite(g_.playerYaw) && std::fabs(g_.playerYaw) <= kMaxPlayerYawDegrees)
+        g_.playerYaw = NormalizeDegrees(g_.playerYaw);
     g_.playerPitch = head.F32();
     in_ = Cursor(file_.data(), kSaveHeaderBytes, end);
     return true;

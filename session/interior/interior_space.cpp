@@ -210,7 +210,7 @@ bool InteriorSpace::FindArrivalSpot(WorldPosition& out, float eyeHeight) const {
             const float x = interior.arrival.x + side * 0.5f * static_cast<float>((k + 1) / 2);
             if (interior.IsInStairwell(x, z, 0.5f) || !interior.ContainsSquare(x, z, 0.4f)) continue;
             const WorldPosition candidate = Local(x, eyeHeight + 0.002f, z);
-            if (world.IsBlockedAt(playerId, candidate, false)) continue;
+            if (!world.IsClearToStand(playerId, candidate, eyeHeight, true)) continue;
             out = candidate;
             return true;
         }

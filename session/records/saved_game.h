@@ -30,6 +30,16 @@ inline constexpr uint8_t kSpaceOutdoors = 0;
 inline constexpr uint8_t kSpaceBuilding = 1;
 inline constexpr uint8_t kSpaceDungeon = 2;
 
+// A saved player's height (local y) lies within this of sea level: no ground,
+// no dungeon floor and no levitation comes near it, and a body far beyond it
+// falls for ever, or no longer moves at all in float arithmetic.
+inline constexpr float kMaxPlayerHeight = 10000.0f;
+// A saved player's yaw lies within this many degrees of 0: the game keeps a
+// turn or less, and a hundred turns leave room for whatever older saves did;
+// beyond it an angle is a hand edit, and near 3e38 a turn of the mouse no
+// longer changes it.
+inline constexpr float kMaxPlayerYawDegrees = 36000.0f;
+
 // The remembered state of one lock or door, keyed by its object key. A lock
 // the player opened is {2, true}; a door whose flag is set starts open.
 struct WorldStateOverride {

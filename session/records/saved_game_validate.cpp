@@ -83,7 +83,15 @@ bool Checker::Player() {
     TileCoord scratch;
     if (!TileCoord::CheckedAdd(p.Tile(), {-1, -1}, scratch) || !TileCoord::CheckedAdd(p.Tile(), {1, 1}, scratch))
         return Fail(message, "Player tile cannot contain a full neighborhood");
-    if (!std::isfinite(game.playerYaw) || !std::isfinite(game.playerPitch) || std::fabs(game.playerPitch) > 85.0f)
+    // Only tiles whose centre lies on the map are ever loaded, so a player
+    // on any other tile could never be stood on ground again.
+    WorldPosition tileCentre;
+    tileCentre.tileX = p.tileX;
+    tileCentre.tileZ = p.tileZ;
+    if (!MacroMapUV(tileCentre)) return Fail(message, "Player tile outside the continent");
+    if (std::fabs(p.localY) > kMaxPlayerHeight) return Fail(message, "Player height outside any ground");
+    if (!std::isfinite(game.playerYaw) || std::fabs(game.playerYaw) > kMaxPlayerYawDegrees ||
+        !std::isfinite(game.playerPitch) || std::fabs(game.playerPitch) > 85.0f)
         return Fail(message, "Invalid player orientation");
     if (game.worldState.size() > kMaxWorldStateOverrides) return Fail(message, "Too many overrides");
     for (const auto& [key, state] : game.worldState) {

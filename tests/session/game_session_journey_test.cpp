@@ -3,13 +3,16 @@
 // of the stops offered, and the journey builds the game anew at the stop.
 // A new game and each journey build a whole world: one test, one seed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "actors/people/human_entity.h"
+#include "save/slots/save_slots.h"
 #include "session/game_session.h"
 #include "sites/settlement/population/settlement_population.h"
 #include "tests/support/character_art_fixture.h"
@@ -123,6 +126,57 @@ TEST(Journeys, PaidJourneysChargeTheFareArriveAtTheStopAndDiscoverItsTown) {
         }
         EXPECT_EQ(towns, 1);
     }
+}
+
+// The soak's pier: a boat journey to a port whose arrival is on a deck over
+// the sea (seed 20261215), a game saved standing there once the body has
+// settled on the planks, and that save loaded: the player stands on the deck
+// exactly where saved, not on the seabed under it.
+TEST(Journeys, AGameSavedOnAPierAfterABoatJourneyLoadsOnTheDeck) {
+    testing::LoadShippedCharacterArt();
+    SavedGame start;
+    start.seed = 20261215;
+    const auto game = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), start, GameSession::LogHook{},
+                                                    testing::GameItems(), true, true, true);
+    const TravelDestination* pier = nullptr;
+    for (const TravelDestination& place : game->travelDestinations) {
+        if (place.kind == kDestinationPort && std::fabs(place.arrivalPoint.WorldX() - 5744.0) < 0.5 &&
+            std::fabs(place.arrivalPoint.WorldZ() + 1934.147) < 0.5)
+            pier = &place;
+    }
+    ASSERT_NE(pier, nullptr);
+    TravelQuote quote;
+    uint64_t talkedTo = 0;
+    for (const auto& [id, person] : game->population->Identities()) {
+        if (person.role != kRoleBoatOperator || !Talk(*game, person, talkedTo)) continue;
+        std::string reason;
+        if (game->QuoteJourney(pier->id, kTravelBoat, quote, reason)) break;
+    }
+    ASSERT_EQ(quote.destinationId, pier->id) << "no boat goes to " << pier->name;
+    game->economy.gold = quote.price;
+    std::string message;
+    const std::unique_ptr<GameSession> arrived = game->Travel(quote, message);
+    ASSERT_NE(arrived, nullptr) << message;
+    for (int i = 0; i < 20; ++i) arrived->Update(0.05f, 0.0f, 0.0f);
+    const Entity& body = *arrived->CurrentWorld().FindEntity(arrived->ActivePlayerEntityId());
+    const WorldPosition onDeck = body.position;
+    ASSERT_LE(WorldPosition::PlanarDistance(onDeck, pier->arrivalPoint), 7.01);
+    ASSERT_GT(onDeck.localY, pier->arrivalPoint.localY + 1.5f);  // on the planks, not in the sea
+
+    const std::filesystem::path slot =
+        std::filesystem::temp_directory_path() / ("vantrel_pier_" + std::to_string(getpid()) + ".hsave");
+    SavedGame saved;
+    ASSERT_TRUE(arrived->CaptureForSave(saved, message)) << message;
+    ASSERT_TRUE(WriteSaveAtomically(slot, saved, message, testing::GameItems())) << message;
+    SavedGame read;
+    const bool readBack = ReadSaveFile(slot, read, message, testing::GameItems());
+    std::filesystem::remove(slot);
+    ASSERT_TRUE(readBack) << message;
+    const GameSession loaded(ObjectDefinitionRegistry::BuiltIn(), read, GameSession::LogHook{}, testing::GameItems(),
+                             true, true, false);
+    const Entity& standing = *loaded.CurrentWorld().FindEntity(loaded.ActivePlayerEntityId());
+    EXPECT_TRUE(standing.position == onDeck)
+        << "saved at y " << onDeck.localY << ", loaded at y " << standing.position.localY;
 }
 
 }  // namespace

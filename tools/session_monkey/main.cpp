@@ -86,9 +86,10 @@ int main(int argc, char** argv) {
     std::printf("%" PRIu64 " actions on %" PRIu64 " worlds, %" PRIu64 " frames, in %.0f s (%.0f s of the main thread)\n",
                 r.actions, r.worlds, r.frames, r.seconds, r.mainThreadSeconds);
     std::printf("captures: %" PRIu64 " checked, %" PRIu64 " built back; saves %" PRIu64 " written, %" PRIu64
-                " loaded; %" PRIu64 " journeys; %" PRIu64 " changes of space; %" PRIu64 " tiles made resident\n",
-                r.capturesChecked, r.capturesRebuilt, r.savesWritten, r.savesLoaded, r.journeys, r.spacesChanged,
-                r.tilesCommitted);
+                " loaded; %" PRIu64 " deaths then saves (refused); %" PRIu64 " journeys; %" PRIu64
+                " changes of space; %" PRIu64 " tiles made resident\n",
+                r.capturesChecked, r.capturesRebuilt, r.savesWritten, r.savesLoaded, r.deathsThenSaves, r.journeys,
+                r.spacesChanged, r.tilesCommitted);
     std::string actions = "actions (done/tried):";
     for (const auto& [name, count] : r.actionCounts) {
         const auto done = r.achieved.find(name);

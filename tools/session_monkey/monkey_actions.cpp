@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "platform/input/virtual_keys.h"
 #include "rules/items/item_registry.h"
 #include "rules/magic/spells.h"
+#include "save/slots/save_slots.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "sites/building/settlement_building.h"
@@ -1276,6 +1279,45 @@ bool Load(Player& p, const MonkeyAction& action, MonkeyMemory& memory, MonkeyEve
     return loaded;
 }
 
+// The bytes of a slot file; nullopt when there is none.
+std::optional<std::string> SlotFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Killed by blows (the session's own damage, armour and all, as many as it
+// takes), the death seen through a few frames, then SAVE GAME into a slot
+// from the pause menu: refused, and the slot file exactly as it was, absent
+// or holding its game. A save that went through is the action's failure.
+bool Die(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
+    if (!CanAct(p)) return false;
+    GameSession& game = *p.Game();
+    for (int i = 0; i < 100 && game.vitals.health > 0; ++i)
+        game.DamagePlayer(std::max(game.vitals.maxHealth, 50), 0, 0);
+    p.Frames(3);
+    if (p.Game() != &game || game.vitals.health > 0) return Missed(p, "the blows did not kill");
+    const uint32_t slot = action.a % 3 + 1;
+    const std::filesystem::path path = SaveSlotPath(p.State().services.savesDir, static_cast<int>(slot));
+    const std::optional<std::string> before = SlotFile(path);
+    if (!PauseMenuRow(p, "SAVE GAME")) {
+        events.failure = "dead: the pause menu offered no SAVE GAME";
+        BackToPlay(p);
+        return false;
+    }
+    for (uint32_t i = 1; i < slot; ++i) p.Press(vk::kDown);
+    p.Press(vk::kReturn);
+    const std::string status = p.State().statusMessage;
+    if (SlotFile(path) != before) {
+        events.failure = "dead: SAVE GAME into slot " + std::to_string(slot) + " changed the slot (\"" + status + "\")";
+    } else if (status != "Cannot save while dead") {
+        events.failure = "dead: SAVE GAME into slot " + std::to_string(slot) + " said \"" + status + "\"";
+    }
+    ++events.deathsThenSaves;
+    BackToPlay(p);
+    return events.failure.empty();
+}
+
 bool Heal(Player& p, const MonkeyAction& action) {
     if (!CanAct(p)) return false;
     GameSession& game = *p.Game();
@@ -1302,7 +1344,7 @@ const std::vector<Weighted>& PlayWeights() {
         {"portal", 4}, {"door", 4}, {"container", 4}, {"talk", 6}, {"trade", 3},   {"inn", 2},     {"sleep", 2},
         {"quest", 3}, {"hurt", 5},  {"kill", 3},  {"cast", 4},    {"summon", 2},  {"shoot", 3},   {"camp", 2},
         {"kit", 2},   {"menu", 4},  {"travel", 2}, {"visit", 4},  {"meet", 3},    {"pause", 6},   {"save", 3},
-        {"load", 2},  {"quitload", 1}, {"heal", 2}, {"rush", 3},
+        {"load", 2},  {"quitload", 1}, {"heal", 2}, {"rush", 3},  {"die", 2},
     };
     return weights;
 }
@@ -1421,6 +1463,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "meet") return Meet(p, action);
     if (n == "heal") return Heal(p, action);
     if (n == "rush") return Rush(p, action);
+    if (n == "die") return Die(p, action, events);
     return false;
 }
 

@@ -363,6 +363,23 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
         check.failure = "the parsed capture serialises to other bytes" + (message.empty() ? "" : ": " + message);
         return check;
     }
+    // The loader's own placement check, on the running game: a load stands
+    // the player where the capture has them.
+    const GameSession::SavedSpotVerdict spot = game.JudgeSavedPlayerSpot(parsed);
+    if (spot.kind != GameSession::SavedSpotVerdict::Kept) {
+        const std::string verdict = spot.kind == GameSession::SavedSpotVerdict::Refused
+                                        ? "refuses the player's spot (" + spot.message + ")"
+                                        : "moves the player away from the saved spot";
+        const char* space = parsed.spaceKind == 0 ? "outdoors" : parsed.spaceKind == 1 ? "a building" : "a dungeon";
+        check.failure = "the loader's placement check " + verdict + ": " + PositionText(parsed.playerPosition) +
+                        " in " + space + ", eye " + std::to_string(parsed.refinement.stance.eyeHeight);
+        if (game.currentInterior != nullptr) {
+            check.failure += game.currentInterior->ContainsPosition(parsed.playerPosition)
+                                 ? ", inside the space's plan"
+                                 : ", outside the space's plan";
+        }
+        return check;
+    }
     if (!rebuild) return check;
 
     // The tiles the saved game held: a rebuild streams the whole neighbourhood

@@ -38,8 +38,10 @@ std::string CheckSpaceChange(const GameSession& game);
 std::string CheckResidency(const GameSession& game);
 
 // What a capture of the running game went through: serialised, parsed and
-// validated, serialised again to the same bytes, and optionally built into
-// a new session whose own capture serialises to the same bytes again.
+// validated, serialised again to the same bytes, its player's spot kept as
+// it is by the loader's own placement check (GameSession::
+// JudgeSavedPlayerSpot), and optionally built into a new session whose own
+// capture serialises to the same bytes again.
 struct CaptureCheck {
     std::string failure;  // empty when every stage passed
     bool rebuilt = false;

@@ -372,11 +372,14 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         report_.savesLoaded += events.savesLoaded;
         report_.journeys += events.journeys;
         report_.ridesAcrossTiles += events.ridesAcrossTiles;
+        report_.deathsThenSaves += events.deathsThenSaves;
         const bool rebuild = events.rebuildNow || (options_.rebuildEvery > 0 && (i + 1) % options_.rebuildEvery == 0);
         // The tiles are let settle after every third action: between, the
         // next action starts while tiles still stream in.
         const bool settle = rebuild || i % 3 == 2;
-        std::string why = thrown.empty() ? CheckAfterAction(rebuild, settle) : "the action threw: " + thrown;
+        std::string why = !thrown.empty()           ? "the action threw: " + thrown
+                          : !events.failure.empty() ? events.failure
+                                                    : CheckAfterAction(rebuild, settle);
         GameSession* after = p_.Game();
         if (after != nullptr) {
             if (after->serial != serialBefore || SpaceText(*after) != spaceBefore) ++report_.spacesChanged;
@@ -408,11 +411,11 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         if (report_.actions % kReportEvery == 0) {
             report_.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
             Print(Line("%.0f s: %" PRIu64 " actions, %" PRIu64 " captures (%" PRIu64 " rebuilt), %" PRIu64
-                       " saves, %" PRIu64 " loads, %" PRIu64 " journeys, %" PRIu64 " spaces changed, %.0f MiB of heap, "
-                       "%.0f MiB resident",
+                       " saves, %" PRIu64 " loads, %" PRIu64 " journeys, %" PRIu64 " deaths then saves, %" PRIu64
+                       " spaces changed, %.0f MiB of heap, %.0f MiB resident",
                        report_.seconds, report_.actions, report_.capturesChecked, report_.capturesRebuilt,
-                       report_.savesWritten, report_.savesLoaded, report_.journeys, report_.spacesChanged,
-                       report_.heapEndMiB, report_.rssEndMiB));
+                       report_.savesWritten, report_.savesLoaded, report_.journeys, report_.deathsThenSaves,
+                       report_.spacesChanged, report_.heapEndMiB, report_.rssEndMiB));
         }
     }
     return ShellRunning();

@@ -103,6 +103,7 @@ struct SessionMonkeyReport {
     uint64_t savesLoaded = 0;       // from a slot through the menus
     uint64_t spacesChanged = 0;     // the player's space (outdoors, a building, a dungeon) or game changed
     uint64_t journeys = 0;          // a journey's new game replaced the running one
+    uint64_t deathsThenSaves = 0;   // the player killed, then SAVE GAME tried (and refused)
     uint64_t ridesAcrossTiles = 0;  // rides on the horse that crossed a tile border
     uint64_t tilesCommitted = 0;    // resident tiles seen arriving
     std::map<std::string, uint64_t> actionCounts;  // by name
@@ -136,9 +137,11 @@ struct SessionMonkeyReport {
 //    settle after every third action and before every rebuild); between
 //    any two frames no tile still wanted stops being resident, and live
 //    streaming keeps no tile it does not want;
-//  - the capture serialises, parses and validates, and (every rebuildEvery
-//    actions and at every save) builds a session whose own capture is the
-//    same bytes;
+//  - the capture serialises, parses and validates, the loader's own
+//    placement check keeps its player where it is, and (every rebuildEvery
+//    actions and at every save) it builds a session whose own capture is
+//    the same bytes;
+//  - a dead player's SAVE GAME is refused and leaves the slot as it was;
 //  - the live heap stays within memoryGrowthMiB of the world's start, and
 //    a later new game of the same seed starts within memoryLeakMiB of the
 //    first.

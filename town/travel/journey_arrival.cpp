@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "actors/player/player_entity.h"
 #include "core/math/ray.h"
 #include "core/world/query_filter.h"
 #include "core/world/world.h"
@@ -54,7 +55,8 @@ std::optional<WorldPosition> FindJourneyArrival(const World& level, EntityID pla
         if (terrain.isResident && !terrain.isResident(p.Tile())) continue;
         if (terrain.waterLevel && terrain.waterLevel(p) + kDryMargin > ground) continue;
         p.localY = ground + kArrivalStandHeight;
-        if (!level.IsBlockedAt(player, p, false)) return p;
+        // The rule a save and a load apply to the spot, and nobody there.
+        if (level.IsClearToStand(player, p, kPlayerStandingHeight, true)) return p;
     }
     return std::nullopt;
 }

@@ -27,7 +27,9 @@ std::optional<WorldPosition> ArrivalCandidate(const WorldPosition& arrival, int 
 // Where a traveller arriving at `arrival` stands: the first candidate on a
 // resident tile whose ground (a dock or bridge deck within 0.6 of the
 // arrival height counts as ground) lies at least 0.1 above the water and
-// where the player's body `player` is not blocked. The returned position is
+// where the player's body `player` is clear to stand, nobody standing there
+// either (World::IsClearToStand, the rule a save and a load apply to the
+// same spot). The returned position is
 // the body's eye, 1.655 above that ground. Empty when every candidate is
 // blocked, wet or not loaded.
 std::optional<WorldPosition> FindJourneyArrival(const World& level, EntityID player, const WorldPosition& arrival,

@@ -97,9 +97,10 @@ bool SaveSlot(FrontEndState& state, int slot) {
         state.statusMessage = "Invalid slot";
         return false;
     }
+    // Refused before the slot is touched: the game it holds stays loadable.
     SavedGame snapshot;
-    state.runningGame->CaptureSavedGame(snapshot);
-    if (!WriteSaveAtomically(path, snapshot, state.statusMessage, *state.services.items)) {
+    if (!state.runningGame->CaptureForSave(snapshot, state.statusMessage) ||
+        !WriteSaveAtomically(path, snapshot, state.statusMessage, *state.services.items)) {
         Log(state, "Save failed: " + state.statusMessage);
         return false;
     }

@@ -155,6 +155,38 @@ TEST(IsBlockedAt, PlayerExemptionsWorkBothWays) {
     EXPECT_FALSE(world.IsBlockedAt(horse->id, horse->position, false));
 }
 
+// The test of a standing spot: feet on a deck, or a rounding error into it,
+// stand; anything more is in the way, the head as much as the feet; a
+// creature counts only where movers are asked about.
+TEST(IsClearToStand, FeetMayRestOnWhatIsUnderThemAndMoversCountOnlyWhenAsked) {
+    World world;
+    world.AddStaticBox(Wall(Local(0, -0.52f, 0), {4, 1, 4}));  // a deck whose top is at -0.02
+    world.AddStaticBox(Wall(Local(10, 2.5f, 0), {4, 1, 4}));   // a roof 2 above the ground
+    Entity* body = AddMover(world, Local(20, 1.65f, 0), EntityType::PlayerBody);
+    struct Case {
+        const char* what;
+        WorldPosition eye;
+        float height;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"feet exactly on the deck", Local(0, 1.63f, 0), 1.65f, true},
+        {"feet 0.04 into the deck", Local(0, 1.59f, 0), 1.65f, true},
+        {"feet 0.1 into the deck", Local(0, 1.53f, 0), 1.65f, false},
+        {"crouched on the deck", Local(0, 0.805f, 0), 0.825f, true},
+        {"under the roof, head clear", Local(10, 1.95f, 0), 1.65f, true},
+        {"head into the roof", Local(10, 2.05f, 0), 1.65f, false},
+        {"no height", Local(0, 1.63f, 0), 0.0f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(world.IsClearToStand(body->id, c.eye, c.height, false), c.clear) << c.what;
+
+    Entity* creature = AddMover(world, Local(0.3f, 1.63f, 0));
+    creature->bodyBlocks = true;
+    EXPECT_TRUE(world.IsClearToStand(body->id, Local(0, 1.63f, 0), 1.65f, false));
+    EXPECT_FALSE(world.IsClearToStand(body->id, Local(0, 1.63f, 0), 1.65f, true));
+    EXPECT_FALSE(world.IsClearToStand(999, Local(0, 1.63f, 0), 1.65f, false)) << "unknown ids stand nowhere";
+}
+
 Ray RayFrom(float x, float y, float z, float dx, float dy, float dz) {
     Ray r;
     r.originX = x, r.originY = y, r.originZ = z;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "save/writer/save_writer.h"
 #include "tests/save/legacy_save_builder.h"
@@ -98,6 +99,50 @@ TEST(SaveReader, RefusesHeadersWithTheFirstFailingCheck) {
         EXPECT_FALSE(out.ok) << c.name;
         EXPECT_EQ(out.message, c.message) << c.name;
         EXPECT_EQ(out.record.seed, 0xFEEDu) << c.name << ": the caller's record changed";
+    }
+}
+
+// Hand edits with the checksum made right, of a current and of an old file:
+// a player off the map, far outside any ground or turned far beyond a turn
+// is refused with the reader's message; any other yaw is read wrapped into a
+// turn, as the creatures' yaws are.
+TEST(SaveReader, HandEditedPlayerSpotsAndTurns) {
+    const auto floatBits = [](float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        return bits;
+    };
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint32_t bits;
+        const char* message;  // "" when read
+        float yaw;            // as read
+    };
+    const Case cases[] = {
+        {"tile x 65", 24, 65, "Player tile outside the continent", 0.0f},
+        {"tile z -70", 32, static_cast<uint32_t>(-70), "Player tile outside the continent", 0.0f},
+        {"height 1e30", 44, floatBits(1e30f), "Player height outside any ground", 0.0f},
+        {"yaw 3e38", 52, floatBits(3e38f), "Invalid player orientation", 0.0f},
+        {"yaw not a number", 52, floatBits(std::numeric_limits<float>::quiet_NaN()), "Invalid player orientation",
+         0.0f},
+        {"yaw -90", 52, floatBits(-90.0f), "", 270.0f},
+        {"yaw 7290", 52, floatBits(7290.0f), "", 90.0f},
+        {"yaw 360", 52, floatBits(360.0f), "", 0.0f},
+    };
+    for (const uint32_t version : {36u, 20u}) {
+        const std::vector<uint8_t> good = Build(SavedGame(), version);
+        for (const Case& c : cases) {
+            std::vector<uint8_t> file = good;
+            Patch32(file, c.offset, c.bits);
+            if (c.offset == 32) Patch32(file, 36, 0xFFFFFFFFu);  // the sign of a negative tile
+            Reseal(file);
+            const ParseOutcome out = Parse(file);
+            EXPECT_EQ(out.message, c.message) << c.name << " in version " << version;
+            if (out.ok) {
+                EXPECT_EQ(out.record.playerYaw, c.yaw) << c.name << " in version " << version;
+            }
+        }
     }
 }
 

@@ -66,7 +66,13 @@ TEST(SavedGameValidate, NamesTheFirstBrokenRule) {
         {"Invalid player local position", [](SavedGame& g) { g.playerPosition.localX = 64.0f; }},
         {"Player tile cannot contain a full neighborhood",
          [](SavedGame& g) { g.playerPosition.tileX = std::numeric_limits<int64_t>::max(); }},
+        {"Player tile outside the continent", [](SavedGame& g) { g.playerPosition.tileX = 65; }},
+        {"Player tile outside the continent", [](SavedGame& g) { g.playerPosition.tileZ = -1000000; }},
+        {"Player height outside any ground", [](SavedGame& g) { g.playerPosition.localY = 1e30f; }},
+        {"Player height outside any ground", [](SavedGame& g) { g.playerPosition.localY = -10000.5f; }},
         {"Invalid player orientation", [](SavedGame& g) { g.playerPitch = 85.01f; }},
+        {"Invalid player orientation", [](SavedGame& g) { g.playerYaw = 3e38f; }},
+        {"Invalid player orientation", [](SavedGame& g) { g.playerYaw = -std::numeric_limits<float>::infinity(); }},
         {"Too many overrides",
          [](SavedGame& g) {
              for (uint64_t k = 1; k <= 10001; ++k) g.worldState[k] = {1, false};
@@ -118,10 +124,18 @@ TEST(SavedGameValidate, BoundaryValues) {
     SavedGame game = TypicalSave();
     game.playerPitch = 85.0f;
     game.playerPosition.localX = -64.0f;
-    game.playerYaw = 1e30f;
+    game.playerYaw = 36000.0f;  // a hundred turns
     EXPECT_EQ(Check(game), "");
     game.playerPitch = -85.0f;
+    game.playerYaw = -36000.0f;
     EXPECT_EQ(Check(game), "");
+    // The last tiles of the map either way, and heights out to 10000.
+    for (const int64_t tile : {-64, 64}) {
+        game.playerPosition.tileX = tile;
+        game.playerPosition.tileZ = -tile;
+        game.playerPosition.localY = tile > 0 ? 10000.0f : -10000.0f;
+        EXPECT_EQ(Check(game), "") << tile;
+    }
 
     game = SavedGame();
     for (uint64_t k = 1; k <= 10000; ++k) game.worldState[k] = {1, false};

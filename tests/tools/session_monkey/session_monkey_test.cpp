@@ -1,8 +1,9 @@
 // The short form of the session_monkey soak: two seeds, a few actions each
 // through the real game shell, every invariant checked after each. The
 // first world goes into a dungeon, pauses, saves, leaves and loads that
-// save; the second plays drawn actions; a sanitised build spends most
-// of the time building games (two new ones, the save's rebuild, the load).
+// save, then dies and tries to save over it; the second plays drawn
+// actions; a sanitised build spends most of the time building games (two
+// new ones, the save's rebuild, the load).
 // Nothing here is timed: the tiles are waited for, however slow the
 // machine. The tool itself plays thousands of actions on a release build.
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ TEST(SessionMonkey, RandomPlayOfTwoWorldsKeepsEveryInvariant) {
     // The first world's second action (its numbers drawn from the seed) is
     // a Lab visit to a dungeon: the save is made and loaded inside it.
     options.seeds = {0x5EED0F3A11CE5EEDull, 20261215};
-    options.opening = {"wait", "visit", "pause", "save", "leave", "load"};
-    options.actionsPerSeed = 6;
+    options.opening = {"wait", "visit", "pause", "save", "leave", "load", "die"};
+    options.actionsPerSeed = 7;
     options.rebuildEvery = 0;
     options.framesPerAction = 60;
     options.print = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
@@ -44,6 +45,7 @@ TEST(SessionMonkey, RandomPlayOfTwoWorldsKeepsEveryInvariant) {
     EXPECT_GE(report.capturesRebuilt, report.savesWritten);
     EXPECT_GT(report.spacesChanged, 2u);
     EXPECT_GT(report.actionCounts.count("pause"), 0u);
+    EXPECT_GT(report.deathsThenSaves, 0u);
     std::printf("%llu frames, %.0f s of the main thread\n", static_cast<unsigned long long>(report.frames),
                 report.mainThreadSeconds);
     if (report.Passed()) std::filesystem::remove_all(options.outFolder);

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/definitions/object_definitions.h"
 #include "core/progress/generation_progress.h"
 #include "save/slots/save_slots.h"
 #include "session/game_session.h"
 #include "tests/rules/item_test_support.h"
+#include "tests/save/legacy_save_builder.h"
 #include "tests/support/session_fixture.h"
 #include "ui/screens/front_end.h"
 
@@ -211,6 +215,48 @@ TEST_F(SaveSlotScreens, SavingThenLoadingGivesBackTheSameRecord) {
     EXPECT_FALSE(SaveSlot(state_, 2));
     EXPECT_NE(state_.statusMessage, "GAME SAVED");
     EXPECT_EQ(log_.back(), "Save failed: " + state_.statusMessage);
+}
+
+// Saves edited by hand, their checksum made right, that would put the player
+// off the map or far above any ground, or turn them far beyond a turn (a
+// game where the player never moves again): LOAD GAME refuses each with the
+// reader's message, the slot lists as INVALID, and the running game stays.
+TEST_F(SaveSlotScreens, HandEditedSavesThatWouldTrapThePlayerAreNotLoaded) {
+    WriteSlot(1, 33);
+    std::ifstream in(SaveSlotPath(dir_, 1), std::ios::binary);
+    const std::vector<uint8_t> good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    state_.runningGame = testing::MakeFlatSession();
+    GameSession* running = state_.runningGame.get();
+    state_.mode = AppMode::Paused;
+    const auto bits = [](float value) {
+        uint64_t out = 0;
+        std::memcpy(&out, &value, 4);
+        return out;
+    };
+    const struct {
+        size_t offset;  // in the header
+        size_t width;
+        uint64_t value;
+        const char* message;
+    } cases[] = {
+        {24, 8, 1000, "Player tile outside the continent"},        // tile x
+        {44, 4, bits(1e30f), "Player height outside any ground"},  // local y
+        {52, 4, bits(3e38f), "Invalid player orientation"},        // yaw
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> file = good;
+        for (size_t i = 0; i < c.width; ++i) file[c.offset + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        testing::Reseal(file);
+        std::ofstream(SaveSlotPath(dir_, 1), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        OpenScreen(state_, ScreenId::LoadGame);
+        EXPECT_EQ(Labels()[0], "SLOT 1 - INVALID") << c.message;
+        Press(MenuCommand::Confirm);
+        EXPECT_EQ(state_.statusMessage, c.message);
+        EXPECT_EQ(log_.back(), std::string("Load rejected: ") + c.message);
+        EXPECT_EQ(state_.runningGame.get(), running);
+        EXPECT_EQ(state_.mode, AppMode::Paused);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// SAVE GAME from the pause menu, by the keys a player presses: a game the
+// loader could not take back, or could not play again, is never written, and
+// the slot keeps the game it held.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/application.h"
+#include "app/shell/game_shell.h"
+#include "core/definitions/object_definitions.h"
+#include "platform/input/virtual_keys.h"
+#include "save/slots/save_slots.h"
+#include "session/game_session.h"
+#include "session/interior/interior_space.h"
+#include "sites/dungeon/dungeon_macro.h"
+#include "sites/dungeon/dungeon_world.h"
+#include "sites/interior/interior_portals.h"
+#include "tests/rules/item_test_support.h"
+#include "tests/support/character_art_fixture.h"
+#include "tests/support/session_fixture.h"
+#include "ui/input/input_state.h"
+#include "ui/screens/front_end.h"
+#include "worldgen/terrain/macro_world.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> SlotBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A windowless shell running `game`, fed the events the window would send;
+// loads build worlds with terrain when `terrain` is set.
+struct SavingShell {
+    fs::path dir = fs::temp_directory_path() / ("vantrel_app_save_" + std::to_string(getpid()));
+    GameShell shell;
+
+    SavingShell(std::unique_ptr<GameSession> game, bool terrain) {
+        fs::remove_all(dir);
+        shell.app =
+            std::make_unique<Application>(ObjectDefinitionRegistry::BuiltIn(), dir / "saves", Application::Logger{},
+                                          testing::GameItems(), terrain, Application::SeedSource{});
+        FrontEndState& state = Screens();
+        state.runningGame = std::move(game);
+        state.mode = AppMode::Playing;
+        ResetInputState(state);
+    }
+    ~SavingShell() {
+        shell.app.reset();
+        fs::remove_all(dir);
+    }
+
+    FrontEndState& Screens() { return shell.app->Screens(); }
+    GameSession& Game() { return *Screens().runningGame; }
+    fs::path Slot(int slot) { return SaveSlotPath(dir / "saves", slot); }
+
+    void Key(int virtualKey, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
+            HandleWindowEvent(shell, event);
+            event.type = SDL_KEYUP;
+            event.key.state = SDL_RELEASED;
+            HandleWindowEvent(shell, event);
+        }
+    }
+    // Esc, SAVE GAME, the slot's row and Enter; then back to play. The
+    // status line the save screen showed.
+    std::string SaveFromThePauseMenu(int slot) {
+        Key(vk::kEscape);
+        EXPECT_EQ(Screens().screen, ScreenId::Paused);
+        Key(vk::kDown);
+        Key(vk::kReturn);
+        EXPECT_EQ(Screens().screen, ScreenId::SaveGame);
+        Key(vk::kDown, slot - 1);
+        Key(vk::kReturn);
+        const std::string status = Screens().statusMessage;
+        Key(vk::kEscape);
+        Key(vk::kEscape);
+        EXPECT_EQ(Screens().mode, AppMode::Playing);
+        return status;
+    }
+    // Esc, LOAD GAME, the slot's row and Enter.
+    void LoadFromThePauseMenu(int slot) {
+        Key(vk::kEscape);
+        Key(vk::kDown, 2);
+        Key(vk::kReturn);
+        ASSERT_EQ(Screens().screen, ScreenId::LoadGame);
+        Key(vk::kDown, slot - 1);
+        Key(vk::kReturn);
+    }
+};
+
+TEST(ApplicationSave, ADeadPlayerCannotSaveOverAGoodGame) {
+    SavingShell keyed(testing::MakeFlatSession(), false);
+    GameSession& alive = keyed.Game();
+    alive.economy.gold = 321;
+    EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "GAME SAVED");
+    const std::vector<char> good = SlotBytes(keyed.Slot(1));
+    ASSERT_FALSE(good.empty());
+
+    // Killed: the frame shows the death, and Esc opens the pause menu.
+    alive.DamagePlayer(alive.vitals.maxHealth + 1000, 0, 0);
+    keyed.shell.app->Tick(0.05f, 0.0f, 0.0f);
+    ASSERT_EQ(alive.vitals.health, 0);
+    EXPECT_EQ(alive.combatMessage, "DEAD - press Esc to load a save or return to menu");
+    EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "Cannot save while dead");
+    EXPECT_TRUE(SlotBytes(keyed.Slot(1)) == good) << "the slot was written";
+    EXPECT_EQ(keyed.SaveFromThePauseMenu(2), "Cannot save while dead");
+    EXPECT_FALSE(fs::exists(keyed.Slot(2)));
+
+    // The slot still holds the living game, and it loads.
+    keyed.LoadFromThePauseMenu(1);
+    ASSERT_EQ(keyed.Screens().mode, AppMode::Playing) << keyed.Screens().statusMessage;
+    EXPECT_NE(&keyed.Game(), &alive);
+    EXPECT_GT(keyed.Game().vitals.health, 0);
+    EXPECT_EQ(keyed.Game().economy.gold, 321u);
+}
+
+// A fort of a generated world: a game saved at its arrival, then the player
+// where walking out through its exit door once left the body (a spot no
+// load accepts, whatever put the body there): SAVE GAME refuses and the slot
+// keeps the earlier game, which loads. The running game is not disturbed.
+TEST(ApplicationSaveWorld, APlayerWhereNoLoadStandsThemIsNotSaved) {
+    testing::LoadShippedCharacterArt();
+    SavedGame start;
+    start.seed = 2534585848198319489ull;
+    auto game = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), start, GameSession::LogHook{},
+                                              testing::GameItems(), true, true, true);
+    const std::shared_ptr<const DungeonWorld> dungeons = DungeonWorldOf(*game->macroWorld);
+    ASSERT_NE(dungeons, nullptr);
+    const DungeonSite* fort = nullptr;
+    for (const DungeonSite& site : dungeons->Sites()) {
+        if (fort == nullptr && site.kind == DungeonKind::AbandonedFort) fort = &site;
+    }
+    ASSERT_NE(fort, nullptr);
+    ASSERT_TRUE(game->EnterInterior(SpaceKey{kSpaceKindDungeon, fort->id}, -1)) << game->statusMessage;
+
+    SavingShell keyed(std::move(game), true);
+    GameSession& s = keyed.Game();
+    EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "GAME SAVED");
+    const std::vector<char> good = SlotBytes(keyed.Slot(1));
+    Entity& body = *s.CurrentWorld().FindEntity(s.ActivePlayerEntityId());
+    const WorldPosition arrival = body.position;
+
+    WorldPosition outside = arrival;
+    outside.localZ = 37.06f;  // the walked-out slot's spot, 23 units beyond the exit door
+    body.SetPosition(outside);
+    const InteriorSpace* space = s.currentInterior.get();
+    EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "Cannot save here: Saved dungeon position is obstructed");
+    EXPECT_TRUE(SlotBytes(keyed.Slot(1)) == good) << "the slot was written";
+    EXPECT_EQ(s.currentInterior.get(), space);
+    EXPECT_TRUE(body.position == outside);
+
+    keyed.LoadFromThePauseMenu(1);
+    ASSERT_EQ(keyed.Screens().mode, AppMode::Playing) << keyed.Screens().statusMessage;
+    GameSession& loaded = keyed.Game();
+    ASSERT_NE(&loaded, &s);
+    EXPECT_EQ(loaded.CurrentSpaceKey(), (SpaceKey{kSpaceKindDungeon, fort->id}));
+    EXPECT_TRUE(loaded.CurrentWorld().FindEntity(loaded.ActivePlayerEntityId())->position == arrival);
+}
+
+}  // namespace
+}  // namespace vantrel
