@@ -366,7 +366,10 @@ private:
 
 // A village of seed 20261215 ruled from a keep 1,040 units away: the guards
 // take the player there, and every answer moves the player to ground loaded
-// at once around it, which the next frame draws.
+// at once around it, which the next frame draws. The answers' screens rest
+// the tile worker, so the frame after them builds the ground as after a
+// load; the same move made while the worker streams (the session's teleport
+// called between two frames of play) is drawn by the very next frame too.
 TEST(GameShellArrest, EachAnswerInAVillageFarFromItsKeepPlaysOnOutdoors) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
     ShellGame game(20261215);
@@ -389,8 +392,9 @@ TEST(GameShellArrest, EachAnswerInAVillageFarFromItsKeepPlaysOnOutdoors) {
     const WorldPosition doorstep = keep->DoorstepPoint(2.5f);
     const uint64_t faction = village->factionId;
 
-    // In the village at noon, a blow struck at its people; a guard of the
-    // village comes up and demands the player's surrender.
+    // In the village at noon, a blow at its people on record (as a landed
+    // blow notes it); a guard of the village beside the player demands their
+    // surrender.
     const auto arrested = [&]() {
         GameSession& s = game.Game();
         s.clock.second = 12 * 3600;
