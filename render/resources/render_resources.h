@@ -96,10 +96,10 @@ public:
     // (reporting "Preparing terrain materials" 0.90 to 0.98), then starts
     // the streamer's worker; streaming is live from then on.
     void PrepareInitialTerrain(TileStreamer& streamer);
-    // The frame's streaming work: eviction, initial terrain when the worker
-    // is not running, the new focus, the textures of resident tiles that
-    // have none (loaded at once by a move while streaming ran), and at most
-    // one finished tile taken.
+    // The frame's streaming work: eviction, the textures of resident tiles
+    // that have none (loaded at once by a move, composed on the build
+    // threads), initial terrain when the worker is not running, the new
+    // focus, and at most one finished tile taken.
     // A taken tile's texture goes up over two frames, so that no frame
     // carries a whole upload: the first frame takes the tile and uploads the
     // two largest levels, the next uploads the rest of the mip chain and

@@ -232,15 +232,15 @@ void RenderResources::StreamFrame(TileStreamer& streamer, const WorldPosition& p
     // Nothing of this streamer's is half uploaded: what it handed out last
     // may be asked of its worker again.
     if (!tileUpload_) streamer.AbandonTakenTile();
+    // Tiles a move loaded at once (the jail's, a Lab teleport's, a way out
+    // of an interior onto ground loaded meanwhile) came without the worker
+    // and so without textures, whether the worker ran then or rested behind
+    // a screen; they get theirs now, before this frame draws them.
+    CatchUpTerrain(streamer);
     if (!streamer.HasWorker() || streamer.IsPaused()) PrepareInitialTerrain(streamer);
     // The focus comes first, so that the held tile is judged against where
     // the player stands now and not where they stood when it was taken.
     streamer.UpdateFocus(player);
-    // Tiles a move loaded at once while streaming ran (the jail's, a Lab
-    // teleport's, a way out of an interior onto ground loaded meanwhile)
-    // came without the worker and so without textures; they get theirs now,
-    // once the focus has let go of any the move no longer wants.
-    CatchUpTerrain(streamer);
     if (tileUpload_) {
         const std::shared_ptr<TileUpload> upload = std::move(tileUpload_);
         GLuint texture = std::exchange(upload->texture, 0);
