@@ -176,8 +176,8 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
 
     // What the player had going where they stood (the ally, shots in flight,
     // casts under way, the fire wave) ends only now that the way in is sure:
-    // a refused entry changes nothing. It ends in that level, current again
-    // for the while.
+    // a refused entry changes nothing. That level is made current again for
+    // it, as it was when the player left it by any other way.
     currentInterior.reset();
     LeaveLevel();
     currentInterior = space;
