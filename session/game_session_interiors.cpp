@@ -111,7 +111,6 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         exteriorPosition = doorway;
     }
 
-    LeaveLevel();
     DespawnResidents();
     currentInterior = space;
     // Old notices go before the new space is peopled: what making it has to
@@ -174,6 +173,14 @@ bool GameSession::EnterInterior(const SpaceKey& key, int32_t opening) {
         Log(std::string("Space generation failed: ") + error.what());
         return ShowErrorNotice("CANNOT GENERATE THIS INTERIOR");
     }
+
+    // What the player had going where they stood (the ally, shots in flight,
+    // casts under way, the fire wave) ends only now that the way in is sure:
+    // a refused entry changes nothing. That level is made current again for
+    // it, as it was when the player left it by any other way.
+    currentInterior.reset();
+    LeaveLevel();
+    currentInterior = space;
 
     const std::string notice = statusMessage;
     const float noticeSeconds = statusTimer;

@@ -96,8 +96,10 @@ public:
     // (reporting "Preparing terrain materials" 0.90 to 0.98), then starts
     // the streamer's worker; streaming is live from then on.
     void PrepareInitialTerrain(TileStreamer& streamer);
-    // The frame's streaming work: eviction, initial terrain when the worker
-    // is not running, the new focus, and at most one finished tile taken.
+    // The frame's streaming work: eviction, the textures of resident tiles
+    // that have none (loaded at once by a move, composed on the build
+    // threads), initial terrain when the worker is not running, the new
+    // focus, and at most one finished tile taken.
     // A taken tile's texture goes up over two frames, so that no frame
     // carries a whole upload: the first frame takes the tile and uploads the
     // two largest levels, the next uploads the rest of the mip chain and
@@ -108,9 +110,7 @@ public:
     // resident, or all of them when the world (seed, layout, settlement or
     // dungeon world) changed.
     void EvictTerrain(const TileStreamer& streamer);
-    // The tile's texture; composed on the spot unless streaming is live,
-    // when a missing texture throws std::logic_error "Resident streaming
-    // tile has no committed texture".
+    // The tile's texture, composed on the spot when it has none.
     GLuint TileTexture(const MacroWorld& macro, TileCoord tile);
     // Uploads 1024 x 1024 RGBA pixels with their mip chain as the tile's
     // texture (it stays bound). A GL error throws std::runtime_error
@@ -179,6 +179,8 @@ private:
     void RegisterTileTexture(TileCoord tile, GLuint texture);
     // Deletes a half-uploaded texture and forgets its tile.
     void DropTileUpload();
+    // Composes and uploads the texture of every resident tile without one.
+    void CatchUpTerrain(const TileStreamer& streamer);
 
     std::thread::id owner_;
     std::unique_ptr<EntityGeometryCache> entityGeometry_;

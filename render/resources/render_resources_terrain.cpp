@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "sites/settlement/generation/settlement_world_build.h"
 #include "streaming/preparation/prepared_tile.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "worldgen/terrain/parallel_rows.h"
 
 namespace vantrel {
 
@@ -174,6 +176,34 @@ void RenderResources::PrepareInitialTerrain(TileStreamer& streamer) {
     log("Initial terrain resources complete");
 }
 
+void RenderResources::CatchUpTerrain(const TileStreamer& streamer) {
+    const MacroWorld* macro = streamer.Macro();
+    if (macro == nullptr) return;
+    std::vector<TileCoord> missing;
+    for (const auto& [tile, resident] : streamer.ResidentTiles()) {
+        if (tileTextures_.count(tile) == 0) missing.push_back(tile);
+    }
+    if (missing.empty()) return;
+    // The pictures are composed a batch at a time on the build threads and
+    // uploaded here: a whole neighbourhood costs a few tiles' time, and no
+    // more than one batch of pictures is held at once.
+    const TerrainMaterialSet& materials = RequireTerrainMaterials();
+    const unsigned threads = ResolveBuildThreads(0);
+    for (size_t first = 0; first < missing.size(); first += threads) {
+        const size_t count = std::min<size_t>(threads, missing.size() - first);
+        std::vector<std::vector<uint8_t>> pixels(count);
+        ParallelRows(static_cast<int>(count), threads, [&](int row) {
+            const size_t i = static_cast<size_t>(row);
+            TilePrepTimings timings;
+            pixels[i] = ComposeTileTerrainPixels(*macro, streamer.Sites(), missing[first + i], materials, timings);
+        });
+        for (size_t i = 0; i < count; ++i) UploadTileTexture(missing[first + i], pixels[i]);
+    }
+    streamer.Diagnostic("Terrain textures built for " + std::to_string(missing.size()) +
+                            " tiles loaded outside streaming",
+                        nullptr, TileTextureCount());
+}
+
 struct RenderResources::TileUpload {
     std::unique_ptr<PreparedTile> tile;
     const TileStreamer* streamer = nullptr;  // whose worker made it
@@ -202,6 +232,11 @@ void RenderResources::StreamFrame(TileStreamer& streamer, const WorldPosition& p
     // Nothing of this streamer's is half uploaded: what it handed out last
     // may be asked of its worker again.
     if (!tileUpload_) streamer.AbandonTakenTile();
+    // Tiles a move loaded at once (the jail's, a Lab teleport's, a way out
+    // of an interior onto ground loaded meanwhile) came without the worker
+    // and so without textures, whether the worker ran then or rested behind
+    // a screen; they get theirs now, before this frame draws them.
+    CatchUpTerrain(streamer);
     if (!streamer.HasWorker() || streamer.IsPaused()) PrepareInitialTerrain(streamer);
     // The focus comes first, so that the held tile is judged against where
     // the player stands now and not where they stood when it was taken.
@@ -236,7 +271,9 @@ void RenderResources::StreamFrame(TileStreamer& streamer, const WorldPosition& p
 GLuint RenderResources::TileTexture(const MacroWorld& macro, TileCoord tile) {
     CheckOwnerThread();
     if (const auto hit = tileTextures_.find(tile); hit != tileTextures_.end()) return hit->second;
-    if (streamingLive_) throw std::logic_error("Resident streaming tile has no committed texture");
+    // Streaming registers a tile's texture before the tile becomes resident;
+    // a tile loaded at once in the middle of a frame (a move made in the
+    // session's step) reaches the draw first, and is composed here.
     TilePrepTimings timings;
     const std::vector<uint8_t> pixels =
         ComposeTileTerrainPixels(macro, stampSites_, tile, RequireTerrainMaterials(), timings);

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "actors/creatures/creature_entity.h"
+#include "actors/creatures/dungeon_creatures.h"
 #include "actors/player/weapon_projectile.h"
 #include "core/world/door_entity.h"
 #include "core/world/world_item_entity.h"
 #include "session/interior/interior_space.h"
 #include "sites/building/building_windows.h"
 #include "sites/dungeon/dungeon_site.h"
+#include "sites/dungeon/prefab_generator.h"
 #include "tests/session/interiors_fixture.h"
 #include "tests/support/character_art_fixture.h"
 
@@ -123,6 +126,55 @@ TEST(GameSessionInteriors, WhatThePlayerStartedStaysInTheLevelLeftBehind) {
     EXPECT_EQ(silenced, 2);
     EXPECT_EQ(LiveProjectiles(s.world), 0u);
     EXPECT_TRUE(s.beds.empty());
+}
+
+// An entry refused with "CANNOT GENERATE THIS INTERIOR" (a dungeon creature
+// whose art is missing) changes nothing of what the player had going
+// outdoors; the same door, once it works, ends it all as any entry does.
+TEST(GameSessionInteriors, ARefusedEntryLeavesWhatThePlayerStartedGoing) {
+    testing::LoadShippedCharacterArt();
+    DungeonSession d(DungeonKind::Crypt, 3);
+    GameSession& s = *d.session;
+    s.civilisationActive = true;
+    s.world.groundHeight = [](const WorldPosition&) { return 0.0f; };
+    int silenced = 0;
+    s.stopSoundsHook = [&] { ++silenced; };
+    ASSERT_TRUE(s.SetSkillLevel(kSkillDestruction, 100));
+    ASSERT_TRUE(s.SelectSpell(1));
+    ASSERT_TRUE(s.BeginSpellCast());
+    const size_t casts = s.combat.pendingSpellEffects.size();
+    ASSERT_GT(casts, 0u);
+    ASSERT_TRUE(s.SummonAlliedWolf(1, 60.0f));
+    const EntityID wolf = s.ally.id;
+    LooseArrow(s);
+    s.fireWave.level = &s.world;
+    s.fireWave.damage = 12;
+
+    const DungeonLayout layout = GenerateDungeonLayout(*d.site, DungeonGenerationLimits{});
+    const std::vector<CreatureSpawnRecord> listed = s.ListLevelEncounters(layout);
+    ASSERT_FALSE(listed.empty());
+    const CreatureKind kind = DungeonCreatureKindFor(layout, static_cast<uint32_t>(listed.front().slot));
+    testing::LoadShippedCharacterArt(CreatureKindAppearance(kind, listed.front().key));
+    EXPECT_FALSE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1));
+    EXPECT_EQ(s.statusMessage, "CANNOT GENERATE THIS INTERIOR");
+    EXPECT_FALSE(s.currentInterior);
+    EXPECT_EQ(silenced, 0);
+    EXPECT_TRUE(s.ally.Exists());
+    EXPECT_EQ(s.ally.id, wolf);
+    ASSERT_NE(s.world.FindEntity(wolf), nullptr);
+    EXPECT_FALSE(s.world.FindEntity(wolf)->retired);
+    EXPECT_EQ(s.combat.pendingSpellEffects.size(), casts);
+    EXPECT_EQ(LiveProjectiles(s.world), 1u);
+    EXPECT_TRUE(s.fireWave.Running());
+
+    testing::LoadShippedCharacterArt();
+    ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, d.site->id}, -1)) << s.statusMessage;
+    EXPECT_EQ(silenced, 1);
+    EXPECT_FALSE(s.ally.Exists());
+    EXPECT_TRUE(s.world.FindEntity(wolf) == nullptr || s.world.FindEntity(wolf)->retired);
+    EXPECT_TRUE(s.combat.pendingSpellEffects.empty());
+    EXPECT_EQ(LiveProjectiles(s.world), 0u);
+    EXPECT_FALSE(s.fireWave.Running());
 }
 
 TEST(GameSessionInteriors, HouseByAWindowAndBack) {

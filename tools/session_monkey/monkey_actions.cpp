@@ -30,16 +30,19 @@
 #include "devlab/test_controls.h"
 #include "platform/input/virtual_keys.h"
 #include "rules/items/item_registry.h"
+#include "rules/locks/locks.h"
 #include "rules/magic/spells.h"
 #include "save/slots/save_slots.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
+#include "sites/building/building_interior_layout.h"
 #include "sites/building/settlement_building.h"
 #include "sites/interior/interior_portals.h"
 #include "sites/settlement/population/settlement_population.h"
 #include "sites/settlement/portal_entity.h"
 #include "sites/settlement/settlement_world.h"
 #include "town/camping/bed_entity.h"
+#include "town/survival/jail_cell.h"
 #include "town/travel/travel_quote.h"
 #include "tools/play_through/play_through_horse.h"
 #include "tools/play_through/play_through_player.h"
@@ -1318,6 +1321,280 @@ bool Die(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
     return events.failure.empty();
 }
 
+// ---------------------------------------------------------------- arrest
+
+// A town whose guards would arrest the player (a village or a city with a
+// lord's keep, its faction not at war with the player), by the draw: the one
+// the player stands in now and then, else any.
+const Settlement* ArrestTown(Player& p, uint32_t draw) {
+    const SettlementWorld* settlements = Settlements(p);
+    if (settlements == nullptr) return nullptr;
+    GameSession& game = *p.Game();
+    const auto fits = [&game](const Settlement& town) {
+        if (town.siteKind != kSiteVillage && town.siteKind != kSiteCity) return false;
+        if (town.factionId == 0 || town.lordKeepId == 0 || game.IsFactionHostile(town.factionId)) return false;
+        const auto open = game.refinement.jail.cases.find(town.factionId);
+        return open == game.refinement.jail.cases.end() || open->second.state == JailCaseState::Demanded;
+    };
+    if (draw % 2 == 0) {
+        if (const Settlement* here = TownAround(p, 0.0); here != nullptr && fits(*here)) return here;
+    }
+    std::vector<const Settlement*> towns;
+    for (const Settlement& town : settlements->settlements) {
+        if (fits(town)) towns.push_back(&town);
+    }
+    return towns.empty() ? nullptr : towns[(draw / 2) % towns.size()];
+}
+
+// The living guards of the faction in the current level, nearest first.
+std::vector<EntityID> GuardsOf(Player& p, uint64_t faction, double distance) {
+    return Nearby(p, distance, [faction](const Entity& e) {
+        const HumanEntity* who = AsPerson(e);
+        return who != nullptr && who->IsGuardBody() && who->identity.settlementFactionId == faction;
+    });
+}
+
+// The arrest demand's conversation is open.
+bool Demanded(Player& p) {
+    return p.Game() != nullptr && InConversation(p.State()) && p.Game()->refinement.jail.pendingArrestCase != 0;
+}
+
+// From the cell: its door's lock forced (O), picked (L, with lockpicks the
+// script hands over) or opened with the Open spell (C) where the character
+// knows it, until it gives; the door opened, up out of the basement (by its
+// hatch, or the stairwell on the way out) and out by the castle's door.
+// True once outdoors.
+bool WalkOutOfTheCastle(Player& p, uint64_t castle) {
+    GameSession& game = *p.Game();
+    const EntityID door = Pick(Nearby(p, 30.0,
+                                      [castle](const Entity& e) {
+                                          const auto* d = dynamic_cast<const DoorEntity*>(&e);
+                                          return d != nullptr && d->DoorKey() == JailCellKey(castle);
+                                      }),
+                               0);
+    if (door == 0) return Missed(p, "no cell door");
+    // Facing the door from where the arrival stands, a step nearer while
+    // its lock is out of reach.
+    for (int step = 0; step < 3 && CanAct(p) && !game.LockInReach().locked; ++step) {
+        if (step > 0) Approach(p, door, 1.2, 30, false);
+        Aim(p, door);
+    }
+    const std::vector<uint32_t> spells = game.CastableSpellIds();
+    const bool open = std::find(spells.begin(), spells.end(), 3u) != spells.end() && SelectSpellFromMenu(p, 3);
+    std::string error;
+    for (int attempt = 0; attempt < 24 && CanAct(p) && game.LockInReach().locked; ++attempt) {
+        Aim(p, door);
+        p.TakeMouse();
+        if (open && attempt % 3 == 2) {
+            p.Press('C');
+        } else if (attempt % 2 == 0 && game.vitals.fatigue >= 15) {
+            p.Press('O');
+        } else {
+            if (HeldSlot(game, "lockpick") < 0) game.GiveItem("lockpick", 3, error);
+            p.Press('L');
+        }
+        p.Frames(6);  // the hands are busy half a second
+    }
+    if (game.LockInReach().locked) return Missed(p, "the cell's lock held");
+    const auto* entity = dynamic_cast<const DoorEntity*>(game.CurrentWorld().FindEntity(door));
+    if (entity != nullptr && entity->State() == DoorState::Closed) {
+        UseEntity(p, door, [&game, door] {
+            const auto* now = dynamic_cast<const DoorEntity*>(game.CurrentWorld().FindEntity(door));
+            return now != nullptr && now->State() != DoorState::Closed;
+        });
+        p.Frames(8);
+    }
+    const float height = Here(p).localY;
+    const EntityID hatch = Pick(Nearby(p, 60.0,
+                                       [](const Entity& e) {
+                                           const auto* portal = dynamic_cast<const BuildingLevelPortal*>(&e);
+                                           return portal != nullptr && portal->targetLevel == 0;
+                                       }),
+                                0);
+    if (hatch != 0) {
+        WalkIntoSight(p, hatch, 1.4);
+        UseEntity(p, hatch, [&p, height] { return p.Body() != nullptr && p.Body()->position.localY > height + 1.0f; });
+    } else if (game.currentInterior->interior.hasStairwell) {
+        // The stairwell's lowest two flights: the first rises toward -z on
+        // its -x half to the landing, the second toward +z on its +x half
+        // up to the ground floor.
+        const InteriorStairwell& well = game.currentInterior->interior.stairwell;
+        const float middle = (well.minX + well.maxX) / 2.0f;
+        const auto at = [](float x, float z) {
+            WorldPosition q;
+            q.localX = x;
+            q.localZ = z;
+            q.Normalize();
+            return q;
+        };
+        const float down = (well.minX + middle) / 2.0f;
+        const float up = (middle + well.maxX) / 2.0f;
+        const std::vector<WorldPosition> route = FreeRoute(game, Here(p), at(down, well.maxZ + 0.7f), 0.5);
+        if (route.empty() || !WalkRoute(p, route, 0.6)) return Missed(p, "no way to the foot of the stairs");
+        // Up the flights with W held, jumping now and then: walking alone,
+        // the body stops at the first step and short of the landing.
+        for (const WorldPosition& point : {at(down, well.minZ + 0.7f), at(up, well.minZ + 0.7f), at(up, well.maxZ + 0.8f)}) {
+            bool there = false;
+            for (int frame = 0; frame < 120 && CanAct(p) && !there; ++frame) {
+                FacePoint(p, point);
+                p.Key('W', true);
+                if (frame % 8 == 4) p.Key(vk::kSpace, true);
+                if (frame % 8 == 5) p.Key(vk::kSpace, false);
+                p.Frame();
+                there = WorldPosition::PlanarDistance(Here(p), point) < 0.5;
+            }
+            p.Key('W', false);
+            p.Key(vk::kSpace, false);
+            if (!there) break;
+        }
+    }
+    if (!CanAct(p)) return false;
+    if (!(Here(p).localY > height + 1.0f)) return Missed(p, "still in the basement");
+    LeaveBuilding(p);
+    return p.Game() != nullptr && !Inside(p);
+}
+
+// Arrested as a player gets arrested: in a village or city (the Lab's move
+// there first when elsewhere), a blow at one of its people; a guard of the
+// town comes up and demands the player's surrender, and the demand is
+// answered by the draw: the fine paid (the script hands over the gold), the
+// sentence served at the cell's prison bed, the cell's lock picked or forced
+// and out of the castle by its door, or resisted. Done when the answer was
+// given and ended where it should: back in play outdoors by the keep after
+// the fine and the sentence, outdoors and escaped after the walk out, the
+// town turned hostile after resisting.
+bool Arrest(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    // A walk, a blow, a talk and a stay in the cell: several actions' worth
+    // of frames.
+    p.SetFrameBudget(900);
+    GameSession& game = *p.Game();
+    if (game.horse.mounted) {
+        p.TakeMouse();
+        p.Press('E');
+    }
+    const Settlement* town = ArrestTown(p, action.a);
+    if (town == nullptr) return Missed(p, "no town that would arrest the player");
+    const uint64_t faction = town->factionId;
+    const SettlementBuilding* keep = Settlements(p)->FindBuilding(town->lordKeepId);
+    if (keep == nullptr) return Missed(p, "the town's keep is not in the world");
+    if (Inside(p) || TownAround(p, 0.0) != town) {
+        WorldPosition spot = town->centre;
+        spot.Offset(Vec3{3.0f, 0.0f, 2.0f});
+        if (!LabTeleportOutdoors(p, spot)) return Missed(p, "no move to " + town->name);
+    }
+    if (!CanAct(p)) return false;
+    const std::vector<EntityID> guards = GuardsOf(p, faction, 150.0);
+    if (guards.empty()) return Missed(p, "no guard of " + town->name + " about");
+    // The victim: one of the town's people (no guard, no operator) near a
+    // guard, else the guard.
+    const Entity* guard = game.CurrentWorld().FindEntity(guards.front());
+    EntityID victim = 0;
+    for (const EntityID id : Nearby(p, 150.0, [faction](const Entity& e) {
+             const HumanEntity* who = AsPerson(e);
+             return who != nullptr && IsTargetOfKind(e, 0) && who->identity.settlementFactionId == faction;
+         })) {
+        const Entity* who = game.CurrentWorld().FindEntity(id);
+        if (guard != nullptr && WorldPosition::PlanarDistance(who->position, guard->position) < 40.0) {
+            victim = id;
+            break;
+        }
+    }
+    if (victim == 0 || action.b % 5 == 4) victim = guards.front();
+    p.Say("  a blow in " + town->name + " (keep " +
+          std::to_string(static_cast<int>(WorldPosition::PlanarDistance(keep->position, town->centre))) +
+          " units away)");
+    p.TakeMouse();
+    if (!game.weaponDrawn) p.Press('F');
+    const auto struck = [&game, faction] { return game.refinement.jail.cases.count(faction) != 0; };
+    for (int swing = 0; swing < 6 && !struck() && CanAct(p); ++swing) {
+        const Entity* target = game.CurrentWorld().FindEntity(victim);
+        if (target == nullptr || target->retired) break;
+        const double apart = WorldPosition::PlanarDistance(Here(p), target->position);
+        if (apart > 1.8 && !Approach(p, victim, 1.6, 60)) break;
+        if (!CanAct(p)) break;
+        if (apart < 0.9) {  // too close to swing at: a step back
+            p.Key('S', true);
+            p.Frames(3);
+            p.Key('S', false);
+        }
+        Aim(p, victim);
+        p.Click(320.0f, 180.0f, false);
+        p.Frames(1);
+        p.Release();
+        p.Frames(6);
+    }
+    if (!struck()) {
+        const Entity* target = game.CurrentWorld().FindEntity(victim);
+        return Missed(p, "the blow did not land (" +
+                             (target == nullptr || target->retired
+                                  ? std::string("the victim is gone")
+                                  : std::to_string(static_cast<int>(WorldPosition::PlanarDistance(Here(p), target->position))) +
+                                        " units off") +
+                             ")");
+    }
+    if (CanAct(p) && game.weaponDrawn) p.Press('F');
+    // The guards come for the player; the player meets the nearest.
+    for (int leg = 0; leg < 6 && !Demanded(p) && CanAct(p); ++leg) {
+        const std::vector<EntityID> near = GuardsOf(p, faction, 200.0);
+        if (near.empty()) {
+            p.Frames(10);
+            continue;
+        }
+        Approach(p, near.front(), 1.5, 25);
+        if (!Demanded(p) && CanAct(p)) p.Frames(5);
+    }
+    if (!Demanded(p)) {
+        BackToPlay(p);
+        return Missed(p, "no guard demanded the player's surrender");
+    }
+    const uint32_t answer = action.b % 4;
+    static const char* kAnswers[] = {"fine", "sentence", "walk out", "resist"};
+    p.Say(std::string("  arrest answered: ") + kAnswers[answer]);
+    if (answer == 3) {
+        if (!p.SelectRow("Resist arrest", 4)) return Missed(p, "no row Resist arrest");
+        p.Press(vk::kReturn);
+        BackToPlay(p);
+        return game.IsFactionHostile(faction);
+    }
+    if (answer == 0) {
+        const uint32_t fine = game.refinement.jail.PendingFine();
+        if (game.economy.gold < fine) game.economy.gold += fine;
+        if (!p.SelectRow("Pay fine", 4)) return Missed(p, "no row Pay fine");
+        p.Press(vk::kReturn);
+        BackToPlay(p);
+        p.Frames(3);
+        return p.Game() != nullptr && !Inside(p) && game.refinement.jail.cases.count(faction) == 0 &&
+               WorldPosition::PlanarDistance(Here(p), keep->DoorstepPoint(2.5f)) < 40.0;
+    }
+    if (!p.SelectRow("Go to jail", 4)) return Missed(p, "no row Go to jail");
+    p.Press(vk::kReturn);
+    BackToPlay(p);
+    const auto held = game.refinement.jail.cases.find(faction);
+    if (!Inside(p) || held == game.refinement.jail.cases.end() || held->second.state != JailCaseState::Jailed)
+        return Missed(p, "not taken to the cell: \"" + game.statusMessage + "\"");
+    const uint64_t castle = held->second.castle;
+    if (answer == 2) return WalkOutOfTheCastle(p, castle) && game.IsFactionHostile(faction);
+    const EntityID bed = Pick(Nearby(p, 40.0,
+                                     [castle](const Entity& e) {
+                                         const auto* b = dynamic_cast<const BedEntity*>(&e);
+                                         return b != nullptr && b->spot.bedId == PrisonBedId(castle);
+                                     }),
+                              0);
+    if (bed == 0) return Missed(p, "no prison bed in the cell");
+    WalkIntoSight(p, bed, 1.3);
+    if (!UseEntity(p, bed, [&p] { return p.State().screen == ScreenId::Sleep && p.State().mode == AppMode::InGameScreen; })) {
+        BackToPlay(p);
+        return Missed(p, "the prison bed was not used");
+    }
+    if (!p.SelectRow("Serve", 2)) return Missed(p, "no row Serve");
+    p.Press(vk::kReturn);
+    BackToPlay(p);
+    p.Frames(3);
+    return p.Game() != nullptr && !Inside(p) && game.refinement.jail.cases.count(faction) == 0 &&
+           WorldPosition::PlanarDistance(Here(p), keep->DoorstepPoint(2.5f)) < 40.0;
+}
+
 bool Heal(Player& p, const MonkeyAction& action) {
     if (!CanAct(p)) return false;
     GameSession& game = *p.Game();
@@ -1345,6 +1622,7 @@ const std::vector<Weighted>& PlayWeights() {
         {"quest", 3}, {"hurt", 5},  {"kill", 3},  {"cast", 4},    {"summon", 2},  {"shoot", 3},   {"camp", 2},
         {"kit", 2},   {"menu", 4},  {"travel", 2}, {"visit", 4},  {"meet", 3},    {"pause", 6},   {"save", 3},
         {"load", 2},  {"quitload", 1}, {"heal", 2}, {"rush", 3},  {"die", 2},
+        {"arrest", 3},
     };
     return weights;
 }
@@ -1464,6 +1742,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "heal") return Heal(p, action);
     if (n == "rush") return Rush(p, action);
     if (n == "die") return Die(p, action, events);
+    if (n == "arrest") return Arrest(p, action);
     return false;
 }
 

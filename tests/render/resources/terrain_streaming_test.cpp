@@ -104,8 +104,50 @@ TEST_F(TerrainStreamingTest, InitialTerrainUploadsEveryResidentTileThenStreams) 
     EXPECT_EQ(resources().TileTextureCount(), 25u);
     EXPECT_EQ(resources().FindTileTexture({-2, 0}), 0u);
     for (const auto& [tile, resident] : streamer_->ResidentTiles()) EXPECT_NE(resources().TileTexture(*macro_, tile), 0u);
-    // Live streaming never composes on the main thread.
-    EXPECT_THROW(resources().TileTexture(*macro_, {40, 40}), std::logic_error);
+}
+
+// A move loads the tiles around its arrival at once while streaming runs
+// (the jail's, a Lab teleport's): they are drawable in the very next frame,
+// whether the draw or the frame's streaming step meets them first.
+TEST_F(TerrainStreamingTest, TilesLoadedAtOnceWhileStreamingAreDrawableInTheNextFrame) {
+    resources().PrepareInitialTerrain(*streamer_);
+    const auto moveTo = [this](const WorldPosition& arrival) {
+        streamer_->Pause();
+        streamer_->ClearLoaded();
+        ASSERT_TRUE(streamer_->LoadAround(arrival));
+        streamer_->Resume();
+    };
+
+    // The draw first (a move made in the session's step): each tile it asks
+    // for is composed there.
+    moveTo(StreamAt(10, 0));
+    resources().EvictTerrain(*streamer_);
+    EXPECT_TRUE(resources().StreamingLive());
+    EXPECT_EQ(resources().TileTextureCount(), 0u);
+    for (const auto& [tile, resident] : streamer_->ResidentTiles()) {
+        EXPECT_NO_THROW(EXPECT_NE(resources().TileTexture(*macro_, tile), 0u));
+    }
+    EXPECT_EQ(resources().TileTextureCount(), 25u);
+
+    // The frame's step first: every resident tile without a texture gets
+    // one there, and the worker streams on.
+    moveTo(StreamAt(20, 0));
+    log_.clear();
+    resources().StreamFrame(*streamer_, StreamAt(20, 0));
+    EXPECT_EQ(resources().TileTextureCount(), 25u);
+    for (const auto& [tile, resident] : streamer_->ResidentTiles()) EXPECT_NE(resources().FindTileTexture(tile), 0u);
+    EXPECT_EQ(Lines("Terrain textures built for 25 tiles loaded outside streaming"), 1u);
+    EXPECT_TRUE(resources().StreamingLive());
+    EXPECT_TRUE(streamer_->HasWorker());
+
+    // Walking on from there streams as before.
+    for (int frame = 0; frame < 20000 && !streamer_->FindResidentTile({23, 0}); ++frame) {
+        resources().StreamFrame(*streamer_, StreamAt(21, 0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(streamer_->FindResidentTile({23, 0}), nullptr);
+    EXPECT_EQ(resources().TileTextureCount(), streamer_->ResidentTiles().size());
+    EXPECT_EQ(Lines("Terrain textures built for 25 tiles loaded outside streaming"), 1u);
 }
 
 TEST_F(TerrainStreamingTest, ATakenTileGoesUpOverTwoFrames) {
