@@ -1266,8 +1266,9 @@ bool WalkOut(Player& p, const MonkeyAction& action) {
         for (int i = 0; i < 80 && CanAct(p) && game.locomotion.climb.climbing; ++i) p.Frame();
         p.Key('S', false);
     }
-    // Levitating, down to the floor with Shift.
-    if (levitating && CanAct(p) && game.IsEffectActive(kEffectKindLevitation)) {
+    // Levitating (this push's cast or an earlier one's), down to the floor
+    // with Shift.
+    if (CanAct(p) && game.IsEffectActive(kEffectKindLevitation)) {
         p.Key(vk::kShift, true);
         float last = Here(p).localY + 1.0f;
         for (int i = 0; i < 80 && CanAct(p) && Here(p).localY < last - 0.01f; ++i) {
