@@ -167,6 +167,11 @@ std::shared_ptr<InteriorSpace> InteriorSpace::CreateDungeon(const DungeonSite& s
         SpawnPortalEntity(space->world, site.id, PortalSpaceKind::Exterior,
                           Local(0.0f, 1.146f, layout->version < 3 ? 6.74f : 13.74f), 0.0f, 1.384f, 2.292f, true);
     exit.visual.material = DungeonSurfaceTexture(style, "door");
+    // The entrance wall is open behind the exit door, which is a way out
+    // only when used: the opening is closed to walking, climbing and shots.
+    DungeonGeometryPart doorway;
+    if (layout->EntranceDoorway(doorway))
+        SpawnOpeningClosure(space->world, doorway.centre, {doorway.sizeX, doorway.sizeY, doorway.sizeZ});
 
     if (site.kind != DungeonKind::Cave) {
         DungeonDoorPlan plan = PlanDungeonDoors(*layout, style);
@@ -187,6 +192,22 @@ bool InteriorSpace::ContainsPosition(const WorldPosition& p) const {
     if (layout) return layout->ContainsPoint(p);
     if (p.tileX != 0 || p.tileZ != 0) return false;
     return interior.ContainsSquare(p.localX, p.localZ, 0.3f);
+}
+
+bool InteriorSpace::HoldsBody(const WorldPosition& top, float height) const {
+    constexpr float kTolerance = 0.01f;
+    if (!std::isfinite(top.localX) || !std::isfinite(top.localY) || !std::isfinite(top.localZ)) return false;
+    const float feet = top.localY - height;
+    if (layout) {
+        if (!layout->ContainsPoint(top)) return false;
+        const float floor = FloorAt(top);
+        return feet >= floor - kTolerance && top.localY <= floor + layout->CeilingHeightAt(top) + kTolerance;
+    }
+    // The middle alone: ContainsPosition's square reaches past the plan at
+    // the inner corner where two wings meet.
+    if (top.tileX != 0 || top.tileZ != 0 || !interior.ContainsSquare(top.localX, top.localZ, 0.0f)) return false;
+    return feet >= -kStoreyHeight - kTolerance &&
+           top.localY <= kStoreyHeight * static_cast<float>(interior.storeys) + kTolerance;
 }
 
 bool InteriorSpace::SettleOnFloor(WorldPosition& p) const {

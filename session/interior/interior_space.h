@@ -46,6 +46,11 @@ public:
     // The walkable-area test: a dungeon's modules, or a 0.3 half-size square
     // on a building's floor (tile (0, 0) only).
     bool ContainsPosition(const WorldPosition& p) const;
+    // Whether a body of `height` whose top is at `top` lies within the
+    // space: its middle over the floor plan, its feet not below the lowest
+    // floor (a dungeon level's floor, a building's basement) and its top not
+    // above the ceiling (a dungeon cell's or module's, a building's roof).
+    bool HoldsBody(const WorldPosition& top, float height) const;
     // Whether the player's body may stand with its eye at `p`: an eye up to
     // 0.1 below the standing height is raised to it (the only change made);
     // needs finite values, 1.6 to 30 of headroom over the floor, a spot

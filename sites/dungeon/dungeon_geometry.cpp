@@ -11,6 +11,10 @@ namespace vantrel {
 namespace {
 
 constexpr const char* kTimber = "dungeon_timber";
+// The opening the entrance wall of a dungeon other than a cave leaves for
+// its exit door, through the whole 0.2 of the wall.
+constexpr float kDoorwayHalfWidth = 0.692f;
+constexpr float kDoorwayHeight = 2.292f;
 
 struct Textures {
     std::string wall;
@@ -136,16 +140,16 @@ void BuildPrefabModule(const DungeonLayout& layout, const DungeonModule& m, cons
         if (std::fabs(e.fixed) == 10.0f && e.from >= -1.75f && e.to <= 1.75f && HasLinkedPassage(m, e.side)) continue;
         if (e.side == 2 && m.kind == DungeonModuleKind::Entrance && std::fabs(e.fixed - 7.0f) <= 0.01f && !cave) {
             const float z = 6.9f;
-            const float leftEnd = std::min(-0.692f, e.to);
+            const float leftEnd = std::min(-kDoorwayHalfWidth, e.to);
             if (leftEnd - e.from > 0.0f)
                 AddModuleGeometryPart(parts, m, (e.from + leftEnd) * 0.5f, 2.0f, z, leftEnd - e.from, 4.0f, 0.2f,
                                       tex.wall);
-            const float rightStart = std::max(0.692f, e.from);
+            const float rightStart = std::max(kDoorwayHalfWidth, e.from);
             if (e.to - rightStart > 0.0f)
                 AddModuleGeometryPart(parts, m, (rightStart + e.to) * 0.5f, 2.0f, z, e.to - rightStart, 4.0f, 0.2f,
                                       tex.wall);
-            const float lintelFrom = std::max(e.from, -0.692f);
-            const float lintelTo = std::min(e.to, 0.692f);
+            const float lintelFrom = std::max(e.from, -kDoorwayHalfWidth);
+            const float lintelTo = std::min(e.to, kDoorwayHalfWidth);
             if (lintelTo - lintelFrom > 0.0f)
                 AddModuleGeometryPart(parts, m, (lintelFrom + lintelTo) * 0.5f, 3.146f, z, lintelTo - lintelFrom,
                                       1.708f, 0.2f, tex.wall);
@@ -211,10 +215,11 @@ void BuildConstructedGeometry(const DungeonLayout& layout, const Textures& tex,
             if (doorway) {
                 const float edge = 3.0f * c + h;
                 for (float sign : {-1.0f, 1.0f})
-                    AddPart(parts, sign * (h + 0.692f) / 2.0f, base + H / 2.0f, edge - 0.1f, h - 0.692f, H, 0.2f,
-                            tex.wall);
-                if (H > 2.292f)
-                    AddPart(parts, 0.0f, base + (H + 2.292f) / 2.0f, edge - 0.1f, 1.384f, H - 2.292f, 0.2f, tex.wall);
+                    AddPart(parts, sign * (h + kDoorwayHalfWidth) / 2.0f, base + H / 2.0f, edge - 0.1f,
+                            h - kDoorwayHalfWidth, H, 0.2f, tex.wall);
+                if (H > kDoorwayHeight)
+                    AddPart(parts, 0.0f, base + (H + kDoorwayHeight) / 2.0f, edge - 0.1f, 2.0f * kDoorwayHalfWidth,
+                            H - kDoorwayHeight, 0.2f, tex.wall);
                 continue;
             }
             float M = 0.0f;
@@ -296,6 +301,37 @@ bool DungeonLayout::ContainsPoint(const WorldPosition& p) const {
             if (ox >= r.minX && ox <= r.maxX && oz >= r.minZ && oz <= r.maxZ) return true;
     }
     return false;
+}
+
+float DungeonLayout::CeilingHeightAt(const WorldPosition& p) const {
+    if (!ContainsPoint(p)) return 0.0f;
+    if (version == 1) {
+        const int32_t index = ModuleIndexAt(p);
+        return index < 0 ? 0.0f : modules[static_cast<size_t>(index)].height;
+    }
+    const double c = version == 2 ? 2.0 : 4.0;
+    const auto cx = static_cast<int32_t>(std::floor((p.WorldX() + c / 2.0) / c));
+    const auto cz = static_cast<int32_t>(std::floor((p.WorldZ() + c / 2.0) / c));
+    return cells[static_cast<size_t>(cellIndex.at({cx, cz, LevelAt(p)}))].height;
+}
+
+bool DungeonLayout::EntranceDoorway(DungeonGeometryPart& out) const {
+    if (style == 0 || modules.empty()) return false;
+    const float width = 2.0f * kDoorwayHalfWidth;
+    if (version == 1) {
+        const DungeonModule& m = modules.front();
+        if (m.kind != DungeonModuleKind::Entrance) return false;
+        std::vector<DungeonGeometryPart> parts;
+        AddModuleGeometryPart(parts, m, 0.0f, kDoorwayHeight / 2.0f, 6.9f, width, kDoorwayHeight, 0.2f, "");
+        out = parts.front();
+        return true;
+    }
+    const float c = version == 2 ? 2.0f : 4.0f;
+    const auto it = cellIndex.find({0, 3, 0});
+    if (it == cellIndex.end() || cells[static_cast<size_t>(it->second)].module != 0) return false;
+    const float height = std::min(kDoorwayHeight, cells[static_cast<size_t>(it->second)].height);
+    out = {DungeonPoint(0.0f, height / 2.0f, 3.5f * c - 0.1f), width, height, 0.2f, ""};
+    return true;
 }
 
 std::vector<FloorRect> DungeonLayout::ModuleFloorRects(const DungeonModule& module) const {

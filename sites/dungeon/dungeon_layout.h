@@ -166,6 +166,12 @@ struct DungeonLayout {
     int32_t LevelAt(const WorldPosition& p) const;
     int32_t ModuleIndexAt(const WorldPosition& p) const;  // -1 outside
     bool ContainsPoint(const WorldPosition& p) const;
+    // The ceiling's height above the floor of p's level at p: a constructed
+    // layout's cell height, a prefab module's; 0 outside the layout.
+    float CeilingHeightAt(const WorldPosition& p) const;
+    // The opening the entrance wall leaves for the exit door, as the box that
+    // would fill it (no texture); false for a cave, whose wall is whole there.
+    bool EntranceDoorway(DungeonGeometryPart& out) const;
     std::vector<FloorRect> ModuleFloorRects(const DungeonModule& module) const;
 
     friend bool operator==(const DungeonLayout&, const DungeonLayout&) = default;

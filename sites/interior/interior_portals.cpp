@@ -31,4 +31,20 @@ PortalEntity& SpawnPortalEntity(World& world, uint64_t targetId, PortalSpaceKind
     return ref;
 }
 
+Entity& SpawnOpeningClosure(World& world, const WorldPosition& centre, const Vec3& size) {
+    auto closure = std::make_unique<Entity>(EntityType::Scenery);
+    Entity& ref = *closure;
+    WorldPosition p = centre;
+    p.Normalize();
+    ref.SetPosition(p);
+    ref.SetScale(size);
+    ref.SetColliderShape(ColliderShape::Box);
+    ref.SetCollidable(true);
+    ref.solid = true;
+    ref.definitionId = "opening_closure";
+    ref.visual.kind = 0;  // not drawn
+    world.AddEntity(std::move(closure));
+    return ref;
+}
+
 }  // namespace vantrel

@@ -53,4 +53,11 @@ public:
 PortalEntity& SpawnPortalEntity(World& world, uint64_t targetId, PortalSpaceKind spaceKind,
                                 const WorldPosition& position, float yaw, float width, float height, bool textured);
 
+// Adds to `world` what closes an opening to movers without changing its
+// look: a solid box of `size` at `centre` (axis-aligned) that is never drawn.
+// Bodies, creatures and shots stop at it and climbers climb it as a wall;
+// a portal standing in front of it is still what the interaction finds.
+// Returns it (owned by the world).
+Entity& SpawnOpeningClosure(World& world, const WorldPosition& centre, const Vec3& size);
+
 }  // namespace vantrel

@@ -31,6 +31,7 @@
 #include "platform/input/virtual_keys.h"
 #include "rules/items/item_registry.h"
 #include "rules/locks/locks.h"
+#include "rules/magic/spell_effects.h"
 #include "rules/magic/spells.h"
 #include "save/slots/save_slots.h"
 #include "session/game_session.h"
@@ -1186,6 +1187,107 @@ bool Pause(Player& p, const MonkeyAction& action) {
     return paused;
 }
 
+// What closes the current space, pushed into for a few seconds: its exit
+// door most often, else another opening (a window, a basement's hatch, a
+// lift, an inner door) or a wall straight ahead; outdoors a building's or a
+// dungeon's door, a window, or whatever stands ahead. W held the whole time
+// (a climb begins by itself against anything climbable), now and then with
+// jumps, sidesteps, sneaking, or levitating up (Levitation cast, Space held).
+// The body must stay within its space: the invariants check it after every
+// frame. Done when it pushed for the whole time.
+bool WalkOut(Player& p, const MonkeyAction& action) {
+    if (!CanAct(p)) return false;
+    GameSession& game = *p.Game();
+    if (game.horse.mounted) {
+        p.TakeMouse();
+        p.Press('E');
+        if (game.horse.mounted) return Missed(p, "still on the horse");
+    }
+    const bool inside = Inside(p);
+    const auto exitDoor = [inside](const Entity& e) {
+        const auto* portal = dynamic_cast<const PortalEntity*>(&e);
+        return portal != nullptr && portal->openingIndex < 0 &&
+               (portal->spaceKind == PortalSpaceKind::Exterior) == inside;
+    };
+    const auto window = [](const Entity& e) {
+        const auto* portal = dynamic_cast<const PortalEntity*>(&e);
+        return portal != nullptr && portal->openingIndex >= 0;
+    };
+    const auto otherOpening = [](const Entity& e) {
+        return dynamic_cast<const BuildingLevelPortal*>(&e) != nullptr ||
+               dynamic_cast<const DungeonLevelPortal*>(&e) != nullptr || dynamic_cast<const DoorEntity*>(&e) != nullptr;
+    };
+    const uint32_t aim = action.a % 8;  // 0-3 the exit door, 4 a window, 5 another opening, 6-7 a wall
+    EntityID target = 0;
+    if (aim == 4) target = Pick(Nearby(p, 40.0, window), action.b);
+    if (aim == 5) target = Pick(Nearby(p, 40.0, otherOpening), action.b);
+    if (target == 0 && aim < 6) target = Pick(Nearby(p, 150.0, exitDoor), action.b, 1);
+    p.TakeMouse();
+    if (target != 0) {
+        WalkIntoSight(p, target, 1.4);
+        Approach(p, target, 1.0, 150, false);
+        if (!CanAct(p)) return false;
+        const Entity* there = game.CurrentWorld().FindEntity(target);
+        if (there == nullptr) return Missed(p, "what it walked to is gone");
+        FacePoint(p, there->position);
+        p.Say("  pushing into entity " + std::to_string(target));
+    } else {
+        const int32_t turn = static_cast<int32_t>(action.a / 8 % 360) - 180;
+        p.Look(static_cast<int32_t>(std::lround(turn / kDegreesPerCount)), 0);
+        p.Say("  pushing ahead, turned " + std::to_string(turn) + " degrees");
+    }
+    const uint32_t how = action.b / 8 % 5;  // 0 W alone, 1 jumps, 2 sidesteps, 3 sneaking, 4 levitating
+    bool levitating = false;
+    if (how == 4 && SelectSpellFromMenu(p, 4) && CanAct(p)) {
+        p.TakeMouse();
+        p.Press('C');
+        p.Frames(8);
+        levitating = CanAct(p) && game.IsEffectActive(kEffectKindLevitation);
+        p.Say(levitating ? "  levitating" : "  the levitation did not take");
+    }
+    if (!CanAct(p)) return false;
+    if (how == 3) p.Press(vk::kControl);
+    const uint32_t frames = 30 + action.b / 64 % 31;
+    std::map<int, bool> held;
+    const auto hold = [&p, &held](int key, bool down) {
+        if (held[key] != down) p.Key(key, down);
+        held[key] = down;
+    };
+    uint32_t pushed = 0;
+    hold('W', true);
+    if (levitating) hold(vk::kSpace, true);
+    for (uint32_t i = 0; i < frames && CanAct(p); ++i, ++pushed) {
+        if (how == 1) hold(vk::kSpace, i % 8 == 0);
+        if (how == 2) {
+            hold('A', i % 20 < 6);
+            hold('D', i % 20 >= 10 && i % 20 < 16);
+        }
+        p.Frame();
+    }
+    LetGo(p);
+    // A push long enough climbs what it pushes into, up to the ceiling,
+    // and the climber hangs there: down again with S.
+    if (game.locomotion.climb.climbing && CanAct(p)) {
+        p.Key('S', true);
+        for (int i = 0; i < 80 && CanAct(p) && game.locomotion.climb.climbing; ++i) p.Frame();
+        p.Key('S', false);
+    }
+    // Levitating (this push's cast or an earlier one's), down to the floor
+    // with Shift.
+    if (CanAct(p) && game.IsEffectActive(kEffectKindLevitation)) {
+        p.Key(vk::kShift, true);
+        float last = Here(p).localY + 1.0f;
+        for (int i = 0; i < 80 && CanAct(p) && Here(p).localY < last - 0.01f; ++i) {
+            last = Here(p).localY;
+            p.Frames(2);
+        }
+        p.Key(vk::kShift, false);
+    }
+    if (how == 3 && Playing(p)) p.Press(vk::kControl);
+    p.Frames(3);
+    return pushed == frames;
+}
+
 // Something of the player's under way (a fireball cast, the spirit called,
 // an arrow loosed, a blow struck) and at once through the door in front:
 // what the old space had going must not follow into the new one.
@@ -1622,7 +1724,7 @@ const std::vector<Weighted>& PlayWeights() {
         {"quest", 3}, {"hurt", 5},  {"kill", 3},  {"cast", 4},    {"summon", 2},  {"shoot", 3},   {"camp", 2},
         {"kit", 2},   {"menu", 4},  {"travel", 2}, {"visit", 4},  {"meet", 3},    {"pause", 6},   {"save", 3},
         {"load", 2},  {"quitload", 1}, {"heal", 2}, {"rush", 3},  {"die", 2},
-        {"arrest", 3},
+        {"arrest", 3}, {"walkout", 4},
     };
     return weights;
 }
@@ -1674,6 +1776,7 @@ MonkeyAction DrawMonkeyAction(MonkeyRandom& random, Player& p, const MonkeyMemor
         if (inside && (name == "ride" || name == "horse" || name == "camp" || name == "enter")) weight = 0;
         if (!inside && (name == "leave" || name == "portal")) weight = 0;
         if (inside && (name == "leave" || name == "portal")) weight *= 2;
+        if (inside && name == "walkout") weight *= 3;
         if (name == "heal" && hurt) weight = 30;
         if ((name == "load" || name == "quitload") && !anySave) weight = 0;
         if (name == "ride" && game.horse.id == 0) weight = 0;
@@ -1684,6 +1787,8 @@ MonkeyAction DrawMonkeyAction(MonkeyRandom& random, Player& p, const MonkeyMemor
         if (memory.actionsPlayed >= 10) {
             if (name == "horse") weight *= 4;
             if (name == "camp" || name == "portal") weight += weight / 2;
+        } else if (name == "walkout") {
+            weight = 0;
         }
         weights.push_back(weight);
         total += weight;
@@ -1743,6 +1848,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "rush") return Rush(p, action);
     if (n == "die") return Die(p, action, events);
     if (n == "arrest") return Arrest(p, action);
+    if (n == "walkout") return WalkOut(p, action);
     return false;
 }
 

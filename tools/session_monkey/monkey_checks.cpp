@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -311,6 +312,46 @@ std::string CheckSpaceChange(const GameSession& game) {
     const SpaceKey key = game.CurrentSpaceKey();
     return "after the change of space to " + std::string(key.kind == 0 ? "outdoors" : key.kind == 1 ? "a building" : "a dungeon") +
            ": " + text.substr(0, text.size() - 2);
+}
+
+std::string CheckBodyInSpace(const GameSession& game) {
+    // Feet this little under the ground are rounding, not a way beneath it.
+    constexpr float kGroundTolerance = 0.05f;
+    if (game.currentInterior != nullptr) {
+        const InteriorSpace& space = *game.currentInterior;
+        const Entity* body = space.world.FindEntity(space.playerId);
+        if (body == nullptr || space.HoldsBody(body->position, body->scale.y)) return {};
+        const WorldPosition& p = body->position;
+        const std::string what = space.layout != nullptr
+                                     ? "dungeon " + std::to_string(space.interior.id) + " (kind " +
+                                           std::to_string(space.layout->style) + ", layout version " +
+                                           std::to_string(space.layout->version) + ")"
+                                     : "building " + std::to_string(space.interior.id);
+        const bool over = space.layout != nullptr ? space.layout->ContainsPoint(p)
+                                                  : space.interior.ContainsSquare(p.localX, p.localZ, 0.0f);
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "the player's body (top %.3f, height %.3f) at %s is outside %s: over its floor plan %s, "
+                      "floor %.3f",
+                      static_cast<double>(p.localY), static_cast<double>(body->scale.y), PositionText(p).c_str(),
+                      what.c_str(), over ? "yes" : "no", static_cast<double>(space.FloorAt(p)));
+        std::string line = text;
+        if (space.layout != nullptr) {
+            line += ", ceiling " + std::to_string(space.layout->CeilingHeightAt(p)) + " above it";
+        }
+        return line;
+    }
+    const Entity* body = game.world.FindEntity(game.playerId);
+    if (body == nullptr || !game.world.groundHeight) return {};
+    WorldPosition feet = body->position;
+    feet.localY -= body->scale.y;
+    const float ground = game.world.groundHeight(feet);
+    if (!std::isfinite(feet.localY)) return "the player's body has no finite height";
+    if (feet.localY >= ground - kGroundTolerance) return {};
+    char text[200];
+    std::snprintf(text, sizeof text, "the player's feet at %s are %.3f under the ground outdoors",
+                  PositionText(feet).c_str(), static_cast<double>(ground - feet.localY));
+    return text;
 }
 
 std::string CheckResidency(const GameSession& game) {

@@ -33,6 +33,12 @@ std::string CheckEntityAccounts(const GameSession& game);
 // one, no cast waits to release its bolt, the spirit ally is gone.
 std::string CheckSpaceChange(const GameSession& game);
 
+// The player's body within the space it is in: inside a building or a
+// dungeon, over its floor plan, its feet not below the lowest floor and its
+// top not above the ceiling (InteriorSpace::HoldsBody); outdoors, its feet
+// not under the ground.
+std::string CheckBodyInSpace(const GameSession& game);
+
 // The resident tiles against the wanted tiles of the player's position,
 // both as sets; "" when they agree.
 std::string CheckResidency(const GameSession& game);

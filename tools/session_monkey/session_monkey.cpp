@@ -173,6 +173,10 @@ void MonkeyRun::WatchFrame() {
         lastSpace_ = space;
         if (frameFailure_.empty()) frameFailure_ = CheckSpaceChange(*game);
     }
+    // An excursion out of the space and back within one action counts too.
+    if (frameFailure_.empty()) {
+        if (std::string why = CheckBodyInSpace(*game); !why.empty()) frameFailure_ = "body after a frame: " + why;
+    }
     if (game->currentInterior != nullptr) return;
     const Entity* body = game->world.FindEntity(game->playerId);
     std::vector<TileCoord> wanted;
@@ -272,6 +276,7 @@ std::string MonkeyRun::CheckAfterAction(bool rebuild, bool settle) {
     game = p_.Game();
     if (game == nullptr) return {};
     if (std::string why = CheckEntityAccounts(*game); !why.empty()) return "entities: " + why;
+    if (std::string why = CheckBodyInSpace(*game); !why.empty()) return "body: " + why;
     const CaptureCheck capture = CheckCapture(*game, *shell_.objects, *shell_.items, rebuild);
     if (!capture.failure.empty()) return "capture: " + capture.failure;
     ++report_.capturesChecked;

@@ -133,6 +133,9 @@ struct SessionMonkeyReport {
 //    site map or the session's own lists, no list names a dead or retired
 //    entity, no entity is listed twice, no actor, item, horse or site has
 //    two bodies; inside, the same of the interior's actors;
+//  - after every frame, the player's body lies within its space: over a
+//    building's or dungeon's floor plan and between its lowest floor and
+//    its ceiling, or outdoors not under the ground;
 //  - outdoors in play, the resident tiles settle to the wanted tiles (let
 //    settle after every third action and before every rebuild); between
 //    any two frames no tile still wanted stops being resident, and live

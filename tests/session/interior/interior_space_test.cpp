@@ -4,10 +4,18 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "actors/player/player_entity.h"
+#include "session/game_session.h"
 #include "sites/dungeon/dungeon_site.h"
 #include "sites/interior/dungeon_doors.h"
+#include "sites/settlement/portal_entity.h"
+#include "tests/session/generated_world_fixture.h"
 #include "tests/sites/building_fixtures.h"
 #include "tests/sites/dungeon_fixtures.h"
 
@@ -184,6 +192,187 @@ TEST(InteriorSpace, ConstructedLayoutsHangDoorsBetweenRoomsAndCorridors) {
     }
     EXPECT_EQ(space->interior.doors.size(), mixed);
     EXPECT_GT(mixed, 0u);
+}
+
+// Where the player's body can walk on the floors of a space: a flood fill
+// over a 0.5 grid at the standing height of each seed's floor, from spots
+// inside. Neighbouring free spots are 0.5 apart, less than the body's width
+// and the thinnest wall together, so nothing solid stands between them.
+// Returns the free spots reached outside the space (each stops the fill
+// there), the first few named in `where`.
+size_t WalkableSpotsOutside(const InteriorSpace& space, const std::vector<WorldPosition>& seeds, std::string& where) {
+    constexpr float kStep = 0.5f;
+    constexpr int32_t kFarthest = 800;  // 400 units: farther than any layout reaches
+    std::set<std::tuple<int32_t, int32_t, int32_t>> seen;
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> open;
+    std::map<int32_t, float> heights;
+    for (const WorldPosition& seed : seeds) {
+        const auto height = static_cast<int32_t>(std::lround(seed.localY * 100.0f));
+        heights[height] = seed.localY;
+        const auto key = std::make_tuple(static_cast<int32_t>(std::lround(seed.localX / kStep)),
+                                         static_cast<int32_t>(std::lround(seed.localZ / kStep)), height);
+        if (seen.insert(key).second) open.push_back(key);
+    }
+    size_t outside = 0;
+    while (!open.empty()) {
+        const auto [ix, iz, h] = open.back();
+        open.pop_back();
+        const WorldPosition p = At(static_cast<float>(ix) * kStep, heights[h], static_cast<float>(iz) * kStep);
+        if (space.world.IsBlockedAt(space.playerId, p, false)) continue;
+        if (!space.HoldsBody(p, kPlayerStandingHeight)) {
+            if (++outside <= 4) {
+                where += " (" + std::to_string(p.localX) + ", " + std::to_string(p.localY) + ", " +
+                         std::to_string(p.localZ) + ")";
+            }
+            continue;
+        }
+        for (const auto& [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const auto next = std::make_tuple(ix + dx, iz + dz, h);
+            if (std::abs(ix + dx) < kFarthest && std::abs(iz + dz) < kFarthest && seen.insert(next).second)
+                open.push_back(next);
+        }
+    }
+    return outside;
+}
+
+// The middle of every cell (constructed) or of every module's floor
+// rectangles (prefab), at the standing height of its level.
+std::vector<WorldPosition> DungeonSeeds(const DungeonLayout& layout) {
+    constexpr float kEye = kPlayerStandingHeight + 0.01f;
+    std::vector<WorldPosition> seeds;
+    if (layout.version != 1) {
+        const float c = layout.version == 2 ? 2.0f : 4.0f;
+        for (const DungeonLayoutCell& cell : layout.cells) {
+            seeds.push_back(At(static_cast<float>(cell.x) * c,
+                               -kDungeonLevelSpacing * static_cast<float>(cell.level) + kEye,
+                               static_cast<float>(cell.z) * c));
+        }
+        return seeds;
+    }
+    for (const DungeonModule& m : layout.modules) {
+        for (const FloorRect& r : layout.ModuleFloorRects(m)) {
+            float x = (r.minX + r.maxX) / 2.0f, y = 0.0f, z = (r.minZ + r.maxZ) / 2.0f;
+            RotateQuarterTurns(x, y, z, m.rotation);
+            seeds.push_back(At(m.x + x, m.y + kEye, m.z + z));
+        }
+    }
+    return seeds;
+}
+
+// The middle of every wing on every storey, basement included, and of
+// every room, at the standing height of its floor.
+std::vector<WorldPosition> BuildingSeeds(const BuildingInterior& plan) {
+    constexpr float kEye = kPlayerStandingHeight + 0.01f;
+    std::vector<WorldPosition> seeds;
+    for (int32_t n = -1; n < plan.storeys; ++n) {
+        for (const InteriorRect& r : plan.floors) {
+            seeds.push_back(At((r.minX + r.maxX) / 2.0f, kStoreyHeight * static_cast<float>(n) + kEye,
+                               (r.minZ + r.maxZ) / 2.0f));
+        }
+    }
+    for (const InteriorRect& r : plan.rooms)
+        seeds.push_back(At((r.minX + r.maxX) / 2.0f, r.floorHeight + kEye, (r.minZ + r.maxZ) / 2.0f));
+    return seeds;
+}
+
+// The exit door's portal, the way out by use (E).
+const PortalEntity* ExitDoor(const InteriorSpace& space) {
+    for (const auto& e : space.world.Entities()) {
+        const auto* portal = dynamic_cast<const PortalEntity*>(e.get());
+        if (portal != nullptr && !portal->retired && portal->spaceKind == PortalSpaceKind::Exterior &&
+            portal->openingIndex < 0)
+            return portal;
+    }
+    return nullptr;
+}
+
+// A body leaves a building or a dungeon only by using a way out. On a
+// generated world: no walk on any floor of the first few dungeons of each
+// kind and buildings of each kind leads out of them; and in a fort, a crypt,
+// a mine and a cave the session's steps push the player's body into the exit
+// door with the forward axis (straight, at either edge of the door while
+// sidestepping, jumping all the while, for longer than a climb's grab takes,
+// and levitating up) without its ever leaving the dungeon; the door is still
+// what the view finds.
+TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
+    testing::GeneratedWorld world(20261215);
+    std::map<int32_t, int32_t> dungeonsOfKind;
+    for (const DungeonSite& site : world.dungeons->Sites()) {
+        if (++dungeonsOfKind[static_cast<int32_t>(site.kind)] > 3) continue;
+        const auto space = InteriorSpace::CreateDungeon(site);
+        std::string where;
+        EXPECT_EQ(WalkableSpotsOutside(*space, DungeonSeeds(*space->layout), where), 0u)
+            << "dungeon " << site.id << " kind " << static_cast<int>(site.kind) << ":" << where;
+    }
+    EXPECT_EQ(dungeonsOfKind.size(), 4u);
+    std::map<int32_t, int32_t> buildingsOfKind;
+    for (const SettlementBuilding& b : world.settlements->buildings) {
+        if (!b.HasInterior() || ++buildingsOfKind[b.kind] > 3) continue;
+        const auto space = InteriorSpace::CreateBuilding(b);
+        std::string where;
+        EXPECT_EQ(WalkableSpotsOutside(*space, BuildingSeeds(space->interior), where), 0u)
+            << "building " << b.id << " kind " << b.kind << ":" << where;
+    }
+
+    GameSession& s = *world.session;
+    for (const DungeonKind kind :
+         {DungeonKind::AbandonedFort, DungeonKind::Crypt, DungeonKind::Mine, DungeonKind::Cave}) {
+        const DungeonSite* site = nullptr;
+        for (const DungeonSite& candidate : world.dungeons->Sites()) {
+            if (candidate.kind == kind && site == nullptr) site = &candidate;
+        }
+        ASSERT_NE(site, nullptr) << static_cast<int>(kind);
+        SCOPED_TRACE("dungeon " + std::to_string(site->id) + " kind " + std::to_string(static_cast<int>(kind)));
+        ASSERT_TRUE(s.EnterInterior({kSpaceKindDungeon, site->id}, -1)) << s.statusMessage;
+        InteriorSpace& space = *s.currentInterior;
+        // Nothing of the dungeon's may end the pushes early.
+        for (const auto& e : space.world.Entities()) {
+            if (e->type == EntityType::Creature) space.world.RetireEntity(e->id);
+        }
+        const PortalEntity* door = ExitDoor(space);
+        ASSERT_NE(door, nullptr);
+        Entity& body = *space.world.FindEntity(space.playerId);
+        const auto standBeforeTheDoor = [&](float across) {
+            WorldPosition at = door->position;
+            at.localX += across;
+            at.localZ -= 1.2f;
+            at.localY = space.FloorAt(at) + kPlayerStandingHeight;
+            body.SetPosition(at);
+            body.SetYaw(180.0f);  // facing +z, the door
+            body.pitch = 0.0f;
+        };
+        struct Push {
+            float across;  // from the door's middle
+            float right;   // the sideways axis, held one way then the other
+            bool jump;
+            bool levitate;
+        };
+        for (const Push push : {Push{0.0f, 0.0f, false, false}, Push{-0.6f, -0.5f, true, false},
+                                Push{0.6f, 0.5f, true, false}, Push{0.0f, 0.0f, false, true}}) {
+            SCOPED_TRACE(push.across);
+            standBeforeTheDoor(push.across);
+            s.locomotion = PlayerLocomotion{};
+            s.levitationTimer = push.levitate ? 30.0f : 0.0f;
+            s.vitals.health = s.vitals.maxHealth;
+            s.vitals.fatigue = s.vitals.maxFatigue;
+            for (int step = 0; step < 160; ++step) {
+                if (push.jump && step % 12 == 0) s.locomotion.jumpRequest = true;
+                s.locomotion.ascendHeld = push.levitate && step < 80;
+                s.Update(0.05f, 1.0f, step % 40 < 20 ? push.right : -push.right);
+                ASSERT_TRUE(space.HoldsBody(body.position, body.scale.y))
+                    << "step " << step << " at (" << body.position.localX << ", " << body.position.localY << ", "
+                    << body.position.localZ << ")";
+            }
+            ASSERT_EQ(s.currentInterior.get(), &space);
+        }
+        s.levitationTimer = 0.0f;
+        s.locomotion = PlayerLocomotion{};
+        standBeforeTheDoor(0.0f);
+        RayHit hit;
+        ASSERT_TRUE(space.world.FindInteractionTarget(body.id, hit, 3.0));
+        EXPECT_EQ(hit.id, door->id);
+        ASSERT_TRUE(s.ExitInterior(-1)) << s.statusMessage;
+    }
 }
 
 }  // namespace

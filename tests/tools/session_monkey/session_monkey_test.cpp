@@ -51,5 +51,47 @@ TEST(SessionMonkey, RandomPlayOfTwoWorldsKeepsEveryInvariant) {
     if (report.Passed()) std::filesystem::remove_all(options.outFolder);
 }
 
+// The exit-door sequence in a fort, a crypt, a mine and a cave: the Lab's
+// Go Inside, then W held into the exit door (alone, with jumps, with
+// sidesteps, levitating), a save through the pause menu, its load
+// through the menus, and out by the door's use. The body stays inside after
+// every frame and each save loads.
+TEST(SessionMonkey, PushingIntoTheExitDoorsOfFourDungeonsKeepsTheBodyInsideAndTheSavesLoad) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+    SessionMonkeyOptions options;
+    options.runFolder = VANTREL_TEST_RUN_DIR;
+    options.outFolder =
+        std::filesystem::temp_directory_path() / ("vantrel_session_walkout_" + std::to_string(getpid()));
+    options.seeds = {20261215};
+    // "visit K 2": the Lab's Go Inside of the first of category K (3 an
+    // abandoned fort, 1 a crypt, 2 a mine, 0 a cave). "walkout 0 B": the
+    // exit door, pushed in the way B / 8 names.
+    for (const uint32_t category : {3u, 1u, 2u, 0u}) {
+        options.replay.push_back({"visit", category, 2});
+        for (const uint32_t how : {0u, 8u, 16u, 32u}) options.replay.push_back({"walkout", 0, how});
+        options.replay.push_back({"save", 0, 0});
+        options.replay.push_back({"load", 0, 0});
+        options.replay.push_back({"leave", 0, 0});
+    }
+    options.rebuildEvery = 0;
+    options.print = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
+    const SessionMonkeyReport report = RunSessionMonkey(options);
+    for (const MonkeyFailure& failure : report.failures) {
+        ADD_FAILURE() << "action " << failure.actionIndex << ": " << failure.what
+                      << "\n  replay file: " << failure.replayFile;
+    }
+    const auto done = [&report](const std::string& name) {
+        const auto found = report.achieved.find(name);
+        return found == report.achieved.end() ? uint64_t{0} : found->second;
+    };
+    EXPECT_EQ(report.actions, options.replay.size());
+    EXPECT_EQ(done("visit"), 4u);
+    EXPECT_EQ(done("walkout"), 16u);
+    EXPECT_EQ(report.savesWritten, 4u);
+    EXPECT_EQ(report.savesLoaded, 4u);
+    EXPECT_EQ(done("leave"), 4u);
+    if (report.Passed()) std::filesystem::remove_all(options.outFolder);
+}
+
 }  // namespace
 }  // namespace vantrel
