@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 
@@ -61,6 +62,32 @@ bool InteriorSpotStands(const InteriorSpace& space, EntityID body, WorldPosition
         if (stand > q.localY && stand - q.localY < 1.1f) q.localY = stand;
     }
     return inside && space.world.IsClearToStand(body, q, eye, false);
+}
+
+// A dungeon spot that is not clear gives way to the nearest clear one
+// inside, within two hands of it on the same level: a game saved standing
+// in the exit door's opening, from the days when that opening let a body
+// in, loads just inside it instead of not at all. Rings of 16 directions,
+// nearest first; false when none stands.
+bool NearbyDungeonSpot(const InteriorSpace& space, EntityID body, WorldPosition& q, float eye) {
+    constexpr int kRings = 4;
+    constexpr float kRingStep = 0.15f;
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const float radius = kRingStep * static_cast<float>(ring);
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 8.0f;
+            WorldPosition candidate = q;
+            candidate.localX += radius * std::sin(angle);
+            candidate.localZ += radius * std::cos(angle);
+            if (!candidate.Normalize()) continue;
+            bool inside = false;
+            if (InteriorSpotStands(space, body, candidate, eye, inside)) {
+                q = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Moves a body to p when p can be normalised; the body keeps its place else.
@@ -206,11 +233,16 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
 
     bool migrated = false;
     if (!InteriorSpotStands(space, body->id, q, eye, inside)) {
-        if (space.kind == kSpaceKindDungeon) throw std::invalid_argument("Saved dungeon position is obstructed");
-        if (!space.FindArrivalSpot(q, eye)) throw std::invalid_argument("No safe arrival in saved building");
-        locomotion.verticalSpeed = 0.0f;
-        migrated = true;
-        Log("Building floor migration: moved to the same building entrance");
+        if (space.kind == kSpaceKindDungeon) {
+            if (!NearbyDungeonSpot(space, body->id, q, eye))
+                throw std::invalid_argument("Saved dungeon position is obstructed");
+            Log("Dungeon position migration: moved clear of what stands at the saved spot");
+        } else {
+            if (!space.FindArrivalSpot(q, eye)) throw std::invalid_argument("No safe arrival in saved building");
+            locomotion.verticalSpeed = 0.0f;
+            migrated = true;
+            Log("Building floor migration: moved to the same building entrance");
+        }
     }
     MoveBody(*body, q);
     body->pitch = saved.playerPitch;
@@ -236,8 +268,12 @@ GameSession::SavedSpotVerdict GameSession::JudgeSavedPlayerSpot(const SavedGame&
         bool inside = false;
         if (InteriorSpotStands(space, space.playerId, q, eye, inside)) return verdict;
         if (space.kind == kSpaceKindDungeon) {
-            verdict.kind = SavedSpotVerdict::Refused;
-            verdict.message = "Saved dungeon position is obstructed";
+            if (NearbyDungeonSpot(space, space.playerId, q, eye)) {
+                verdict.kind = SavedSpotVerdict::Moved;
+            } else {
+                verdict.kind = SavedSpotVerdict::Refused;
+                verdict.message = "Saved dungeon position is obstructed";
+            }
         } else if (WorldPosition entrance; !space.FindArrivalSpot(entrance, eye)) {
             verdict.kind = SavedSpotVerdict::Refused;
             verdict.message = "No safe arrival in saved building";

@@ -293,7 +293,7 @@ const PortalEntity* ExitDoor(const InteriorSpace& space) {
 // door with the forward axis (straight, at either edge of the door while
 // sidestepping, jumping all the while, for longer than a climb's grab takes,
 // and levitating up) without its ever leaving the dungeon; the door is still
-// what the view finds.
+// what the view finds, and a game saved in the doorway still loads.
 TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
     testing::GeneratedWorld world(20261215);
     std::map<int32_t, int32_t> dungeonsOfKind;
@@ -367,6 +367,15 @@ TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
         }
         s.levitationTimer = 0.0f;
         s.locomotion = PlayerLocomotion{};
+        // A game saved standing in the doorway, as one could before the
+        // opening was closed: the load stands the player just inside.
+        standBeforeTheDoor(0.0f);
+        WorldPosition inTheDoorway = door->position;
+        inTheDoorway.localY = body.position.localY;
+        body.SetPosition(inTheDoorway);
+        SavedGame inDoorway;
+        s.CaptureSavedGame(inDoorway);
+        EXPECT_EQ(s.JudgeSavedPlayerSpot(inDoorway).kind, GameSession::SavedSpotVerdict::Moved);
         standBeforeTheDoor(0.0f);
         RayHit hit;
         ASSERT_TRUE(space.world.FindInteractionTarget(body.id, hit, 3.0));
