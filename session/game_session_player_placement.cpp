@@ -233,7 +233,16 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
 
     bool migrated = false;
     if (!InteriorSpotStands(space, body->id, q, eye, inside)) {
-        if (space.kind == kSpaceKindDungeon) {
+        if (space.kind == kSpaceKindDungeon && !inside) {
+            // Outside the dungeon's plan: a game saved after a walk out
+            // through its exit door, which that door once let a body take.
+            // The entrance the way in stood the player at is theirs again.
+            q = body->position;
+            q.localY = space.FloorAt(q) + eye;
+            locomotion.verticalSpeed = 0.0f;
+            migrated = true;
+            Log("Dungeon position migration: moved to the same dungeon entrance");
+        } else if (space.kind == kSpaceKindDungeon) {
             if (!NearbyDungeonSpot(space, body->id, q, eye))
                 throw std::invalid_argument("Saved dungeon position is obstructed");
             Log("Dungeon position migration: moved clear of what stands at the saved spot");
@@ -268,7 +277,7 @@ GameSession::SavedSpotVerdict GameSession::JudgeSavedPlayerSpot(const SavedGame&
         bool inside = false;
         if (InteriorSpotStands(space, space.playerId, q, eye, inside)) return verdict;
         if (space.kind == kSpaceKindDungeon) {
-            if (NearbyDungeonSpot(space, space.playerId, q, eye)) {
+            if (!inside || NearbyDungeonSpot(space, space.playerId, q, eye)) {
                 verdict.kind = SavedSpotVerdict::Moved;
             } else {
                 verdict.kind = SavedSpotVerdict::Refused;

@@ -293,7 +293,8 @@ const PortalEntity* ExitDoor(const InteriorSpace& space) {
 // door with the forward axis (straight, at either edge of the door while
 // sidestepping, jumping all the while, for longer than a climb's grab takes,
 // and levitating up) without its ever leaving the dungeon; the door is still
-// what the view finds, and a game saved in the doorway still loads.
+// what the view finds, and a game saved in the doorway or beyond it (as
+// older games could be) still loads.
 TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
     testing::GeneratedWorld world(20261215);
     std::map<int32_t, int32_t> dungeonsOfKind;
@@ -376,6 +377,13 @@ TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
         SavedGame inDoorway;
         s.CaptureSavedGame(inDoorway);
         EXPECT_EQ(s.JudgeSavedPlayerSpot(inDoorway).kind, GameSession::SavedSpotVerdict::Moved);
+        // And one saved after a walk out through the door: at the entrance.
+        WorldPosition walkedOut = inTheDoorway;
+        walkedOut.localZ += 3.0f;
+        body.SetPosition(walkedOut);
+        SavedGame outside;
+        s.CaptureSavedGame(outside);
+        EXPECT_EQ(s.JudgeSavedPlayerSpot(outside).kind, GameSession::SavedSpotVerdict::Moved);
         standBeforeTheDoor(0.0f);
         RayHit hit;
         ASSERT_TRUE(space.world.FindInteractionTarget(body.id, hit, 3.0));
