@@ -129,10 +129,12 @@ TEST(ApplicationSave, ADeadPlayerCannotSaveOverAGoodGame) {
     EXPECT_EQ(keyed.Game().economy.gold, 321u);
 }
 
-// A fort of a generated world: a game saved at its arrival, then the player
-// where walking out through its exit door once left the body (a spot no
-// load accepts, whatever put the body there): SAVE GAME refuses and the slot
-// keeps the earlier game, which loads. The running game is not disturbed.
+// A fort of a generated world. A game saved where older builds let a body
+// walk out through the exit door is saved, and loads at the fort's entrance.
+// Where no load could stand the player at all (here a block of the place
+// around the body, wider than the loader's reach for a clear spot), SAVE
+// GAME refuses and the slot keeps the earlier game, which loads; the running
+// game is not disturbed.
 TEST(ApplicationSaveWorld, APlayerWhereNoLoadStandsThemIsNotSaved) {
     testing::LoadShippedCharacterArt();
     SavedGame start;
@@ -158,18 +160,23 @@ TEST(ApplicationSaveWorld, APlayerWhereNoLoadStandsThemIsNotSaved) {
     WorldPosition outside = arrival;
     outside.localZ = 37.06f;  // the walked-out slot's spot, 23 units beyond the exit door
     body.SetPosition(outside);
+    EXPECT_EQ(keyed.SaveFromThePauseMenu(2), "GAME SAVED");
+
+    body.SetPosition(arrival);
     const InteriorSpace* space = s.currentInterior.get();
+    s.CurrentWorld().AddStaticBox(StaticBox{arrival, Vec3{3.0f, 6.0f, 3.0f}, "stone"});
     EXPECT_EQ(keyed.SaveFromThePauseMenu(1), "Cannot save here: Saved dungeon position is obstructed");
     EXPECT_TRUE(SlotBytes(keyed.Slot(1)) == good) << "the slot was written";
     EXPECT_EQ(s.currentInterior.get(), space);
-    EXPECT_TRUE(body.position == outside);
+    EXPECT_TRUE(body.position == arrival);
 
-    keyed.LoadFromThePauseMenu(1);
-    ASSERT_EQ(keyed.Screens().mode, AppMode::Playing) << keyed.Screens().statusMessage;
-    GameSession& loaded = keyed.Game();
-    ASSERT_NE(&loaded, &s);
-    EXPECT_EQ(loaded.CurrentSpaceKey(), (SpaceKey{kSpaceKindDungeon, fort->id}));
-    EXPECT_TRUE(loaded.CurrentWorld().FindEntity(loaded.ActivePlayerEntityId())->position == arrival);
+    for (const int slot : {1, 2}) {
+        keyed.LoadFromThePauseMenu(slot);
+        ASSERT_EQ(keyed.Screens().mode, AppMode::Playing) << slot << ": " << keyed.Screens().statusMessage;
+        GameSession& loaded = keyed.Game();
+        EXPECT_EQ(loaded.CurrentSpaceKey(), (SpaceKey{kSpaceKindDungeon, fort->id})) << slot;
+        EXPECT_TRUE(loaded.CurrentWorld().FindEntity(loaded.ActivePlayerEntityId())->position == arrival) << slot;
+    }
 }
 
 }  // namespace
