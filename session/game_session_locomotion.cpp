@@ -192,9 +192,16 @@ void GameSession::UpdateStance(float dt) {
     if (!swimming) p.localY += next - height;
     const Vec3 oldScale = body->scale;
     body->SetScale(Vec3{oldScale.x, next, oldScale.z});
-    if (next > height && CurrentWorld().IsBlockedAt(ActivePlayerEntityId(), p, false)) {
-        body->SetScale(oldScale);
-        return;
+    // Standing up, the feet stay on what they rest on (a landing's top, a
+    // rounding error into it), so the rule for a standing spot judges the
+    // taller body; swimming, the feet sink as it grows and may meet nothing.
+    if (next > height) {
+        const World& level = CurrentWorld();
+        const EntityID id = ActivePlayerEntityId();
+        if (swimming ? level.IsBlockedAt(id, p, false) : !level.IsClearToStand(id, p, next, true)) {
+            body->SetScale(oldScale);
+            return;
+        }
     }
     body->SetPosition(p);
 }

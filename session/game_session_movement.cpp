@@ -78,8 +78,12 @@ void GameSession::UpdatePlayerMovement(float forward, float right, float dt) {
         // The step is tested at the height the body stood at and the body
         // then stands on the ground it reached: up a slope under something
         // low (a pier's deck) that would put the head into it. Refused as a
-        // wall would be.
-        if (level.IsBlockedAt(body->id, body->position, false) && !level.IsBlockedAt(body->id, beforeStep, false))
+        // wall would be. Judged by the rule for a standing spot: feet the
+        // landing set down on a stair's step, a rounding error into its top,
+        // are no head in a deck.
+        const float height = body->scale.y;
+        if (!level.IsClearToStand(body->id, body->position, height, true) &&
+            level.IsClearToStand(body->id, beforeStep, height, true))
             body->SetPosition(beforeStep);
     }
 

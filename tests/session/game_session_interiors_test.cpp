@@ -205,16 +205,17 @@ TEST(GameSessionInteriors, HouseByAWindowAndBack) {
     EXPECT_FLOAT_EQ(back.yaw, window.side + house.rotation);
 }
 
-// Walks the body in short steps the way the movement step does, until
-// `done` holds (at most 400 steps); false when it never does.
+// Walks the body forward along `yaw` in the session's own steps of 0.05 s
+// (W held), until `done` holds (at most 400 steps); false when it never does.
 template <typename Done>
-bool WalkUntil(World& level, EntityID body, float yaw, Done done) {
-    level.FindEntity(body)->SetYaw(yaw);
+bool WalkUntil(GameSession& s, float yaw, Done done) {
+    Entity& body = InteriorBody(s);
+    body.SetYaw(yaw);
     for (int i = 0; i < 400; ++i) {
-        if (done(level.FindEntity(body)->position)) return true;
-        level.MoveEntity(body, 1.0f, 0.0f, 1.0f, 0.05f, false);
+        if (done(body.position)) return true;
+        s.Update(0.05f, 1.0f, 0.0f);
     }
-    return done(level.FindEntity(body)->position);
+    return done(body.position);
 }
 
 TEST(GameSessionInteriors, InnUpperFloorByTheStairs) {
@@ -237,10 +238,10 @@ TEST(GameSessionInteriors, InnUpperFloorByTheStairs) {
     start.localZ = well.maxZ + 0.3f;
     level.FindEntity(body)->SetPosition(start);
     ASSERT_FALSE(level.IsBlockedAt(body, start, false));
-    ASSERT_TRUE(WalkUntil(level, body, 0.0f, [&](const WorldPosition& p) { return p.localZ < well.minZ + 0.7f; }));
+    ASSERT_TRUE(WalkUntil(s, 0.0f, [&](const WorldPosition& p) { return p.localZ < well.minZ + 0.7f; }));
     EXPECT_NEAR(level.FindEntity(body)->position.localY, 2.0f + 1.65f, 0.01f);
-    ASSERT_TRUE(WalkUntil(level, body, 90.0f, [&](const WorldPosition& p) { return p.localX > xm + 0.9f; }));
-    ASSERT_TRUE(WalkUntil(level, body, 180.0f, [&](const WorldPosition& p) { return p.localZ > well.maxZ + 0.5f; }));
+    ASSERT_TRUE(WalkUntil(s, 90.0f, [&](const WorldPosition& p) { return p.localX > xm + 0.9f; }));
+    ASSERT_TRUE(WalkUntil(s, 180.0f, [&](const WorldPosition& p) { return p.localZ > well.maxZ + 0.5f; }));
     WorldPosition upstairs = level.FindEntity(body)->position;
     EXPECT_NEAR(upstairs.localY, 4.0f + 1.65f, 0.01f);
     EXPECT_FLOAT_EQ(inn.FloorAt(upstairs), 4.0f);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -553,13 +554,87 @@ std::optional<WorldPosition> SpotBeside(Player& p, EntityID portal) {
     return std::nullopt;
 }
 
+WorldPosition LocalPoint(float x, float z) {
+    WorldPosition q;
+    q.localX = x;
+    q.localZ = z;
+    q.Normalize();
+    return q;
+}
+
+// A stairwell's way from one floor to the next up or down: the flight's foot
+// (or head) on the floor it starts from, the landing's two ends, and the
+// other floor. The lower flight rises toward -z on the well's -x half to the
+// landing, the upper one toward +z on its +x half.
+std::vector<WorldPosition> FlightPoints(const InteriorStairwell& well, bool up) {
+    const float middle = (well.minX + well.maxX) / 2.0f;
+    const float low = (well.minX + middle) / 2.0f;
+    const float high = (middle + well.maxX) / 2.0f;
+    const float front = well.maxZ + 0.8f;
+    const float landing = well.minZ + 0.7f;
+    if (up) return {LocalPoint(low, front), LocalPoint(low, landing), LocalPoint(high, landing), LocalPoint(high, front)};
+    return {LocalPoint(high, front), LocalPoint(high, landing), LocalPoint(low, landing), LocalPoint(low, front)};
+}
+
+// From a flight's foot or head, along the rest of its points with W alone
+// (no jump, no step aside), turned toward each as the mouse turns the
+// player. True at the last. A body that stops on the stairs with no one in
+// its way is the game's fault, told in `failure` when given.
+bool WalkFlights(Player& p, const std::vector<WorldPosition>& points, std::string* failure) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        const WorldPosition point = points[i];
+        if (WalkTo(p, [point]() -> std::optional<WorldPosition> { return point; }, 0.5, 240, false)) continue;
+        if (!CanAct(p) || !Inside(p)) return false;
+        const bool someoneNear = !Nearby(p, 1.5, [](const Entity& e) {
+                                      return dynamic_cast<const CreatureEntity*>(&e) != nullptr ||
+                                             e.type == EntityType::Horse;
+                                  }).empty();
+        const Entity& body = *p.Body();
+        const WorldPosition at = body.position;
+        char where[96];
+        std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f), feet %.3f", at.localX, at.localY, at.localZ,
+                      at.localY - body.scale.y);
+        if (failure != nullptr && !someoneNear)
+            *failure = std::string("stairs: W alone stopped at ") + where + " on the way to point " + std::to_string(i);
+        return Missed(p, std::string("stopped on the stairs at ") + where);
+    }
+    return true;
+}
+
+// In a building of storeys: the stairwell walked with W alone to the next
+// floor up or down (by the draw where both are), from the flight's foot
+// reached by a planned walk. Done when the body stands on that floor.
+bool TakeStairs(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
+    GameSession& game = *p.Game();
+    const BuildingInterior& plan = game.currentInterior->interior;
+    const float feet = p.Body()->position.localY - p.Body()->scale.y;
+    const int storey = static_cast<int>(std::lround(feet / kStoreyHeight));
+    if (std::fabs(feet - kStoreyHeight * static_cast<float>(storey)) > 0.1f) return Missed(p, "not on a floor");
+    const bool canUp = storey <= plan.storeys - 2;
+    const bool canDown = storey >= 0;
+    const bool up = canUp && (!canDown || action.a % 2 == 0);
+    const std::vector<WorldPosition> points = FlightPoints(plan.stairwell, up);
+    const std::vector<WorldPosition> route = FreeRoute(game, Here(p), points.front(), 0.5);
+    if (route.empty() || !WalkRoute(p, route, 0.6)) return Missed(p, "no way to the stairs");
+    if (!WalkFlights(p, points, &events.failure)) return false;
+    const float floor = kStoreyHeight * static_cast<float>(up ? storey + 1 : storey - 1);
+    const float reached = p.Body()->position.localY - p.Body()->scale.y;
+    char line[96];
+    std::snprintf(line, sizeof line, "  walked the stairs %s from the floor at %.0f to the one at %.0f (feet %.3f)",
+                  up ? "up" : "down", kStoreyHeight * static_cast<float>(storey), floor, reached);
+    p.Say(line);
+    return std::fabs(reached - floor) < 0.05f;
+}
+
 // Stairs, a basement's hatch or a dungeon's lift: walked to, or where no
 // way is found within reach of the walk (a lift across a dungeon), the
-// Lab's move to a spot beside it first. Done when it changed the player's
-// storey or level (the height) or space.
-bool TakePortal(Player& p, const MonkeyAction& action) {
+// Lab's move to a spot beside it first; a building's stairwell is walked.
+// Done when it changed the player's storey or level (the height) or space.
+bool TakePortal(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
     if (!CanAct(p) || !Inside(p)) return false;
     GameSession& game = *p.Game();
+    if (game.currentInterior->kind == kSpaceKindBuilding && game.currentInterior->interior.hasStairwell)
+        return TakeStairs(p, action, events);
     const EntityID portal = Pick(Nearby(p, 5000.0,
                                         [](const Entity& e) {
                                             return dynamic_cast<const BuildingLevelPortal*>(&e) != nullptr ||
@@ -1466,7 +1541,7 @@ bool Demanded(Player& p) {
 // knows it, until it gives; the door opened, up out of the basement (by its
 // hatch, or the stairwell on the way out) and out by the castle's door.
 // True once outdoors.
-bool WalkOutOfTheCastle(Player& p, uint64_t castle) {
+bool WalkOutOfTheCastle(Player& p, uint64_t castle, MonkeyEvents& events) {
     GameSession& game = *p.Game();
     const EntityID door = Pick(Nearby(p, 30.0,
                                       [castle](const Entity& e) {
@@ -1517,38 +1592,11 @@ bool WalkOutOfTheCastle(Player& p, uint64_t castle) {
         WalkIntoSight(p, hatch, 1.4);
         UseEntity(p, hatch, [&p, height] { return p.Body() != nullptr && p.Body()->position.localY > height + 1.0f; });
     } else if (game.currentInterior->interior.hasStairwell) {
-        // The stairwell's lowest two flights: the first rises toward -z on
-        // its -x half to the landing, the second toward +z on its +x half
-        // up to the ground floor.
-        const InteriorStairwell& well = game.currentInterior->interior.stairwell;
-        const float middle = (well.minX + well.maxX) / 2.0f;
-        const auto at = [](float x, float z) {
-            WorldPosition q;
-            q.localX = x;
-            q.localZ = z;
-            q.Normalize();
-            return q;
-        };
-        const float down = (well.minX + middle) / 2.0f;
-        const float up = (middle + well.maxX) / 2.0f;
-        const std::vector<WorldPosition> route = FreeRoute(game, Here(p), at(down, well.maxZ + 0.7f), 0.5);
+        // The stairwell's lowest two flights, up to the ground floor.
+        const std::vector<WorldPosition> points = FlightPoints(game.currentInterior->interior.stairwell, true);
+        const std::vector<WorldPosition> route = FreeRoute(game, Here(p), points.front(), 0.5);
         if (route.empty() || !WalkRoute(p, route, 0.6)) return Missed(p, "no way to the foot of the stairs");
-        // Up the flights with W held, jumping now and then: walking alone,
-        // the body stops at the first step and short of the landing.
-        for (const WorldPosition& point : {at(down, well.minZ + 0.7f), at(up, well.minZ + 0.7f), at(up, well.maxZ + 0.8f)}) {
-            bool there = false;
-            for (int frame = 0; frame < 120 && CanAct(p) && !there; ++frame) {
-                FacePoint(p, point);
-                p.Key('W', true);
-                if (frame % 8 == 4) p.Key(vk::kSpace, true);
-                if (frame % 8 == 5) p.Key(vk::kSpace, false);
-                p.Frame();
-                there = WorldPosition::PlanarDistance(Here(p), point) < 0.5;
-            }
-            p.Key('W', false);
-            p.Key(vk::kSpace, false);
-            if (!there) break;
-        }
+        WalkFlights(p, points, &events.failure);
     }
     if (!CanAct(p)) return false;
     if (!(Here(p).localY > height + 1.0f)) return Missed(p, "still in the basement");
@@ -1565,7 +1613,7 @@ bool WalkOutOfTheCastle(Player& p, uint64_t castle) {
 // given and ended where it should: back in play outdoors by the keep after
 // the fine and the sentence, outdoors and escaped after the walk out, the
 // town turned hostile after resisting.
-bool Arrest(Player& p, const MonkeyAction& action) {
+bool Arrest(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
     if (!CanAct(p)) return false;
     // A walk, a blow, a talk and a stay in the cell: several actions' worth
     // of frames.
@@ -1676,7 +1724,7 @@ bool Arrest(Player& p, const MonkeyAction& action) {
     if (!Inside(p) || held == game.refinement.jail.cases.end() || held->second.state != JailCaseState::Jailed)
         return Missed(p, "not taken to the cell: \"" + game.statusMessage + "\"");
     const uint64_t castle = held->second.castle;
-    if (answer == 2) return WalkOutOfTheCastle(p, castle) && game.IsFactionHostile(faction);
+    if (answer == 2) return WalkOutOfTheCastle(p, castle, events) && game.IsFactionHostile(faction);
     const EntityID bed = Pick(Nearby(p, 40.0,
                                      [castle](const Entity& e) {
                                          const auto* b = dynamic_cast<const BedEntity*>(&e);
@@ -1827,7 +1875,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "ride") return Ride(p, action, events);
     if (n == "enter") return Enter(p, action);
     if (n == "leave") return Leave(p, action);
-    if (n == "portal") return TakePortal(p, action);
+    if (n == "portal") return TakePortal(p, action, events);
     if (n == "door") return UseDoor(p, action);
     if (n == "container") return OpenContainer(p, action, random);
     if (n == "talk") return Talk(p, action, random);
@@ -1847,7 +1895,7 @@ bool PlayAction(Player& p, const MonkeyAction& action, MonkeyMemory& memory, Mon
     if (n == "heal") return Heal(p, action);
     if (n == "rush") return Rush(p, action);
     if (n == "die") return Die(p, action, events);
-    if (n == "arrest") return Arrest(p, action);
+    if (n == "arrest") return Arrest(p, action, events);
     if (n == "walkout") return WalkOut(p, action);
     return false;
 }
