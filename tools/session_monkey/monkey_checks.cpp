@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -30,11 +31,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "actors/people/human_entity.h"
 #include "actors/player/weapon_projectile.h"
 #include "core/world/world_item_entity.h"
+#include "rules/magic/spell_effects.h"
 #include "save/reader/save_reader.h"
 #include "save/writer/save_writer.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "town/survival/effect_end_timers.h"
 
 namespace vantrel {
 
@@ -432,9 +435,11 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
     const auto start = std::chrono::steady_clock::now();
     std::vector<uint8_t> rebuiltBytes;
     SavedGame recaptured;
+    bool allyDismissed = false;
     try {
         GameSession rebuilt(objects, parsed, {}, items, true, true, false);
         rebuilt.CaptureSavedGame(recaptured);
+        allyDismissed = rebuilt.combatMessage.rfind("Saved ally dismissed: no safe space", 0) == 0;
     } catch (const std::exception& e) {
         check.failure = std::string("the capture does not build a session: ") + e.what();
         return check;
@@ -456,6 +461,20 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
         if (was == stood.end()) continue;
         placement.position = was->second->position;
         placement.yaw = was->second->yaw;
+    }
+    // A saved spirit ally comes back only where the summon finds room beside
+    // the player, by the same rule as a cast; where it finds none the load
+    // dismisses it, as it tells the player. The wolf that had followed the
+    // player there is no reason to fail the rebuild.
+    if (allyDismissed) {
+        recaptured.refinement.values.allySeconds = parsed.refinement.values.allySeconds;
+        recaptured.refinement.values.allyStrength = parsed.refinement.values.allyStrength;
+        if (const std::optional<size_t> summon = EffectEndTimers::IndexOf(kEffectKindSummon)) {
+            recaptured.refinement.values.effectTimers.timers[*summon] =
+                parsed.refinement.values.effectTimers.timers[*summon];
+            recaptured.refinement.values.effectTimers.ready[*summon] =
+                parsed.refinement.values.effectTimers.ready[*summon];
+        }
     }
     std::map<uint64_t, const CreatureStateRecord*> before;
     for (const CreatureStateRecord& record : parsed.creatureStates) before.emplace(record.key, &record);
