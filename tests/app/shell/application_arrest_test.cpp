@@ -31,6 +31,7 @@
 #include "sites/settlement/portal_entity.h"
 #include "sites/settlement/settlement_world.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "tests/app/shell/keyed_shell.h"
 #include "tests/app/shell/private_run_folder.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/session/residents_city_fixture.h"
@@ -74,43 +75,18 @@ TEST(ApplicationArrest, TheTickOpensTheThreeAnswers) {
     fs::remove_all(dir);
 }
 
-// A windowless shell running the game, fed the events the window would send.
-struct KeyedGame {
+// A windowless shell running the city's game, fed the events the window
+// would send.
+struct KeyedGame : testing::KeyedShell {
     testing::ResidentsCity city;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vantrel_arrest_city_" + std::to_string(getpid()));
-    GameShell shell;
 
-    KeyedGame() {
-        shell.app = std::make_unique<Application>(ObjectDefinitionRegistry::BuiltIn(), dir / "saves",
-                                                  Application::Logger{}, testing::GameItems(), false,
-                                                  Application::SeedSource{});
-        FrontEndState& state = Screens();
+    KeyedGame() : KeyedShell("arrest_city", false) {
         Lab::InstallTeleport(*city.session);  // as a game starting in the application has it
-        state.runningGame = std::move(city.session);
-        state.mode = AppMode::Playing;
-        ResetInputState(state);
+        Play(std::move(city.session));
     }
-    ~KeyedGame() {
-        shell.app.reset();
-        std::filesystem::remove_all(dir);
-    }
+    // The game goes before the city whose places it was built on.
+    ~KeyedGame() { shell.app.reset(); }
 
-    FrontEndState& Screens() { return shell.app->Screens(); }
-    GameSession& Game() { return *Screens().runningGame; }
-
-    void Key(int virtualKey, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
-            HandleWindowEvent(shell, event);
-            event.type = SDL_KEYUP;
-            event.key.state = SDL_RELEASED;
-            HandleWindowEvent(shell, event);
-        }
-    }
     // A left click in the middle of the picture: in play it takes the mouse
     // for looking.
     void ClickIntoPlay() {

@@ -24,6 +24,7 @@
 #include "sites/interior/interior_portals.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/support/character_art_fixture.h"
+#include "tests/app/shell/keyed_shell.h"
 #include "tests/support/session_fixture.h"
 #include "ui/input/input_state.h"
 #include "ui/screens/front_end.h"
@@ -39,67 +40,11 @@ std::vector<char> SlotBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A windowless shell running `game`, fed the events the window would send;
-// loads build worlds with terrain when `terrain` is set.
-struct SavingShell {
-    fs::path dir = fs::temp_directory_path() / ("vantrel_app_save_" + std::to_string(getpid()));
-    GameShell shell;
-
-    SavingShell(std::unique_ptr<GameSession> game, bool terrain) {
-        fs::remove_all(dir);
-        shell.app =
-            std::make_unique<Application>(ObjectDefinitionRegistry::BuiltIn(), dir / "saves", Application::Logger{},
-                                          testing::GameItems(), terrain, Application::SeedSource{});
-        FrontEndState& state = Screens();
-        state.runningGame = std::move(game);
-        state.mode = AppMode::Playing;
-        ResetInputState(state);
-    }
-    ~SavingShell() {
-        shell.app.reset();
-        fs::remove_all(dir);
-    }
-
-    FrontEndState& Screens() { return shell.app->Screens(); }
-    GameSession& Game() { return *Screens().runningGame; }
-    fs::path Slot(int slot) { return SaveSlotPath(dir / "saves", slot); }
-
-    void Key(int virtualKey, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
-            HandleWindowEvent(shell, event);
-            event.type = SDL_KEYUP;
-            event.key.state = SDL_RELEASED;
-            HandleWindowEvent(shell, event);
-        }
-    }
-    // Esc, SAVE GAME, the slot's row and Enter; then back to play. The
-    // status line the save screen showed.
-    std::string SaveFromThePauseMenu(int slot) {
-        Key(vk::kEscape);
-        EXPECT_EQ(Screens().screen, ScreenId::Paused);
-        Key(vk::kDown);
-        Key(vk::kReturn);
-        EXPECT_EQ(Screens().screen, ScreenId::SaveGame);
-        Key(vk::kDown, slot - 1);
-        Key(vk::kReturn);
-        const std::string status = Screens().statusMessage;
-        Key(vk::kEscape);
-        Key(vk::kEscape);
-        EXPECT_EQ(Screens().mode, AppMode::Playing);
-        return status;
-    }
-    // Esc, LOAD GAME, the slot's row and Enter.
-    void LoadFromThePauseMenu(int slot) {
-        Key(vk::kEscape);
-        Key(vk::kDown, 2);
-        Key(vk::kReturn);
-        ASSERT_EQ(Screens().screen, ScreenId::LoadGame);
-        Key(vk::kDown, slot - 1);
-        Key(vk::kReturn);
+// A windowless shell running `game`; loads build worlds with terrain when
+// `terrain` is set.
+struct SavingShell : testing::KeyedShell {
+    SavingShell(std::unique_ptr<GameSession> game, bool terrain) : KeyedShell("app_save", terrain) {
+        Play(std::move(game));
     }
 };
 

@@ -22,6 +22,7 @@
 #include "session/interior/interior_space.h"
 #include "sites/building/building_interior_layout.h"
 #include "sites/settlement/settlement_world.h"
+#include "tests/app/shell/keyed_shell.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/support/character_art_fixture.h"
 #include "ui/input/input_state.h"
@@ -35,65 +36,16 @@ namespace fs = std::filesystem;
 
 // A windowless shell running a new game of the seed, fed the events the
 // window would send; loads build the world with its terrain.
-struct StairsShell {
-    fs::path dir = fs::temp_directory_path() / ("vantrel_app_stairs_" + std::to_string(getpid()));
-    GameShell shell;
-
-    explicit StairsShell(uint64_t seed) {
+struct StairsShell : testing::KeyedShell {
+    explicit StairsShell(uint64_t seed) : KeyedShell("app_stairs", true) {
         testing::LoadShippedCharacterArt();
-        fs::remove_all(dir);
         SavedGame start;
         start.seed = seed;
-        shell.app =
-            std::make_unique<Application>(ObjectDefinitionRegistry::BuiltIn(), dir / "saves", Application::Logger{},
-                                          testing::GameItems(), true, Application::SeedSource{});
-        FrontEndState& state = Screens();
-        state.runningGame = std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), start,
-                                                          GameSession::LogHook{}, testing::GameItems(), true, true, true);
-        state.mode = AppMode::Playing;
-        ResetInputState(state);
-    }
-    ~StairsShell() {
-        shell.app.reset();
-        fs::remove_all(dir);
+        Play(std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), start, GameSession::LogHook{},
+                                           testing::GameItems(), true, true, true));
     }
 
-    FrontEndState& Screens() { return shell.app->Screens(); }
-    GameSession& Game() { return *Screens().runningGame; }
     Entity& Body() { return *Game().CurrentWorld().FindEntity(Game().ActivePlayerEntityId()); }
-
-    void Key(int virtualKey, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
-            HandleWindowEvent(shell, event);
-            event.type = SDL_KEYUP;
-            event.key.state = SDL_RELEASED;
-            HandleWindowEvent(shell, event);
-        }
-    }
-    // Esc, SAVE GAME, slot 1 and Enter; back to play. What the screen said.
-    std::string SaveFromThePauseMenu() {
-        Key(vk::kEscape);
-        Key(vk::kDown);
-        Key(vk::kReturn);
-        EXPECT_EQ(Screens().screen, ScreenId::SaveGame);
-        Key(vk::kReturn);
-        const std::string status = Screens().statusMessage;
-        Key(vk::kEscape, 2);
-        EXPECT_EQ(Screens().mode, AppMode::Playing);
-        return status;
-    }
-    // Esc, LOAD GAME, slot 1 and Enter.
-    void LoadFromThePauseMenu() {
-        Key(vk::kEscape);
-        Key(vk::kDown, 2);
-        Key(vk::kReturn);
-        ASSERT_EQ(Screens().screen, ScreenId::LoadGame);
-        Key(vk::kReturn);
-    }
     void Steps(int count, float dt, float forward) {
         for (int i = 0; i < count; ++i) shell.app->Tick(dt, forward, 0.0f);
     }
@@ -188,9 +140,9 @@ TEST(ApplicationStairsWorld, WAloneWalksEveryFlightUpAndDownAndASaveOnAStepLoads
                     const WorldPosition onTheStep = keyed.Body().position;
                     ASSERT_GT(keyed.Feet(), 0.5f);
                     ASSERT_LT(keyed.Feet(), 1.5f);
-                    ASSERT_EQ(keyed.SaveFromThePauseMenu(), "GAME SAVED");
+                    ASSERT_EQ(keyed.SaveFromThePauseMenu(1), "GAME SAVED");
                     const GameSession* before = &keyed.Game();
-                    keyed.LoadFromThePauseMenu();
+                    keyed.LoadFromThePauseMenu(1);
                     ASSERT_EQ(keyed.Screens().mode, AppMode::Playing) << keyed.Screens().statusMessage;
                     ASSERT_NE(&keyed.Game(), before);
                     ASSERT_EQ(keyed.Game().CurrentSpaceKey(), (SpaceKey{kSpaceKindBuilding, building}));
