@@ -52,15 +52,17 @@ std::optional<WorldPosition> OutdoorStandingSpot(const World& level, EntityID bo
 }
 
 // The loader's rule for a saved spot inside: in a cave, whose floors are
-// uneven, a body saved a little below the floor stands on it; then the spot
-// must lie inside the space and be clear to stand (movers left out, as
-// outdoors). `q` comes back lifted; `inside` tells whether it lay inside.
+// uneven, a body saved a little below the floor stands on it; then the body
+// must lie inside the space (over its plan, between its lowest floor and its
+// ceiling) and be clear to stand (movers left out, as outdoors). `q` comes
+// back lifted; `inside` tells whether the body lay inside.
 bool InteriorSpotStands(const InteriorSpace& space, EntityID body, WorldPosition& q, float eye, bool& inside) {
     inside = space.ContainsPosition(q);
     if (space.DungeonStyle() == static_cast<int32_t>(DungeonKind::Cave) && inside) {
         const float stand = space.FloorAt(q) + eye;
         if (stand > q.localY && stand - q.localY < 1.1f) q.localY = stand;
     }
+    inside = inside && space.HoldsBody(q, eye);
     return inside && space.world.IsClearToStand(body, q, eye, false);
 }
 
@@ -234,9 +236,10 @@ bool GameSession::RestoreInteriorArrival(const SavedGame& saved) {
     bool migrated = false;
     if (!InteriorSpotStands(space, body->id, q, eye, inside)) {
         if (space.kind == kSpaceKindDungeon && !inside) {
-            // Outside the dungeon's plan: a game saved after a walk out
-            // through its exit door, which that door once let a body take.
-            // The entrance the way in stood the player at is theirs again.
+            // Outside the dungeon: a game saved after a walk out through its
+            // exit door, which that door once let a body take, or a body
+            // under its floor. The entrance the way in stood the player at
+            // is theirs again.
             q = body->position;
             q.localY = space.FloorAt(q) + eye;
             locomotion.verticalSpeed = 0.0f;

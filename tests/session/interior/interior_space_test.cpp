@@ -294,7 +294,7 @@ const PortalEntity* ExitDoor(const InteriorSpace& space) {
 // sidestepping, jumping all the while, for longer than a climb's grab takes,
 // and levitating up) without its ever leaving the dungeon; the door is still
 // what the view finds, and a game saved in the doorway or beyond it (as
-// older games could be) still loads.
+// older games could be) still loads, at the entrance, as one under the floor.
 TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
     testing::GeneratedWorld world(20261215);
     std::map<int32_t, int32_t> dungeonsOfKind;
@@ -384,6 +384,14 @@ TEST(GeneratedWorldInteriors, NoWalkNorPushIntoTheExitDoorLeavesASpace) {
         SavedGame outside;
         s.CaptureSavedGame(outside);
         EXPECT_EQ(s.JudgeSavedPlayerSpot(outside).kind, GameSession::SavedSpotVerdict::Moved);
+        // Nor does a load keep a body under the floor.
+        standBeforeTheDoor(0.0f);
+        WorldPosition under = body.position;
+        under.localY -= 3.0f;
+        body.SetPosition(under);
+        SavedGame belowTheFloor;
+        s.CaptureSavedGame(belowTheFloor);
+        EXPECT_EQ(s.JudgeSavedPlayerSpot(belowTheFloor).kind, GameSession::SavedSpotVerdict::Moved);
         standBeforeTheDoor(0.0f);
         RayHit hit;
         ASSERT_TRUE(space.world.FindInteractionTarget(body.id, hit, 3.0));
