@@ -53,9 +53,8 @@ TEST(SessionMonkey, RandomPlayOfTwoWorldsKeepsEveryInvariant) {
 
 // The exit-door sequence in a fort, a crypt, a mine and a cave: the Lab's
 // Go Inside, then W held into the exit door (alone, with jumps, with
-// sidesteps, levitating), a save through the pause menu, its load
-// through the menus, and out by the door's use. The body stays inside after
-// every frame and each save loads.
+// sidesteps, levitating), a save through the pause menu, and out by the
+// door's use. The body stays inside after every frame and each save loads.
 TEST(SessionMonkey, PushingIntoTheExitDoorsOfFourDungeonsKeepsTheBodyInsideAndTheSavesLoad) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
     SessionMonkeyOptions options;
@@ -66,11 +65,14 @@ TEST(SessionMonkey, PushingIntoTheExitDoorsOfFourDungeonsKeepsTheBodyInsideAndTh
     // "visit K 2": the Lab's Go Inside of the first of category K (3 an
     // abandoned fort, 1 a crypt, 2 a mine, 0 a cave). "walkout 0 B": the
     // exit door, pushed in the way B / 8 names.
+    // Every save is built back into a whole game whose capture must be the
+    // same bytes, so each of the four saves is shown to load; the fort's,
+    // where the walk out began, is also loaded through the menus.
     for (const uint32_t category : {3u, 1u, 2u, 0u}) {
         options.replay.push_back({"visit", category, 2});
         for (const uint32_t how : {0u, 8u, 16u, 32u}) options.replay.push_back({"walkout", 0, how});
         options.replay.push_back({"save", 0, 0});
-        options.replay.push_back({"load", 0, 0});
+        if (category == 3u) options.replay.push_back({"load", 0, 0});
         options.replay.push_back({"leave", 0, 0});
     }
     options.rebuildEvery = 0;
@@ -88,7 +90,8 @@ TEST(SessionMonkey, PushingIntoTheExitDoorsOfFourDungeonsKeepsTheBodyInsideAndTh
     EXPECT_EQ(done("visit"), 4u);
     EXPECT_EQ(done("walkout"), 16u);
     EXPECT_EQ(report.savesWritten, 4u);
-    EXPECT_EQ(report.savesLoaded, 4u);
+    EXPECT_EQ(report.capturesRebuilt, 4u);
+    EXPECT_EQ(report.savesLoaded, 1u);
     EXPECT_EQ(done("leave"), 4u);
     if (report.Passed()) std::filesystem::remove_all(options.outFolder);
 }
