@@ -97,6 +97,13 @@ int main(int argc, char** argv) {
                    std::to_string(count);
     }
     std::printf("%s\n", actions.c_str());
+    std::string arrests = "arrests by answer (as answered/answered):";
+    for (const auto& [answer, count] : r.arrestsAnswered) {
+        const auto done = r.arrestsAsAnswered.find(answer);
+        arrests += " " + answer + " " + std::to_string(done == r.arrestsAsAnswered.end() ? 0 : done->second) + "/" +
+                   std::to_string(count);
+    }
+    std::printf("%s\n", arrests.c_str());
     const auto rides = r.actionCounts.find("ride");
     const auto ridden = r.achieved.find("ride");
     std::printf("rides: %" PRIu64 " tried, %" PRIu64 " of 30 units or more, %" PRIu64 " across a tile border\n",

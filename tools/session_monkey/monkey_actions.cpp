@@ -1701,6 +1701,7 @@ bool Arrest(Player& p, const MonkeyAction& action, MonkeyEvents& events) {
     const uint32_t answer = action.b % 4;
     static const char* kAnswers[] = {"fine", "sentence", "walk out", "resist"};
     p.Say(std::string("  arrest answered: ") + kAnswers[answer]);
+    events.arrestAnswer = kAnswers[answer];
     if (answer == 3) {
         if (!p.SelectRow("Resist arrest", 4)) return Missed(p, "no row Resist arrest");
         p.Press(vk::kReturn);

@@ -46,6 +46,7 @@ struct MonkeyEvents {
     uint64_t journeys = 0;
     uint64_t ridesAcrossTiles = 0;  // rides whose horse crossed a tile border
     uint64_t deathsThenSaves = 0;   // deaths followed by a save attempt from the pause menu
+    std::string arrestAnswer;       // how a guard's demand was answered, if one was
     bool rebuildNow = false;  // a save was made: the capture is built back this time
     std::string failure;      // an invariant the action itself found broken
 };

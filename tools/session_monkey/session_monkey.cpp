@@ -177,7 +177,15 @@ void MonkeyRun::WatchFrame() {
     if (frameFailure_.empty()) {
         if (std::string why = CheckBodyInSpace(*game); !why.empty()) frameFailure_ = "body after a frame: " + why;
     }
-    if (game->currentInterior != nullptr) return;
+    if (game->currentInterior != nullptr) {
+        // Indoors nothing streams: a tile let go meanwhile went with a move
+        // that loads the neighbourhood of another spot at once (the Lab's
+        // teleport to the entrance), and the way out streams it back.
+        std::erase_if(lastResident_, [game](const std::pair<int64_t, int64_t>& tile) {
+            return game->streamer.FindResidentTile(TileCoord{tile.first, tile.second}) == nullptr;
+        });
+        return;
+    }
     const Entity* body = game->world.FindEntity(game->playerId);
     std::vector<TileCoord> wanted;
     if (body == nullptr || !game->streamer.ComputeWantedTiles(body->position, wanted)) return;
@@ -378,6 +386,10 @@ bool MonkeyRun::PlaySeed(uint64_t seed, uint64_t round, const std::vector<Monkey
         report_.journeys += events.journeys;
         report_.ridesAcrossTiles += events.ridesAcrossTiles;
         report_.deathsThenSaves += events.deathsThenSaves;
+        if (!events.arrestAnswer.empty()) {
+            ++report_.arrestsAnswered[events.arrestAnswer];
+            if (achieved) ++report_.arrestsAsAnswered[events.arrestAnswer];
+        }
         const bool rebuild = events.rebuildNow || (options_.rebuildEvery > 0 && (i + 1) % options_.rebuildEvery == 0);
         // The tiles are let settle after every third action: between, the
         // next action starts while tiles still stream in.

@@ -108,6 +108,8 @@ struct SessionMonkeyReport {
     uint64_t tilesCommitted = 0;    // resident tiles seen arriving
     std::map<std::string, uint64_t> actionCounts;  // by name
     std::map<std::string, uint64_t> achieved;      // actions that did what they set out to, by name
+    std::map<std::string, uint64_t> arrestsAnswered;    // a guard's demand answered, by the answer
+    std::map<std::string, uint64_t> arrestsAsAnswered;  // ... and the game did what the answer asks
     std::vector<MonkeyFailure> failures;
     std::vector<std::string> notes;  // log lines naming an error that broke no invariant, the first few
     double seconds = 0.0;
