@@ -683,18 +683,68 @@ bool UseDoor(Player& p, const MonkeyAction& action) {
 // A chest or a corpse opened (E), a few things moved either way, closed.
 bool OpenContainer(Player& p, const MonkeyAction& action, MonkeyRandom& random) {
     if (!CanAct(p)) return false;
+    // Only what E opens: a chest, or a body with a loot record (E on a body
+    // without one says "CONTAINER UNAVAILABLE").
+    const GameSession& game = *p.Game();
     const EntityID chest = Pick(Nearby(p, 60.0,
-                                       [](const Entity& e) {
-                                           if (dynamic_cast<const TreasureEntity*>(&e) != nullptr) return true;
-                                           const auto* body = dynamic_cast<const CreatureEntity*>(&e);
-                                           return body != nullptr && body->IsInteractable();
+                                       [&game](const Entity& e) {
+                                           const uint64_t loot = e.LootKey();
+                                           return loot != 0 && game.containers.contains(loot);
                                        }),
                                 action.b);
-    if (chest == 0) return false;
-    WalkIntoSight(p, chest, 1.4);
-    if (!UseEntity(p, chest, [&p] { return p.State().screen == ScreenId::Container; })) {
+    if (chest == 0) return Missed(p, "no chest or body to search within 60 units");
+    // A walk that does not get there (a dungeon's doors and corridors, a
+    // body on a slope) gives way to the Lab's move beside it: the search is
+    // what this action is for.
+    if (!WalkIntoSight(p, chest, 1.4) && CanAct(p) && !SeesFrom(*p.Game(), Here(p), chest, 2.4)) {
+        const Entity* target = game.CurrentWorld().FindEntity(chest);
+        if (target == nullptr) return Missed(p, "the chest or body is gone");
+        if (Inside(p)) {
+            const std::optional<WorldPosition> spot = SpotBeside(p, chest);
+            if (!spot) return Missed(p, "no spot beside the chest or body");
+            const SpaceKey key = game.CurrentSpaceKey();
+            const WorldPosition at = *spot;
+            LabRun(p, [key, at](LabState& lab, GameSession& running) {
+                lab.returnPoint = LabReturnPoint{key, at, {0.0f, 0.0f, 0.0f}};
+                lab.hasReturnPoint = true;
+                return Lab::RunTeleport(lab, &running, true, false, false);
+            });
+        } else {
+            Vec3 away;
+            WorldPosition spot = target->position;
+            if (target->position.DeltaTo(Here(p), away)) {
+                const double length = std::hypot(away.x, away.z);
+                if (length > 0.01)
+                    spot.Offset({static_cast<float>(away.x / length * 1.6), 0.0f,
+                                 static_cast<float>(away.z / length * 1.6)});
+            }
+            LabTeleportOutdoors(p, spot);
+        }
+        if (!CanAct(p) || p.Game()->CurrentWorld().FindEntity(chest) == nullptr)
+            return Missed(p, "the Lab's move beside the chest or body failed");
+    }
+    // A locked chest is forced (O) while aimed at it, as a player without
+    // its key would, a few times at most, then opened.
+    const auto opened = [&p, chest] {
+        if (p.State().screen == ScreenId::Container) return true;
+        const auto locked = [&p, chest] {
+            const Entity* target = p.Game()->CurrentWorld().FindEntity(chest);
+            return target != nullptr && p.Game()->LockOf(*target).locked;
+        };
+        for (int tries = 0; tries < 3 && locked(); ++tries) {
+            p.Press('O');
+            p.RunFor(0.6);
+        }
+        if (locked()) return false;
+        p.Press('E');
+        p.Frame();
+        return p.State().screen == ScreenId::Container;
+    };
+    if (!UseEntity(p, chest, opened)) {
+        const Entity* target = p.Game()->CurrentWorld().FindEntity(chest);
+        const std::string why = target == nullptr ? "it is gone" : "\"" + p.Game()->statusMessage + "\"";
         BackToPlay(p);
-        return false;
+        return Missed(p, "E did not open the chest or body (" + why + ")");
     }
     for (uint32_t i = 0; i < 1 + action.a % 6 && p.State().screen == ScreenId::Container; ++i) {
         static const int kKeys[] = {vk::kLeft, vk::kRight, vk::kDown, vk::kDown, vk::kReturn, vk::kReturn, vk::kUp};
