@@ -17,6 +17,7 @@
 #include "platform/input/virtual_keys.h"
 #include "session/game_session.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "tests/app/shell/keyed_shell.h"
 #include "tests/rules/item_test_support.h"
 #include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
@@ -80,16 +81,7 @@ struct PlayedGame {
     FrontEndState& Screens() { return shell.app->Screens(); }
     GameSession& Game() { return *Screens().runningGame; }
 
-    void Key(int virtualKey) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
-        HandleWindowEvent(shell, event);
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        HandleWindowEvent(shell, event);
-    }
+    void Key(int virtualKey) { testing::PressKey(shell, virtualKey); }
     void Button(bool down) {
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

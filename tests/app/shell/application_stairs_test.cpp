@@ -21,6 +21,7 @@
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
 #include "sites/building/building_interior_layout.h"
+#include "sites/settlement/generation/settlement_world_build.h"
 #include "sites/settlement/settlement_world.h"
 #include "tests/app/shell/keyed_shell.h"
 #include "tests/rules/item_test_support.h"

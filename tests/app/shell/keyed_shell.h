@@ -26,6 +26,18 @@
 
 namespace vantrel::testing {
 
+// A press and release of the key, as the window procedure gets them.
+inline void PressKey(GameShell& shell, int virtualKey) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
+    HandleWindowEvent(shell, event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    HandleWindowEvent(shell, event);
+}
+
 struct KeyedShell {
     std::filesystem::path dir;
     GameShell shell;
@@ -60,16 +72,7 @@ struct KeyedShell {
 
     // A press and release of the key, `times` times.
     void Key(int virtualKey, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
-            HandleWindowEvent(shell, event);
-            event.type = SDL_KEYUP;
-            event.key.state = SDL_RELEASED;
-            HandleWindowEvent(shell, event);
-        }
+        for (int i = 0; i < times; ++i) PressKey(shell, virtualKey);
     }
 
     // Esc, SAVE GAME, the slot's row and Enter; then back to play. The
