@@ -747,6 +747,8 @@ public:
     // std::out_of_range for an encounter the level gave no number.
     void RecordActorState(const ActorSnapshot& actor);
     void RecordActorState(const CreatureEntity& creature) { RecordActorState(SnapshotOf(creature)); }
+    // A dead actor's loot is kept where its body's record says it lies.
+    void KeepCorpseWithBody(const CreatureStateRecord& record);
     // Records every tracked townsperson and creature live in the current level,
     // in key order: the interior's encounters inside, the outdoor ones outside.
     void RecordTrackedActorStates();

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "actors/creatures/corpse_loot.h"
 #include "actors/people/human_entity.h"
 #include "core/math/angles.h"
 #include "session/game_session.h"
@@ -52,6 +53,7 @@ void GameSession::RecordActorState(const ActorSnapshot& actor) {
         record.dungeonEncounterNumber = 0;
         record.level = 0;
         record.strengthPercentage = 100.0f;
+        KeepCorpseWithBody(record);
         return;
     }
 
@@ -93,6 +95,17 @@ void GameSession::RecordActorState(const ActorSnapshot& actor) {
         }
     }
     creatureStates[key] = record;
+    KeepCorpseWithBody(record);
+}
+
+void GameSession::KeepCorpseWithBody(const CreatureStateRecord& record) {
+    // A corpse brought back with its tile or its town is stood on the ground
+    // where it lay, which may be a little higher or lower than where it fell.
+    // Its loot goes with it: the player reaches it at the body, and a save
+    // holds them in the one place the loader accepts.
+    if (record.health > 0) return;
+    const auto corpse = containers.find(CorpseContainerKey(record.key));
+    if (corpse != containers.end() && corpse->second.kind == kContainerCorpse) corpse->second.position = record.position;
 }
 
 void GameSession::RecordTrackedActorStates() {

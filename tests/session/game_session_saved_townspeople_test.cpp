@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/creatures/corpse_loot.h"
 #include "actors/creatures/creature_entity.h"
 #include "actors/people/human_entity.h"
 #include "core/definitions/object_definitions.h"
@@ -181,6 +182,50 @@ TEST_P(SavedTownspeople, EveryKindHurtInAGeneratedWorldLoadsAgain) {
     SavedGame again;
     loaded->CaptureSavedGame(again);
     EXPECT_TRUE(again.Validate(message, testing::GameItems())) << message;
+}
+
+// A townsperson killed on a step above the street is brought back with its
+// town on the ground where it lay: its loot goes with it, so the player
+// reaches it at the body and the game still saves.
+TEST(SavedTownspeopleCorpse, ACorpseBroughtBackWithItsTownKeepsItsLootAndTheGameSaves) {
+    testing::LoadShippedCharacterArtOnce();
+    testing::LogLines log;
+    SavedGame fresh;
+    fresh.seed = 20261215;
+    const auto game = Build(fresh, log, true);
+    GameSession& s = *game;
+    s.clock.second = 12 * 3600;
+    const HumanIdentity* resident = nullptr;
+    for (const auto& [id, person] : s.population->Identities()) {
+        if (person.postKind == kPostResident && person.role != kRoleBoatOperator) {
+            resident = &person;
+            break;
+        }
+    }
+    ASSERT_NE(resident, nullptr);
+    ASSERT_TRUE(s.streamer.LoadAround(resident->outdoorSpot));
+    s.SyncResidents(true);
+    const EntityID body = s.LiveEntityForKey(resident->id);
+    ASSERT_NE(body, 0u);
+    WorldPosition onStep = s.world.FindEntity(body)->position;
+    onStep.localY += 0.4f;
+    s.world.FindEntity(body)->SetPosition(onStep);
+    ASSERT_TRUE(s.DamageCreature(body, 500)) << s.statusMessage;
+    const uint64_t loot = CorpseContainerKey(resident->id);
+    ASSERT_EQ(s.containers.count(loot), 1u);
+
+    s.SyncResidents(true);  // brought back on the ground
+    s.SyncResidents(true);  // and remembered there
+    const EntityID again = s.LiveEntityForKey(resident->id);
+    ASSERT_NE(again, 0u);
+    const WorldPosition lies = s.world.FindEntity(again)->position;
+    EXPECT_LT(lies.localY, onStep.localY - 0.3f);
+    EXPECT_EQ(s.creatureStates.at(resident->id).position.localY, lies.localY);
+    EXPECT_EQ(s.containers.at(loot).position.localY, lies.localY);
+    SavedGame saved;
+    s.CaptureSavedGame(saved);
+    std::string message;
+    EXPECT_TRUE(saved.Validate(message, testing::GameItems())) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SavedTownspeople, ::testing::Values(0x5EED0F3A11CE5EEDull, 0x00C0FFEE15BADD1Eull));
