@@ -8,6 +8,7 @@
 #include "rules/items/item_registry.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
+#include "session/records/world_item_record.h"
 #include "sites/dungeon/dungeon_creature_spots.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
@@ -102,7 +103,7 @@ bool GameSession::AcceptContract(uint64_t id) {
         const DungeonModule& chamber = layout.modules[static_cast<size_t>(layout.tail)];
         WorldPosition position;
         position.localX = chamber.x;
-        position.localY = chamber.y + 0.175f + 0.02f;
+        position.localY = chamber.y + kWorldItemRestHeight;
         position.localZ = chamber.z;
         position.Normalize();
         placed.try_emplace(relic, WorldItemRecord{relic, position, target});

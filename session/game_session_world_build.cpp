@@ -6,6 +6,7 @@
 #include "core/progress/generation_progress.h"
 #include "core/settings/graphics_level.h"
 #include "session/game_session.h"
+#include "session/records/world_item_record.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_world.h"
 #include "sites/settlement/generation/settlement_world_build.h"
@@ -126,7 +127,7 @@ void GameSession::RestoreWorldItems(const SavedGame& saved) {
             if (!inBuilding && (dungeons == nullptr || dungeons->FindSite(item.spaceKey) == nullptr))
                 throw std::invalid_argument("Saved item interior no longer exists");
         } else if (world.groundHeight) {
-            item.position.localY = world.groundHeight(item.position) + 0.175f + 0.02f;
+            item.position.localY = world.groundHeight(item.position) + kWorldItemRestHeight;
         }
         worldItems.emplace(item.id, item);
     }

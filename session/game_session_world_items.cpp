@@ -16,12 +16,12 @@
 #include "rules/items/world_item_look.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
+#include "session/records/world_item_record.h"
 #include "streaming/streamer/tile_streamer.h"
 
 namespace vantrel {
 namespace {
 
-constexpr float kRestHeight = 0.175f + 0.02f;  // an item's centre above the ground or floor
 constexpr float kClearance = 0.175f;           // half-size of the free cube a dropped item needs
 constexpr float kDropDistance = 1.0f;          // in front of the player
 constexpr double kPickUpReach = 2.5;
@@ -98,7 +98,7 @@ uint64_t GameSession::PlaceWorldItem(const std::string& definitionId, uint32_t q
         return 0;
     }
     World& level = CurrentWorld();
-    if (level.groundHeight) position.localY = level.groundHeight(position) + kRestHeight;
+    if (level.groundHeight) position.localY = level.groundHeight(position) + kWorldItemRestHeight;
 
     ItemStoreEdit store(itemStore);
     const uint64_t id = store.Create(itemRegistry, definitionId, quantity, error);
@@ -138,13 +138,13 @@ bool GameSession::DropItem(uint64_t inventorySlot) {
     const double yaw = static_cast<double>(body->yaw) * std::numbers::pi / 180.0;
     const Vec3 ahead{static_cast<float>(std::sin(yaw)), 0.0f, static_cast<float>(-std::cos(yaw))};
     WorldPosition point = body->position;
-    point.localY = bounds.minY + kRestHeight;
+    point.localY = bounds.minY + kWorldItemRestHeight;
     if (!point.Offset({ahead.x * kDropDistance, 0.0f, ahead.z * kDropDistance}) || !point.IsValidPlacement()) return ShowErrorNotice("CANNOT DROP HERE");
     const bool loaded = currentInterior ? currentInterior->ContainsPosition(point)
                                         : OutdoorTileResident(point.Tile());
     if (!loaded) return ShowErrorNotice("CANNOT DROP HERE");
     World& level = CurrentWorld();
-    if (level.groundHeight) point.localY = level.groundHeight(point) + kRestHeight;
+    if (level.groundHeight) point.localY = level.groundHeight(point) + kWorldItemRestHeight;
 
     // The cube the item lies in must be free, and so must the way to it.
     const QueryFilter filter = MakeQueryFilter(body->id, QueryMode::Solid);

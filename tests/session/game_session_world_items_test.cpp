@@ -7,10 +7,16 @@
 #include <string>
 
 #include "actors/player/player_entity.h"
+#include "core/definitions/object_definitions.h"
 #include "core/world/treasure_entity.h"
 #include "core/world/world_item_entity.h"
 #include "session/game_session.h"
+#include "session/records/world_item_record.h"
+#include "sites/settlement/generation/settlement_world_build.h"
+#include "sites/settlement/settlement_world.h"
 #include "streaming/streamer/tile_streamer.h"
+#include "tests/rules/item_test_support.h"
+#include "tests/support/character_art_fixture.h"
 #include "tests/support/session_fixture.h"
 #include "worldgen/terrain/macro_world.h"
 
@@ -258,6 +264,44 @@ TEST(SessionWorldItems, ItemsComeAndGoWithTheirTile) {
         EXPECT_NE(session->world.FindEntity(session->liveWorldItems.at(near)), nullptr);
         EXPECT_EQ(session->liveWorldItems.count(far), 0u);
     }
+}
+
+// An item dropped on the generated ground loads at the very height it was
+// saved at: the load sets it down by the same sum as the drop (two float sums
+// of the same parts can differ in their last bit, and then a loaded game
+// saved again is not the game that was saved).
+TEST(SessionWorldItems, AnItemOnTheGroundLoadsAtTheHeightItWasSavedAt) {
+    testing::LoadShippedCharacterArtOnce();
+    testing::LogLines log;
+    SavedGame fresh;
+    fresh.seed = 20261215;
+    auto build = [&log](const SavedGame& saved, bool newGame) {
+        return std::make_unique<GameSession>(ObjectDefinitionRegistry::BuiltIn(), saved, log.Hook(),
+                                             testing::GameItems(), true, true, newGame);
+    };
+    const auto game = build(fresh, true);
+    const WorldPosition start = SettlementWorldOf(*game->macroWorld)->settlements.front().centre;
+    // A spot near a town whose ground height the other order of the sum
+    // would round apart (a town's ground is often level).
+    WorldPosition spot;
+    bool found = false;
+    for (int i = 0; i < 4096 && !found; ++i) {
+        spot = start;
+        spot.Offset({static_cast<float>(i % 64) * 3.7f, 0.0f, static_cast<float>(i / 64) * 3.7f});
+        const float ground = game->world.groundHeight(spot);
+        found = (ground + 0.175f) + 0.02f != ground + kWorldItemRestHeight;
+    }
+    ASSERT_TRUE(found);
+    std::string error;
+    const uint64_t id = game->PlaceWorldItem("dagger", 1, spot, error);
+    ASSERT_NE(id, 0u) << error;
+    const WorldItemRecord placed = game->worldItems.at(id);
+
+    SavedGame saved;
+    game->CaptureSavedGame(saved);
+    const auto loaded = build(saved, false);
+    ASSERT_EQ(loaded->worldItems.count(id), 1u);
+    EXPECT_EQ(loaded->worldItems.at(id), placed);
 }
 
 }  // namespace

@@ -171,6 +171,19 @@ std::string PlacementDifference(const std::vector<CreaturePlacement>& was, const
     return {};
 }
 
+// The first world item that differs, with where each capture has it.
+std::string WorldItemDifference(const std::vector<WorldItemRecord>& was, const std::vector<WorldItemRecord>& now) {
+    for (size_t i = 0; i < std::max(was.size(), now.size()); ++i) {
+        if (i >= was.size() || i >= now.size())
+            return "; lists of " + std::to_string(was.size()) + " and " + std::to_string(now.size()) + " world items";
+        if (was[i] == now[i]) continue;
+        return "; world item " + std::to_string(was[i].id) + " in space " + std::to_string(was[i].spaceKey) + " " +
+               PositionText(was[i].position) + " -> " + std::to_string(now[i].id) + " in space " +
+               std::to_string(now[i].spaceKey) + " " + PositionText(now[i].position);
+    }
+    return {};
+}
+
 // The parts of two refinement states that differ, by name.
 std::string RefinementDifference(const RefinementState& was, const RefinementState& now) {
     std::string text;
@@ -517,7 +530,8 @@ CaptureCheck CheckCapture(GameSession& game, const ObjectDefinitionRegistry& obj
                         std::to_string(bytes.size()) + "):" + (fields.empty() ? std::string(" byte order") : fields) +
                         CreatureStateDifference(parsed.creatureStates, recaptured.creatureStates) +
                         RefinementDifference(parsed.refinement, recaptured.refinement) +
-                        PlacementDifference(parsed.creaturePlacements, recaptured.creaturePlacements);
+                        PlacementDifference(parsed.creaturePlacements, recaptured.creaturePlacements) +
+                        WorldItemDifference(parsed.worldItems, recaptured.worldItems);
         return check;
     }
     check.rebuilt = true;
