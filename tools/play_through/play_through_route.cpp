@@ -45,22 +45,18 @@ std::vector<WorldPosition> StreetWalk(const SettlementWorld& settlements, const 
     return corners;
 }
 
-namespace {
-
-// FreeRoute searched within a square of half side `half` around the middle
-// of both ends.
-std::vector<WorldPosition> FreeRouteWithin(GameSession& game, const WorldPosition& from, const WorldPosition& to,
-                                           double reach, const std::function<bool(const WorldPosition&)>& accept,
-                                           const std::vector<WorldPosition>& openedDoorways, double half) {
+std::vector<WorldPosition> FreeRoute(GameSession& game, const WorldPosition& from, const WorldPosition& to,
+                                     double reach, const std::function<bool(const WorldPosition&)>& accept) {
     World& level = game.CurrentWorld();
     const EntityID body = game.ActivePlayerEntityId();
-    std::vector<WorldPosition> doors = openedDoorways;
+    std::vector<WorldPosition> doors;
     for (const auto& entity : level.Entities()) {
         const auto* door = dynamic_cast<const DoorEntity*>(entity.get());
         if (door != nullptr && !door->retired && door->State() == DoorState::Closed) doors.push_back(door->position);
     }
     Vec3 span;
     if (!from.DeltaTo(to, span)) return {};
+    const double half = std::min(std::max(std::fabs(span.x), std::fabs(span.z)) / 2.0 + kMargin, kMostHalfSide);
     const auto side = static_cast<int64_t>(2.0 * half / kCell) + 1;
     WorldPosition corner = from;
     if (!corner.Offset({static_cast<float>(span.x / 2.0 - half), 0.0f, static_cast<float>(span.z / 2.0 - half)})) {
@@ -127,22 +123,6 @@ std::vector<WorldPosition> FreeRouteWithin(GameSession& game, const WorldPositio
     return route;
 }
 
-}  // namespace
-
-std::vector<WorldPosition> FreeRoute(GameSession& game, const WorldPosition& from, const WorldPosition& to,
-                                     double reach, const std::function<bool(const WorldPosition&)>& accept,
-                                     const std::vector<WorldPosition>& openedDoorways) {
-    Vec3 span;
-    if (!from.DeltaTo(to, span)) return {};
-    const double half = std::min(std::max(std::fabs(span.x), std::fabs(span.z)) / 2.0 + kMargin, kMostHalfSide);
-    std::vector<WorldPosition> route = FreeRouteWithin(game, from, to, reach, accept, openedDoorways, half);
-    // A way that winds farther out than the margin (a dungeon's corridors
-    // round a hall) is looked for in the widest square before giving up.
-    if (route.empty() && half < kMostHalfSide)
-        route = FreeRouteWithin(game, from, to, reach, accept, openedDoorways, kMostHalfSide);
-    return route;
-}
-
 std::optional<float> AimPitch(GameSession& game, const WorldPosition& cell, EntityID target, double reach) {
     World& level = game.CurrentWorld();
     const Entity* body = level.FindEntity(game.ActivePlayerEntityId());
@@ -204,29 +184,13 @@ bool WalkIntoSight(Player& p, EntityID target, double reach) {
     GameSession& game = *p.Game();
     // A door opened on the way changes the ways: the route is planned again
     // from there (the open leaf stands where the closed one did not).
-    // An open leaf leaves a doorway narrower than the half-unit cells can
-    // find: the doorways opened on the way stay free for the later plans.
-    std::vector<WorldPosition> opened;
     for (int plan = 0; plan < 4; ++plan) {
         const Entity* other = game.CurrentWorld().FindEntity(target);
         const Entity* body = p.Body();
         if (other == nullptr || body == nullptr) return false;
-        std::vector<WorldPosition> route = FreeRoute(
-            game, body->position, other->position, reach,
-            [&game, target](const WorldPosition& cell) { return SeesFrom(game, cell, target, 2.4); }, opened);
-        // Through an opened doorway by its middle: the cells beside it graze
-        // the jambs.
-        for (const WorldPosition& doorway : opened) {
-            const auto near = [&doorway](const WorldPosition& point) {
-                return WorldPosition::PlanarDistance(point, doorway) <= kDoorFree;
-            };
-            const auto first = std::find_if(route.begin(), route.end(), near);
-            if (first == route.end() || first + 1 == route.end()) continue;
-            WorldPosition middle = doorway;
-            middle.localY = first->localY;
-            *first = middle;
-            route.erase(std::remove_if(first + 1, route.end() - 1, near), route.end() - 1);
-        }
+        const std::vector<WorldPosition> route =
+            FreeRoute(game, body->position, other->position, reach,
+                      [&game, target](const WorldPosition& cell) { return SeesFrom(game, cell, target, 2.4); });
         p.Say("  indoors: " + std::to_string(route.size()) + " points to go");
         if (route.empty()) return false;
         if (route.size() == 1 && WorldPosition::PlanarDistance(route.front(), body->position) < 0.3) return true;
@@ -244,25 +208,17 @@ bool WalkIntoSight(Player& p, EntityID target, double reach) {
             }
             if (door != 0) {
                 p.Say("  a closed door on the way: E");
-                opened.push_back(game.CurrentWorld().FindEntity(door)->position);
                 Approach(p, door, 1.4, 100, false);
                 UseEntity(p, door, [&game, door] {
                     const auto* d = dynamic_cast<const DoorEntity*>(game.CurrentWorld().FindEntity(door));
                     return d == nullptr || d->State() != DoorState::Closed;
                 });
-                // Until the leaf has swung. A leaf swinging into the player
-                // waits for them: they step back out of its way.
-                bool backing = false;
-                for (int f = 0; f < 100; ++f) {
+                // Until the leaf has swung.
+                for (int f = 0; f < 40; ++f) {
                     const auto* d = dynamic_cast<const DoorEntity*>(game.CurrentWorld().FindEntity(door));
                     if (d == nullptr || d->State() == DoorState::Open) break;
-                    if (d->Obstructed() != backing) {
-                        backing = d->Obstructed();
-                        p.Key('S', backing);
-                    }
                     p.Frame();
                 }
-                if (backing) p.Key('S', false);
                 replan = true;
                 break;
             }

@@ -30,11 +30,9 @@ std::vector<WorldPosition> RoadAway(GameSession& game, const WorldPosition& from
 // stands touching nothing (a door's cells count as free: doors open),
 // searched breadth first within a square around both ends; the way ends at
 // the first cell that `accept` takes as well (none: any). Every third cell
-// and the last; empty when no way is found. Cells near `openedDoorways`
-// (where closed doors stood before they were opened) count as free too.
+// and the last; empty when no way is found.
 std::vector<WorldPosition> FreeRoute(GameSession& game, const WorldPosition& from, const WorldPosition& to,
-                                     double reach, const std::function<bool(const WorldPosition&)>& accept = {},
-                                     const std::vector<WorldPosition>& openedDoorways = {});
+                                     double reach, const std::function<bool(const WorldPosition&)>& accept = {});
 
 // The pitch (degrees, the game's sign: positive looks down) at which the
 // use key's ray from the player's eye standing at `cell`, turned toward the
