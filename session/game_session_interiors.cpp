@@ -9,6 +9,7 @@
 #include "rules/items/world_item_look.h"
 #include "session/game_session.h"
 #include "session/interior/interior_space.h"
+#include "session/records/world_item_record.h"
 #include "sites/building/building_windows.h"
 #include "sites/dungeon/dungeon_macro.h"
 #include "sites/dungeon/dungeon_site.h"
@@ -21,8 +22,6 @@
 
 namespace vantrel {
 namespace {
-
-constexpr float kItemRestHeight = 0.195f;  // an item's centre above the floor it lies on
 
 void PlaceBody(Entity& body, const WorldPosition& at, float yaw) {
     WorldPosition p = at;
@@ -267,11 +266,11 @@ EntityID GameSession::ValidateSavedInteriorItem(const WorldItemRecord& record, c
     if (space.DungeonStyle() == static_cast<int32_t>(DungeonKind::Cave) && worldItems.count(record.id) != 0 &&
         space.ContainsPosition(position)) {
         // Cave floors are uneven; an item saved a little above them settles.
-        const float rest = space.FloorAt(position) + kItemRestHeight;
+        const float rest = space.FloorAt(position) + kWorldItemRestHeight;
         if (std::fabs(position.localY - rest) <= 1.1f) position.localY = rest;
     }
     if (!space.ContainsPosition(position) ||
-        !(std::fabs(position.localY - (space.FloorAt(position) + kItemRestHeight)) <= 0.1f))
+        !(std::fabs(position.localY - (space.FloorAt(position) + kWorldItemRestHeight)) <= 0.1f))
         throw std::invalid_argument("Saved interior item is outside a room or level");
     const ItemDefinition* definition = itemRegistry.Find(item.definitionId);
     if (definition == nullptr) throw std::invalid_argument("Missing item definition");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "tools/session_monkey/session_monkey.h"
@@ -24,6 +25,18 @@ bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
     return end != text && *end == '\0' && out >= 0.0;
+}
+
+// One line: the heading, then "name done/tried" for every name tried.
+void PrintDoneOfTried(const char* heading, const std::map<std::string, uint64_t>& tried,
+                      const std::map<std::string, uint64_t>& done) {
+    std::string line = heading;
+    for (const auto& [name, count] : tried) {
+        const auto achieved = done.find(name);
+        line += " " + name + " " + std::to_string(achieved == done.end() ? 0 : achieved->second) + "/" +
+                std::to_string(count);
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 }  // namespace
@@ -90,20 +103,8 @@ int main(int argc, char** argv) {
                 " changes of space; %" PRIu64 " tiles made resident\n",
                 r.capturesChecked, r.capturesRebuilt, r.savesWritten, r.savesLoaded, r.deathsThenSaves, r.journeys,
                 r.spacesChanged, r.tilesCommitted);
-    std::string actions = "actions (done/tried):";
-    for (const auto& [name, count] : r.actionCounts) {
-        const auto done = r.achieved.find(name);
-        actions += " " + name + " " + std::to_string(done == r.achieved.end() ? 0 : done->second) + "/" +
-                   std::to_string(count);
-    }
-    std::printf("%s\n", actions.c_str());
-    std::string arrests = "arrests by answer (as answered/answered):";
-    for (const auto& [answer, count] : r.arrestsAnswered) {
-        const auto done = r.arrestsAsAnswered.find(answer);
-        arrests += " " + answer + " " + std::to_string(done == r.arrestsAsAnswered.end() ? 0 : done->second) + "/" +
-                   std::to_string(count);
-    }
-    std::printf("%s\n", arrests.c_str());
+    PrintDoneOfTried("actions (done/tried):", r.actionCounts, r.achieved);
+    PrintDoneOfTried("arrests by answer (as answered/answered):", r.arrestsAnswered, r.arrestsAsAnswered);
     const auto rides = r.actionCounts.find("ride");
     const auto ridden = r.achieved.find("ride");
     std::printf("rides: %" PRIu64 " tried, %" PRIu64 " of 30 units or more, %" PRIu64 " across a tile border\n",
